@@ -1,0 +1,231 @@
+#include "ui/main/frmMain2.h"
+#include "support/Drive.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TempHome.h"
+#include "ui/main/Windows.h"
+#include "ui/platform/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+// A window that would ask a question if its own closing steps ran, and notes when they do.
+class AskingForm final : public Form {
+public:
+    AskingForm(WindowRegistry &registry, const QString &name, QStringList &unloaded)
+        : Form(registry, name), unloaded(unloaded)
+    {
+    }
+
+protected:
+    void formUnload() override
+    {
+        unloaded << objectName();
+        platform().message(QStringLiteral("Have you saved your file?"), MessageStyle::YesNoQuestion);
+    }
+
+private:
+    QStringList &unloaded;
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        defineWindows(registry);
+        registry.show(QStringLiteral("frmMain2"));
+        main = registry.find(QStringLiteral("frmMain2"));
+        ASSERT_NE(main, nullptr);
+    }
+
+    void defineAsking(const QString &name)
+    {
+        registry.define(name, [this, name](WindowRegistry &r) { return new AskingForm(r, name, unloaded); });
+    }
+
+    TempHome home;
+    ScriptedPlatform platform;
+    WindowRegistry registry{platform};
+    QWidget *main = nullptr;
+    QStringList unloaded;
+};
+
+TEST_F(MainWindow, StartsOnTheNewTabWithNoProjectCurrent)
+{
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Traxie") + QString(66, ' ') +
+                                       QStringLiteral("Moltrax Motorcycle Maintenance Record Keeping"));
+    EXPECT_TRUE(main->isVisible());
+    auto *tabs = control<QTabWidget>(main, "SSTab1");
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "Current Motorcycle Projects");
+    EXPECT_EQ(tabs->tabText(1), "New Motorcycle Projects");
+    EXPECT_EQ(tabs->tabText(2), "Live Motorcycle Chat");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(control<QLineEdit>(main, "txtHoldName")->text(), "invisible but holds the form name");
+    EXPECT_FALSE(control<QLineEdit>(main, "txtHoldName")->isVisibleTo(main));
+    for (const char *name : {"Command4", "cmdDelete", "cmdSave", "chkAddPicture"})
+        EXPECT_FALSE(control(main, name)->isEnabled()) << name;
+    for (const char *name : {"lblYear", "lblMake", "lblModel", "lblBought", "lblSold"})
+        EXPECT_TRUE(control<QLabel>(main, name)->text().isEmpty()) << name;
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(MainWindow, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)
+{
+    struct Case {
+        const char *name, *year, *make, *model;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"all three", "1999", "Harley", "FXR", true},
+        {"model missing", "1999", "Harley", "", false},
+        {"year missing", "", "Harley", "FXR", false},
+        {"make missing", "1999", "", "FXR", false},
+        {"a year of one space counts", " ", "Harley", "FXR", true},
+        {"dates play no part", "1", "2", "3", true},
+    };
+    for (const Case &c : cases) {
+        type(main, "txtYear", c.year);
+        type(main, "txtMake", c.make);
+        type(main, "txtModel", c.model);
+        type(main, "txtBought", "");
+        settle(40);
+        EXPECT_EQ(control(main, "cmdSave")->isEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(control(main, "chkAddPicture")->isEnabled(), c.enabled) << c.name;
+    }
+}
+
+TEST_F(MainWindow, OneCharacterInModelEnablesSaveWithinATick)
+{
+    type(main, "txtYear", "1999");
+    type(main, "txtMake", "Harley");
+    settle(40);
+    ASSERT_FALSE(control(main, "cmdSave")->isEnabled());
+    type(main, "txtModel", "F");
+    settle(25);
+    EXPECT_TRUE(control(main, "cmdSave")->isEnabled());
+    EXPECT_TRUE(control(main, "chkAddPicture")->isEnabled());
+}
+
+TEST_F(MainWindow, AddPictureKeepsItsTickWhileDisabled)
+{
+    type(main, "txtYear", "1999");
+    type(main, "txtMake", "Harley");
+    type(main, "txtModel", "FXR");
+    settle(40);
+    click(main, "chkAddPicture");
+    ASSERT_TRUE(control<QCheckBox>(main, "chkAddPicture")->isChecked());
+    type(main, "txtYear", "");
+    settle(40);
+    EXPECT_FALSE(control(main, "chkAddPicture")->isEnabled());
+    EXPECT_TRUE(control<QCheckBox>(main, "chkAddPicture")->isChecked());
+}
+
+TEST_F(MainWindow, HelpButtonsShowTheirTexts)
+{
+    click(main, "Command6");
+    click(main, "Command7");
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text,
+              "Begin new motorcycle projects by filling out the fields. Year, Make and Model are required. When you "
+              "are done click the ''Save New Project'' button and go to the Current Motorcycle Projects tab and begin "
+              "customizing your project.");
+    EXPECT_EQ(platform.messages[1].text, "Open and load your projects in this tab. After your project is loaded you "
+                                         "can customize it by clicking the ''Customize Project'' button");
+    for (const ShownMessage &m : platform.messages) {
+        EXPECT_EQ(m.style, MessageStyle::Ok);
+        EXPECT_EQ(m.title, "Moltrax Motorcycle Service Keeper");
+    }
+}
+
+TEST_F(MainWindow, ExitEndsAtOnceWithoutAnyWindowAsking)
+{
+    defineAsking("frmService");
+    defineAsking("frmTrip");
+    registry.show("frmService");
+    registry.show("frmTrip");
+    click(main, "Command1");
+    EXPECT_TRUE(platform.ended);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(unloaded.isEmpty());
+}
+
+TEST_F(MainWindow, ClosingTheMainWindowUnloadsEveryWindowLastLoadedFirst)
+{
+    defineAsking("frmService");
+    defineAsking("frmTrip");
+    defineAsking("frmServiceDate");
+    registry.show("frmService");
+    registry.show("frmTrip");
+    registry.show("frmServiceDate");
+    platform.answerYes();
+    platform.answerYes();
+    platform.answerYes();
+    main->close();
+    EXPECT_EQ(unloaded, QStringList({"frmServiceDate", "frmTrip", "frmService"}));
+    EXPECT_TRUE(registry.loadOrder().isEmpty());
+    EXPECT_TRUE(platform.ended);
+}
+
+TEST_F(MainWindow, MinimizeMinimizes)
+{
+    click(main, "Command2");
+    EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(MainWindow, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
+{
+    QStringList none;
+    registry.define("frmServiceCalculator",
+                    [&](WindowRegistry &r) { return new AskingForm(r, "frmServiceCalculator", none); });
+    for (const char *opener : {"cmdMaint", "Label1"}) {
+        bool sawModal = false;
+        QTimer::singleShot(0, [&] {
+            Form *schedule = registry.find("frmServiceCalculator");
+            sawModal = schedule && schedule->isVisible() && schedule->windowModality() == Qt::ApplicationModal;
+            registry.hide("frmServiceCalculator");
+        });
+        if (QString(opener) == "Label1")
+            QTest::mouseClick(control(main, opener), Qt::LeftButton);
+        else
+            click(main, opener);
+        EXPECT_TRUE(sawModal) << opener;
+    }
+}
+
+TEST_F(MainWindow, ChatTabIsSentToTheHelpPageAfterThePaint)
+{
+    settle(50);
+    auto *view = main->findChild<RecordingWebView *>("WebBrowser1");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->visited.size(), 1);
+    EXPECT_EQ(view->visited[0].path(), "/chathelp/default.asp");
+    EXPECT_TRUE(view->visited[0].host().endsWith(".invalid"));
+    EXPECT_EQ(view->toolTip(), "Must Have Internet Connection And Microsoft IE Browser Installed To Use Chat Rooms");
+}
+
+TEST(SecondInstance, IsRefusedBeforeItsWindowShows)
+{
+    TempHome home;
+    ScriptedPlatform platform;
+    platform.setAnotherInstance(true);
+    WindowRegistry registry(platform);
+    defineWindows(registry);
+    registry.show("frmMain2");
+    settle();
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.lastMessage().text, "Application is currenty running.");
+    EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
+    EXPECT_FALSE(registry.isLoaded("frmMain2"));
+    EXPECT_TRUE(platform.ended);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == "frmMain2" && w->isVisible());
+}
+
+} // namespace

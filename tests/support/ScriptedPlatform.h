@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ui/platform/Platform.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace moltrax::testing {
+
+struct ShownMessage {
+    QString text;
+    MessageStyle style;
+    QString title; // as shown: the program title when the caller gave none
+};
+
+struct ShownDialog {
+    bool save;
+    QString title;
+    QString filter;
+    QString initDir;
+};
+
+struct ShownInput {
+    QString prompt;
+    QString title;
+};
+
+struct PrintedPage {
+    QString window;
+    PageOrientation orientation;
+    QImage image;
+};
+
+// The web view as tests see it: it remembers where it was sent.
+class RecordingWebView final : public WebView {
+    Q_OBJECT
+public:
+    using WebView::WebView;
+    void navigate(const QUrl &url) override { visited << url; }
+    QList<QUrl> visited;
+};
+
+// Answers are queued by the test; every dialog and message shown is recorded. A dialog nobody expected,
+// or an answer the box does not offer, fails the test.
+class ScriptedPlatform final : public Platform {
+public:
+    ~ScriptedPlatform() override;
+
+    void answerFile(const QString &path) { files.push_back(path); }
+    void answerCancel() { files.push_back(QString()); }
+    void answerYes() { answers.push_back(answerYes_); }
+    void answerNo() { answers.push_back(answerNo_); }
+    void answerInput(const QString &text) { inputs.push_back(text); }
+    void setNow(const QDateTime &when) { clock = when; }
+    void setAnotherInstance(bool running) { anotherInstance = running; }
+    void setPrinterWorks(bool works) { printerWorks = works; }
+
+    int message(const QString &text, MessageStyle style, const QString &title) override;
+    QString input(const QString &prompt, const QString &title) override;
+    bool printWindow(QWidget *window, PageOrientation orientation) override;
+    WebView *createWebView(QWidget *parent) override;
+    QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
+    bool anotherInstanceRunning() override { return anotherInstance; }
+    void endProgram() override { ended = true; }
+
+    const ShownMessage &lastMessage() const;
+    QStringList messageTexts() const;
+
+    std::vector<ShownMessage> messages;
+    std::vector<ShownDialog> dialogs;
+    std::vector<ShownInput> inputsShown;
+    std::vector<PrintedPage> printed;
+    bool ended = false;
+
+protected:
+    QString runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent) override;
+
+private:
+    static constexpr int answerYes_ = 6;
+    static constexpr int answerNo_ = 7;
+    std::deque<QString> files;
+    std::deque<int> answers;
+    std::deque<QString> inputs;
+    QDateTime clock;
+    bool anotherInstance = false;
+    bool printerWorks = true;
+};
+
+} // namespace moltrax::testing

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace moltrax {
+
+class WindowRegistry;
+
+// Makes every window of the program known to the registry by its name.
+void defineWindows(WindowRegistry &registry);
+
+} // namespace moltrax

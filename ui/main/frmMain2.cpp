@@ -1,0 +1,392 @@
+#include "ui/main/frmMain2.h"
+
+#include "ui/main/MainState.h"
+#include "ui/platform/Artwork.h"
+#include "ui/platform/Fonts.h"
+#include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/Platform.h"
+#include "ui/platform/Text.h"
+#include "ui/platform/Twips.h"
+#include "ui/platform/WindowRegistry.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace moltrax {
+
+namespace {
+
+const QString windowCaption = QStringLiteral("Traxie") + QString(66, QLatin1Char(' ')) +
+                              QStringLiteral("Moltrax Motorcycle Maintenance Record Keeping");
+
+const char *mainStyle = R"(
+#frmMain2 { background: black; }
+QPushButton#cmdMaint, QPushButton#Command3, QPushButton#Command5 {
+    background: rgb(255,128,0); color: black; border: 2px outset rgb(255,170,90); }
+QPushButton#Command2, QPushButton#Command1 {
+    background: rgb(192,64,0); color: black; border: 2px outset rgb(230,120,60); }
+QPushButton:pressed { border-style: inset; }
+QGroupBox#Frame1 { background: rgb(255,128,0); color: black; border: 2px groove rgb(255,170,90);
+    margin-top: 0px; padding-top: 22px; }
+QGroupBox#Frame1::title { subcontrol-origin: padding; subcontrol-position: top center; padding-top: 2px; }
+QGroupBox#Frame1 QCheckBox { background: rgb(255,128,0); color: black; }
+QTabWidget#SSTab1::pane { border: 2px solid rgb(64,64,64); background: rgb(64,64,64); }
+QTabWidget#SSTab1 QTabBar::tab { background: rgb(64,64,64); color: rgb(255,128,0); width: 329px; height: 30px;
+    border: 1px solid rgb(110,110,110); border-bottom: none; }
+QTabWidget#SSTab1 QTabBar::tab:selected { background: rgb(88,88,88); }
+#currentPage, #newPage, #chatPage { background: rgb(64,64,64); }
+#descriptionPanel { background: black; border: 1px solid rgb(255,128,0); }
+#descriptionPanel QLabel { color: white; }
+#descriptionPanel QLabel[role="value"] { color: rgb(255,128,0); }
+#descriptionPanel QLabel#descriptionHeading { color: rgb(255,128,0); }
+#newPanel { background: rgb(128,64,0); }
+QGroupBox#entryFrame { color: white; border: 1px solid rgb(255,170,90); margin-top: 12px; }
+QGroupBox#entryFrame::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }
+#newPanel QLabel, #newPanel QCheckBox { color: white; }
+#newPanel QCheckBox:disabled { color: rgb(200,170,140); }
+#currentPage QPushButton, #newPanel QPushButton {
+    background: rgb(255,128,0); color: black; border: 2px outset rgb(255,170,90); padding: 4px; }
+QPushButton:disabled, #currentPage QPushButton:disabled, #newPanel QPushButton:disabled {
+    color: rgb(120,80,50); background: rgb(160,110,70); border: 2px solid rgb(140,95,60); }
+)";
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setFont(font);
+    return button;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setFont(font);
+    return label;
+}
+
+QPixmap defaultPicture()
+{
+    return artwork(QStringLiteral("motorcycle.svg"));
+}
+
+} // namespace
+
+frmMain2::frmMain2(WindowRegistry &registry)
+    : Form(registry, QStringLiteral("frmMain2"), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state(registry.state<MainState>())
+{
+    buildUi();
+}
+
+void frmMain2::buildUi()
+{
+    setWindowTitle(windowCaption);
+    setFixedSize(twips(15435), twips(9690));
+    setStyleSheet(QString::fromLatin1(mainStyle));
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(rect());
+    Picture1->setScaledContents(true);
+    Picture1->setPixmap(artwork(QStringLiteral("background.svg"), size()));
+    Picture1->installEventFilter(this);
+
+    const QFont topFont = designFont(QStringLiteral("Times New Roman"), 18, true);
+    cmdMaint = makeButton(this, QStringLiteral("cmdMaint"), QStringLiteral("Service Schedule"),
+                          twipsRect(240, 240, 3615, 975), topFont);
+    Command3 = makeButton(this, QStringLiteral("Command3"), QStringLiteral("Motorcycle Service"),
+                          twipsRect(3840, 240, 3855, 975), topFont);
+
+    Frame1 = new QGroupBox(QStringLiteral("Motorcycle Troubleshooting"), Picture1);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twipsRect(7680, 240, 4455, 975));
+    Frame1->setFont(designFont(QStringLiteral("Times New Roman"), 14.25, true));
+    const QFont boxFont = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    auto makeGuideBox = [&](const QString &name, const QString &caption, int column, int row) {
+        auto *box = new QCheckBox(caption, Frame1);
+        box->setObjectName(name);
+        box->setFont(boxFont);
+        box->setGeometry(6 + column * 97, 26 + row * 20, 96, 19);
+        return box;
+    };
+    chkEngine = makeGuideBox(QStringLiteral("chkEngine"), QStringLiteral("Engine"), 0, 0);
+    chkBrakes = makeGuideBox(QStringLiteral("chkBrakes"), QStringLiteral("Brakes"), 1, 0);
+    chkTransmission = makeGuideBox(QStringLiteral("chkTransmission"), QStringLiteral("Transmission"), 2, 0);
+    chkElectrical = makeGuideBox(QStringLiteral("chkElectrical"), QStringLiteral("Electrical"), 0, 1);
+    chkChassis = makeGuideBox(QStringLiteral("chkChassis"), QStringLiteral("Chassis"), 1, 1);
+    chkLubrication = makeGuideBox(QStringLiteral("chkLubrication"), QStringLiteral("Lubrication"), 2, 1);
+
+    const QFont smallFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    Command2 = makeButton(Picture1, QStringLiteral("Command2"), QStringLiteral("Minimize"),
+                          twipsRect(12120, 240, 1455, 375), smallFont);
+    Command1 = makeButton(Picture1, QStringLiteral("Command1"), QStringLiteral("&Exit"),
+                          twipsRect(13680, 240, 1455, 375), smallFont);
+    Command5 = makeButton(Picture1, QStringLiteral("Command5"), QStringLiteral("Maintenance Reminder"),
+                          twipsRect(12120, 600, 3015, 615), designFont(QStringLiteral("Times New Roman"), 13.5, true));
+
+    SSTab1 = new QTabWidget(Picture1);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(twipsRect(240, 1200, 15015, 8415));
+    SSTab1->tabBar()->setFont(designFont(QStringLiteral("MS Serif"), 13.5, true));
+    SSTab1->tabBar()->setDrawBase(false);
+    SSTab1->addTab(buildCurrentTab(), QStringLiteral("Current Motorcycle Projects"));
+    SSTab1->addTab(buildNewTab(), QStringLiteral("New Motorcycle Projects"));
+    chatPage = new QWidget;
+    chatPage->setObjectName(QStringLiteral("chatPage"));
+    chatPage->setToolTip(
+        QStringLiteral("Must Have Internet Connection And Microsoft IE Browser Installed To Use Chat Rooms"));
+    auto *chatLayout = new QVBoxLayout(chatPage);
+    chatLayout->setContentsMargins(0, 0, 0, 0);
+    SSTab1->addTab(chatPage, QStringLiteral("Live Motorcycle Chat"));
+    SSTab1->setCurrentIndex(1);
+
+    txtHoldName = new QLineEdit(holdNameStartText, this);
+    txtHoldName->setObjectName(QStringLiteral("txtHoldName"));
+    txtHoldName->hide();
+
+    timeCheckText = new QTimer(this);
+    timeCheckText->setObjectName(QStringLiteral("timeCheckText"));
+    timeCheckText->setInterval(20);
+    connect(timeCheckText, &QTimer::timeout, this, &frmMain2::timeCheckText_Timer);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &frmMain2::Timer1_Timer);
+
+    cmdMaint->raise();
+    Command3->raise();
+
+    connect(cmdMaint, &QPushButton::clicked, this, &frmMain2::cmdMaint_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmMain2::Command3_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmMain2::Command5_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmMain2::Command4_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmMain2::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmMain2::Command1_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmMain2::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &frmMain2::Command7_Click);
+    connect(Label1, &ClickLabel::clicked, this, &frmMain2::Label1_Click);
+}
+
+QWidget *frmMain2::buildCurrentTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("currentPage"));
+
+    auto *panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("descriptionPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setGeometry(8, 8, 248, 250);
+    makeLabel(panel, QStringLiteral("descriptionHeading"), QStringLiteral("    Project Description"),
+              QRect(4, 8, 240, 26), designFont(QStringLiteral("Times New Roman"), 14.25, true));
+    const QFont captionFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    const QStringList captions = {QStringLiteral("Year:"), QStringLiteral("Make:"), QStringLiteral("Model:"),
+                                  QStringLiteral("Date Purchased:"), QStringLiteral("Date Sold:")};
+    QLabel **values[] = {&lblYear, &lblMake, &lblModel, &lblBought, &lblSold};
+    const QStringList valueNames = {QStringLiteral("lblYear"), QStringLiteral("lblMake"), QStringLiteral("lblModel"),
+                                    QStringLiteral("lblBought"), QStringLiteral("lblSold")};
+    for (int i = 0; i < 5; ++i) {
+        const int top = 48 + i * 40;
+        makeLabel(panel, QStringLiteral("lblCaption%1").arg(i + 1), captions[i], QRect(8, top, 116, 24), captionFont);
+        QLabel *value = makeLabel(panel, valueNames[i], QString(), QRect(124, top, 118, 24), captionFont);
+        value->setProperty("role", "value");
+        *values[i] = value;
+    }
+
+    const QFont buttonFont = designFont(QStringLiteral("Times New Roman"), 12, true);
+    Command7 = makeButton(page, QStringLiteral("Command7"), QStringLiteral("Help"), QRect(8, 272, 248, 44), buttonFont);
+    Command12 = makeButton(page, QStringLiteral("Command12"), QStringLiteral("Open Project"), QRect(8, 326, 248, 44),
+                           buttonFont);
+    Command4 = makeButton(page, QStringLiteral("Command4"), QStringLiteral("Customize Project"), QRect(8, 380, 248, 44),
+                          buttonFont);
+    Command4->setEnabled(false);
+    cmdDelete = makeButton(page, QStringLiteral("cmdDelete"), QStringLiteral("Delete Project"), QRect(8, 434, 248, 44),
+                           buttonFont);
+    cmdDelete->setEnabled(false);
+
+    Picture2 = new QLabel(page);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setGeometry(QRect(QPoint(264, 8), QSize(twips(10935), twips(7695))));
+    Picture2->setScaledContents(true);
+    Picture2->setPixmap(defaultPicture());
+    return page;
+}
+
+QWidget *frmMain2::buildNewTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("newPage"));
+
+    auto *panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("newPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setGeometry(8, 8, 392, 470);
+
+    auto *frame = new QGroupBox(QStringLiteral("Create New Project"), panel);
+    frame->setObjectName(QStringLiteral("entryFrame"));
+    frame->setFont(designFont(QStringLiteral("Times New Roman"), 12, true));
+    frame->setGeometry(10, 6, 372, 330);
+
+    const QFont captionFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    const QFont boxFont = designFont(QStringLiteral("MS Sans Serif"), 9.75);
+    const QStringList captions = {QStringLiteral("Year:"), QStringLiteral("Make:"), QStringLiteral("Model:"),
+                                  QStringLiteral("Date Purchased:"), QStringLiteral("Date Sold:")};
+    const QStringList boxNames = {QStringLiteral("txtYear"), QStringLiteral("txtMake"), QStringLiteral("txtModel"),
+                                  QStringLiteral("txtBought"), QStringLiteral("txtSold")};
+    QLineEdit **boxes[] = {&txtYear, &txtMake, &txtModel, &txtBought, &txtSold};
+    for (int i = 0; i < 5; ++i) {
+        const int top = 34 + i * 48;
+        if (i == 0) {
+            Label1 = new ClickLabel(captions[i], frame);
+            Label1->setObjectName(QStringLiteral("Label1"));
+            Label1->setGeometry(12, top, 130, 26);
+            Label1->setFont(captionFont);
+        } else {
+            makeLabel(frame, QStringLiteral("lblNewCaption%1").arg(i + 1), captions[i], QRect(12, top, 130, 26),
+                      captionFont);
+        }
+        auto *box = new QLineEdit(frame);
+        box->setObjectName(boxNames[i]);
+        box->setGeometry(146, top, 210, 26);
+        box->setFont(boxFont);
+        *boxes[i] = box;
+    }
+    chkAddPicture = new QCheckBox(QStringLiteral("Add Picture"), frame);
+    chkAddPicture->setObjectName(QStringLiteral("chkAddPicture"));
+    chkAddPicture->setGeometry(146, 284, 200, 26);
+    chkAddPicture->setFont(captionFont);
+    chkAddPicture->setEnabled(false);
+
+    const QFont buttonFont = designFont(QStringLiteral("Times New Roman"), 12, true);
+    Command6 =
+        makeButton(panel, QStringLiteral("Command6"), QStringLiteral("Help"), QRect(10, 352, 176, 48), buttonFont);
+    cmdSave = makeButton(panel, QStringLiteral("cmdSave"), QStringLiteral("Save New Project"), QRect(206, 352, 176, 48),
+                         buttonFont);
+    cmdSave->setEnabled(false);
+
+    Picture3 = new QLabel(page);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->move(420, 8);
+    Picture3->setPixmap(defaultPicture());
+    Picture3->adjustSize();
+    return page;
+}
+
+void frmMain2::formLoad()
+{
+    state.startFolder = toQ(moltraxFolder());
+    state.cdlCommon.initDir = state.startFolder;
+    // The chat page is fetched once the window has painted, so start-up does not wait for the web engine.
+    if (platform().anotherInstanceRunning()) {
+        platform().message(QStringLiteral("Application is currenty running."));
+        registry().unload(objectName());
+        return;
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    timeCheckText->start();
+    Timer1->start();
+}
+
+void frmMain2::formUnload()
+{
+    timeCheckText->stop();
+    Timer1->stop();
+    registry().unloadAll();
+    registry().endProgram();
+}
+
+bool frmMain2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Picture1 && event->type() == QEvent::Paint && !WebBrowser1) {
+        Picture1->removeEventFilter(this);
+        QTimer::singleShot(0, this, &frmMain2::createChatView);
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmMain2::createChatView()
+{
+    if (WebBrowser1)
+        return;
+    WebBrowser1 = platform().createWebView(chatPage);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setToolTip(chatPage->toolTip());
+    chatPage->layout()->addWidget(WebBrowser1);
+    WebBrowser1->navigate(QUrl(chatHelpUrl));
+}
+
+void frmMain2::saveEnablingRule()
+{
+    // Only an empty text counts as missing: a text of spaces is filled. The tick of "Add Picture" is left alone.
+    const bool filled = !txtYear->text().isEmpty() && !txtMake->text().isEmpty() && !txtModel->text().isEmpty();
+    chkAddPicture->setEnabled(filled);
+    cmdSave->setEnabled(filled);
+}
+
+void frmMain2::timeCheckText_Timer()
+{
+    saveEnablingRule();
+}
+
+void frmMain2::Timer1_Timer()
+{
+    saveEnablingRule();
+}
+
+void frmMain2::cmdMaint_Click()
+{
+    registry().showModal(QStringLiteral("frmServiceCalculator"));
+}
+
+void frmMain2::Label1_Click()
+{
+    registry().showModal(QStringLiteral("frmServiceCalculator"));
+}
+
+void frmMain2::Command3_Click()
+{
+    registry().show(QStringLiteral("frmService"));
+}
+
+void frmMain2::Command5_Click()
+{
+    registry().show(QStringLiteral("frmServiceDate"));
+}
+
+void frmMain2::Command4_Click()
+{
+    registry().show(QStringLiteral("frmCustom"));
+}
+
+void frmMain2::Command2_Click()
+{
+    registry().minimize(objectName());
+}
+
+void frmMain2::Command1_Click()
+{
+    registry().endProgram();
+}
+
+void frmMain2::Command6_Click()
+{
+    platform().message(
+        QStringLiteral("Begin new motorcycle projects by filling out the fields. Year, Make and Model are required. "
+                       "When you are done click the ''Save New Project'' button and go to the Current Motorcycle "
+                       "Projects tab and begin customizing your project."));
+}
+
+void frmMain2::Command7_Click()
+{
+    platform().message(QStringLiteral("Open and load your projects in this tab. After your project is loaded you can "
+                                      "customize it by clicking the ''Customize Project'' button"));
+}
+
+} // namespace moltrax

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "ui/platform/Controls.h"
+#include "ui/platform/Form.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace moltrax {
+
+struct MainState;
+class WebView;
+
+// The address of the chat help page. The host sits under a reserved domain so no user's traffic reaches a
+// stranger's site.
+inline const QString chatHelpUrl = QStringLiteral("https://chat.moltrax.invalid/chathelp/default.asp");
+
+class frmMain2 final : public Form {
+    Q_OBJECT
+public:
+    explicit frmMain2(WindowRegistry &registry);
+
+    static inline const QString holdNameStartText = QStringLiteral("invisible but holds the form name");
+
+protected:
+    void formLoad() override;
+    void formUnload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void cmdMaint_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void Command2_Click();
+    void Command1_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Label1_Click();
+    void timeCheckText_Timer();
+    void Timer1_Timer();
+
+private:
+    void buildUi();
+    QWidget *buildCurrentTab();
+    QWidget *buildNewTab();
+    void saveEnablingRule();
+    void createChatView();
+
+    MainState &state;
+
+    QLabel *Picture1 = nullptr; // the background picture that carries the controls
+    QPushButton *cmdMaint = nullptr;
+    QPushButton *Command3 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QCheckBox *chkEngine = nullptr;
+    QCheckBox *chkBrakes = nullptr;
+    QCheckBox *chkTransmission = nullptr;
+    QCheckBox *chkElectrical = nullptr;
+    QCheckBox *chkChassis = nullptr;
+    QCheckBox *chkLubrication = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QTabWidget *SSTab1 = nullptr;
+
+    // Tab "Current Motorcycle Projects"
+    QLabel *lblYear = nullptr;
+    QLabel *lblMake = nullptr;
+    QLabel *lblModel = nullptr;
+    QLabel *lblBought = nullptr;
+    QLabel *lblSold = nullptr;
+    QPushButton *Command7 = nullptr;
+    QPushButton *Command12 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QLabel *Picture2 = nullptr;
+
+    // Tab "New Motorcycle Projects"
+    ClickLabel *Label1 = nullptr;
+    QLineEdit *txtYear = nullptr;
+    QLineEdit *txtMake = nullptr;
+    QLineEdit *txtModel = nullptr;
+    QLineEdit *txtBought = nullptr;
+    QLineEdit *txtSold = nullptr;
+    QCheckBox *chkAddPicture = nullptr;
+    QPushButton *Command6 = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QLabel *Picture3 = nullptr;
+
+    // Tab "Live Motorcycle Chat"
+    QWidget *chatPage = nullptr;
+    WebView *WebBrowser1 = nullptr;
+
+    QLineEdit *txtHoldName = nullptr;
+    QTimer *timeCheckText = nullptr;
+    QTimer *Timer1 = nullptr;
+};
+
+} // namespace moltrax

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+namespace moltrax {
+
+// The program's name on every message box that does not bring a title of its own.
+inline const QString programTitle = QStringLiteral("Moltrax Motorcycle Service Keeper");
+
+enum class MessageStyle {
+    Ok = 0,
+    YesNoCritical = 20,
+    YesNoQuestion = 36,
+    YesNoWarning = 52,
+};
+
+// Answers as the windows test them.
+constexpr int answerOk = 1;
+constexpr int answerYes = 6;
+constexpr int answerNo = 7;
+
+enum class PageOrientation { Portrait, Landscape };
+
+// One file dialog object of a window: its settings persist from one use to the next, its file name does not.
+struct FileDialog {
+    QString filter; // description and pattern pairs, each item ended by "|"
+    QString title;  // empty: the platform's default title
+    QString initDir;
+    unsigned flags = 0;
+    int maxFileSize = 0;
+    QString fileName;  // full path of the chosen file; empty after a cancel
+    QString fileTitle; // the chosen file's name without its folder
+};
+
+// The embedded browser; windows only tell it where to go.
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void navigate(const QUrl &url) = 0;
+};
+
+// Everything a window needs from the world outside its own controls. Production uses Qt's modal dialogs;
+// tests script the answers and record what was shown.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Shows the dialog modally. A confirmed choice fills fileName and fileTitle and moves the working folder
+    // to the file's folder; a cancel leaves both empty. Returns whether a file was chosen.
+    bool showOpen(FileDialog &dialog, QWidget *parent);
+    bool showSave(FileDialog &dialog, QWidget *parent);
+
+    // Styles 0, 20, 36, 52; returns answerOk, answerYes or answerNo. An empty title shows the program title.
+    virtual int message(const QString &text, MessageStyle style = MessageStyle::Ok, const QString &title = {}) = 0;
+    // The typed text, or empty on Cancel.
+    virtual QString input(const QString &prompt, const QString &title) = 0;
+
+    // Prints the window's image on one page of the default printer; false when nothing could be printed.
+    virtual bool printWindow(QWidget *window, PageOrientation orientation = PageOrientation::Portrait) = 0;
+
+    virtual WebView *createWebView(QWidget *parent) = 0;
+
+    virtual QDateTime now() const { return QDateTime::currentDateTime(); }
+    QDate today() const { return now().date(); }
+
+    virtual bool anotherInstanceRunning() = 0;
+    // Ends the program at once: no window runs its closing steps.
+    virtual void endProgram() = 0;
+
+protected:
+    enum class DialogKind { Open, Save };
+    // Returns the chosen full path, or empty on cancel.
+    virtual QString runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent) = 0;
+
+private:
+    bool showFileDialog(DialogKind kind, FileDialog &dialog, QWidget *parent);
+};
+
+// "Desc (*.x)|*.x|" as Qt's name filters.
+QStringList qtNameFilters(const QString &filter);
+
+} // namespace moltrax

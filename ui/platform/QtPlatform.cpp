@@ -1,0 +1,156 @@
+#include "ui/platform/QtPlatform.h"
+
+#include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/Text.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace moltrax {
+
+namespace {
+
+class EngineWebView final : public WebView {
+public:
+    explicit EngineWebView(QWidget *parent) : WebView(parent), view(new QWebEngineView(this))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    }
+    void navigate(const QUrl &url) override { view->load(url); }
+
+private:
+    QWebEngineView *view;
+};
+
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+QtPlatform::QtPlatform() : instance(defaultLockPath()) {}
+
+int QtPlatform::message(const QString &text, MessageStyle style, const QString &title)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(title.isEmpty() ? programTitle : title);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    switch (style) {
+    case MessageStyle::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageStyle::YesNoCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageStyle::YesNoQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageStyle::YesNoWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    if (style != MessageStyle::Ok) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        // Closing the box without a choice answers No.
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int pressed = box.exec();
+    if (style == MessageStyle::Ok)
+        return answerOk;
+    return pressed == QMessageBox::Yes ? answerYes : answerNo;
+}
+
+QString QtPlatform::input(const QString &prompt, const QString &title)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), title.isEmpty() ? programTitle : title, prompt,
+                                               QLineEdit::Normal, {}, &ok);
+    return ok ? text : QString();
+}
+
+QString QtPlatform::runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent)
+{
+    QFileDialog box(parent ? parent->window() : dialogParent());
+    if (!dialog.title.isEmpty())
+        box.setWindowTitle(dialog.title);
+    box.setDirectory(dialog.initDir);
+    box.setNameFilters(qtNameFilters(dialog.filter));
+    if (kind == DialogKind::Open) {
+        box.setAcceptMode(QFileDialog::AcceptOpen);
+        box.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        box.setAcceptMode(QFileDialog::AcceptSave);
+        box.setFileMode(QFileDialog::AnyFile);
+        // Callers ask their own question about replacing, or only pick an existing file.
+        box.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return {};
+    return box.selectedFiles().constFirst();
+}
+
+bool renderWindow(QWidget *window, QPrinter &printer)
+{
+    const QPixmap image = window->grab();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QRect page = painter.viewport();
+    QSize size = image.size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(image.rect());
+    painter.drawPixmap(0, 0, image);
+    return painter.end();
+}
+
+bool QtPlatform::printWindow(QWidget *window, PageOrientation orientation)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
+    const bool havePrinter = !QPrinterInfo::defaultPrinter().isNull();
+    QString pdf;
+    if (!havePrinter) {
+        const QString name = QStringLiteral("%1-%2.pdf")
+                                 .arg(window->objectName(), QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss"));
+        pdf = toQ(moltraxFolder() / toPath(name));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    }
+    if (!renderWindow(window, printer))
+        return false;
+    if (!havePrinter)
+        message(QStringLiteral("No printer is set up, so the page was saved as:\n") + pdf, MessageStyle::Ok, {});
+    return true;
+}
+
+WebView *QtPlatform::createWebView(QWidget *parent)
+{
+    return new EngineWebView(parent);
+}
+
+bool QtPlatform::anotherInstanceRunning()
+{
+    return instance.anotherIsRunning();
+}
+
+void QtPlatform::endProgram()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+    QCoreApplication::exit(0);
+}
+
+} // namespace moltrax

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/platform/Platform.h"
+#include "ui/platform/SingleInstance.h"
+
+class QPrinter;
+
+namespace moltrax {
+
+// The real services: Qt's modal dialogs, the default printer, Qt WebEngine.
+class QtPlatform final : public Platform {
+public:
+    QtPlatform();
+
+    int message(const QString &text, MessageStyle style, const QString &title) override;
+    QString input(const QString &prompt, const QString &title) override;
+    bool printWindow(QWidget *window, PageOrientation orientation) override;
+    WebView *createWebView(QWidget *parent) override;
+    bool anotherInstanceRunning() override;
+    void endProgram() override;
+
+protected:
+    QString runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent) override;
+
+private:
+    SingleInstance instance;
+};
+
+// Renders the window's image onto one page of the printer, scaled to fit the page.
+bool renderWindow(QWidget *window, QPrinter &printer);
+
+} // namespace moltrax
