@@ -1,0 +1,17 @@
+#include "core/records/FileError.h"
+
+#include <system_error>
+
+namespace moltrax {
+
+FileError fileErrorFromErrno(const std::filesystem::path &path, int errorNumber)
+{
+    return {path, std::generic_category().message(errorNumber)};
+}
+
+std::string describe(const FileError &error)
+{
+    return error.path.string() + ": " + error.reason;
+}
+
+} // namespace moltrax

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace moltrax {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view bytes);
+
+// Every byte maps to a character; the five bytes Windows-1252 leaves undefined map to the same code point.
+std::string decodeWindows1252(std::string_view bytes);
+
+// The text of a record file: UTF-8 as it stands (a leading byte order mark dropped) when the bytes are valid
+// UTF-8, else the whole file read as Windows-1252, as older Windows programs wrote it.
+std::string decodeRecordBytes(std::string bytes);
+
+// Valid UTF-8 sequences are kept; each stray byte becomes its Windows-1252 character. One stray byte in a text
+// would otherwise make a whole written file read back as Windows-1252.
+std::string toValidUtf8(std::string_view bytes);
+
+} // namespace moltrax

@@ -1,0 +1,97 @@
+#include "RecordTestSupport.h"
+
+#include "core/records/FileOps.h"
+#include "core/records/RecordReader.h"
+#include "core/records/RecordWriter.h"
+#include "core/records/WorkingFolder.h"
+
+namespace moltrax {
+namespace {
+
+TEST(FileOps, ExistsOnlyForARegularFileOfThatExactName)
+{
+    TempFolder folder;
+    writeBytes(folder / "bike1.mtx", "");
+    writeBytes(folder / "a*b?.mtx", "");
+    std::filesystem::create_directory(folder / "folder.mtx");
+    std::filesystem::create_symlink("bike1.mtx", folder / "link.mtx");
+    struct Case {
+        const char *name;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"bike1.mtx", true}, {"a*b?.mtx", true},  {"link.mtx", true},   {"bike?.mtx", false},
+        {"*.mtx", false},    {"a*b*.mtx", false}, {"bike2.mtx", false}, {"folder.mtx", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileExists(folder / c.name), c.exists) << c.name;
+    EXPECT_FALSE(fileExists(""));
+}
+
+TEST(FileOps, DeleteRemovesOnlyAnExistingFile)
+{
+    TempFolder folder;
+    writeBytes(folder / "bike.mtx", "x");
+    writeBytes(folder / "other.mtx", "y");
+    std::filesystem::create_directory(folder / "a folder");
+
+    EXPECT_TRUE(deleteFile(folder / "bike.mtx"));
+    EXPECT_EQ(deleteFile(folder / "bike.mtx"),
+              std::unexpected(FileError{folder / "bike.mtx", "No such file or directory"}));
+    EXPECT_EQ(deleteFile(folder / "b*.mtx"),
+              std::unexpected(FileError{folder / "b*.mtx", "No such file or directory"}));
+    EXPECT_EQ(deleteFile(folder / "a folder"), std::unexpected(FileError{folder / "a folder", "Is a directory"}));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"a folder", "other.mtx"}));
+    EXPECT_EQ(readBytes(folder / "other.mtx"), "y");
+}
+
+TEST(FileOps, DescribeNamesTheFileAndTheReason)
+{
+    EXPECT_EQ(describe({"/x/y.mtx", "Permission denied"}), "/x/y.mtx: Permission denied");
+}
+
+// Puts the working folder back, since it is one value for the whole program.
+class WorkingFolderGuard {
+public:
+    WorkingFolderGuard() : saved(workingFolder()) {}
+    const std::filesystem::path &folder() const { return saved; }
+    ~WorkingFolderGuard() { setWorkingFolder(saved); }
+
+private:
+    std::filesystem::path saved;
+};
+
+TEST(WorkingFolder, StartsAtTheCurrentDirectoryAndMovesOnlyWhenSet)
+{
+    WorkingFolderGuard guard;
+    EXPECT_EQ(workingFolder(), std::filesystem::current_path());
+    TempFolder folder;
+    setWorkingFolder(folder.path());
+    EXPECT_EQ(workingFolder(), folder.path());
+    EXPECT_EQ(std::filesystem::current_path(), guard.folder()) << "the process directory stays put";
+    std::filesystem::create_directory(folder / "sub");
+    setWorkingFolder("sub");
+    EXPECT_EQ(workingFolder(), folder / "sub");
+}
+
+TEST(WorkingFolder, BareNamesResolveAgainstItAndFullPathsStandAsGiven)
+{
+    WorkingFolderGuard guard;
+    TempFolder folder;
+    setWorkingFolder(folder.path());
+    EXPECT_EQ(resolveName("metafiles.paj"), folder / "metafiles.paj");
+    EXPECT_EQ(resolveName("/srv/nextservice.pjm"), "/srv/nextservice.pjm");
+
+    // Every file operation goes through the same resolution.
+    ASSERT_TRUE(appendLine("pictures.pig", std::vector{text("/pics/a.jpg")}));
+    EXPECT_EQ(readBytes(folder / "pictures.pig"), "\"/pics/a.jpg\"\r\n");
+    EXPECT_TRUE(fileExists("pictures.pig"));
+    EXPECT_TRUE(RecordReader::open("pictures.pig"));
+    ASSERT_TRUE(replaceFile("bike.mtx", std::vector<std::vector<Value>>{}));
+    EXPECT_TRUE(std::filesystem::exists(folder / "bike.mtx"));
+    EXPECT_TRUE(deleteFile("bike.mtx"));
+    EXPECT_EQ(folder.names(), std::set<std::string>{"pictures.pig"});
+}
+
+} // namespace
+} // namespace moltrax

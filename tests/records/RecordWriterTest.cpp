@@ -1,0 +1,232 @@
+#include "RecordTestSupport.h"
+
+#include "core/records/RecordReader.h"
+#include "core/records/RecordWriter.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace moltrax {
+namespace {
+
+mode_t permissionBits(const std::filesystem::path &path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(RecordWriter, FormatsEachKindOfValue)
+{
+    struct Case {
+        const char *name;
+        std::vector<Value> values;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"a full record line",
+         {text("2012"), text("Make"), text("Model"), text("N/A"), text("N/A"), Value(), date(2012, 8, 11, 14, 3, 27)},
+         "\"2012\",\"Make\",\"Model\",\"N/A\",\"N/A\",,#2012-08-11 14:03:27#\r\n"},
+        {"empty text and no value", {text(""), Value(), Value(), text("")}, "\"\",,,\"\"\r\n"},
+        {"a single field with no value", {Value()}, "\r\n"},
+        {"whole numbers", {Value::number(std::int16_t{1}), num(0), num(-3), num(-32768)}, "1,0,-3,-32768\r\n"},
+        {"other numbers", {num(99.5), num(-0.0), num(0.1)}, "99.5,0,0.1\r\n"},
+        {"midnight writes the date alone",
+         {date(2012, 8, 11), date(999, 1, 2, 0, 0, 1)},
+         "#2012-08-11#,#0999-01-02 00:00:01#\r\n"},
+        {"a typed double quote is doubled", {text("say \"hi\""), text("\"")}, "\"say \"\"hi\"\"\",\"\"\"\"\r\n"},
+        {"text keeps commas and line ends", {text(" a,\r\nb ")}, "\" a,\r\nb \"\r\n"},
+        {"UTF-8 is written as it stands", {text("caf\xC3\xA9")}, "\"caf\xC3\xA9\"\r\n"},
+        {"a stray byte is written as its Windows-1252 character",
+         {text("caf\xE9 \xC3\xA9")},
+         "\"caf\xC3\xA9 \xC3\xA9\"\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RecordWriter::formatLine(c.values), c.bytes);
+    }
+}
+
+TEST(RecordWriter, LinesWrittenReadBackInPlace)
+{
+    TempFolder folder;
+    const std::vector<Value> first = {text(" a, \"b\"\r\nc "), Value(), num(1), date(2012, 8, 11), text("")};
+    const std::vector<Value> second = {num(-7), date(2012, 8, 11, 23, 59, 59)};
+    {
+        auto writer = RecordWriter::openOutput(folder / "bike.mtx");
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->writeLine(first));
+        ASSERT_TRUE(writer->writeLine(second));
+        ASSERT_TRUE(writer->close());
+    }
+    EXPECT_EQ(readBytes(folder / "bike.mtx"),
+              "\" a, \"\"b\"\"\r\nc \",,1,#2012-08-11#,\"\"\r\n-7,#2012-08-11 23:59:59#\r\n");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"bike.mtx"}) << "no temporary file is left";
+
+    auto reader = RecordReader::open(folder / "bike.mtx");
+    ASSERT_TRUE(reader);
+    std::vector<Value> fields(7);
+    EXPECT_EQ(reader->readFields(fields), 7u);
+    EXPECT_EQ(fields, (std::vector{first[0], first[1], first[2], first[3], first[4], second[0], second[1]}));
+    EXPECT_TRUE(reader->atEnd()) << "the last line end goes with the last field";
+}
+
+TEST(RecordWriter, OutputClosedWithoutAWriteLeavesAnEmptyFile)
+{
+    TempFolder folder;
+    writeBytes(folder / "old.mtx", "\"old\"\r\n");
+    for (const char *name : {"new.mtx", "old.mtx"}) {
+        SCOPED_TRACE(name);
+        auto writer = RecordWriter::openOutput(folder / name);
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->close());
+        EXPECT_EQ(std::filesystem::file_size(folder / name), 0u);
+        auto reader = RecordReader::open(folder / name);
+        ASSERT_TRUE(reader);
+        EXPECT_TRUE(reader->atEnd());
+        EXPECT_EQ(reader->readField(), std::nullopt);
+    }
+}
+
+TEST(RecordWriter, ReplacingKeepsTheOldPermissionsAndTheLink)
+{
+    TempFolder folder;
+    writeBytes(folder / "bike.mtx", "\"old\"\r\n");
+    std::filesystem::permissions(folder / "bike.mtx", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("bike.mtx", folder / "link.mtx");
+
+    ASSERT_TRUE(replaceFile(folder / "link.mtx", std::vector<std::vector<Value>>{{text("new")}}));
+    EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"new\"\r\n");
+    EXPECT_EQ(permissionBits(folder / "bike.mtx"), 0640u);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.mtx"));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"bike.mtx", "link.mtx"}));
+}
+
+TEST(RecordWriter, OldFileStaysUntilTheReplacementIsClosed)
+{
+    TempFolder folder;
+    writeBytes(folder / "bike.mtx", "\"old\"\r\n");
+    {
+        auto writer = RecordWriter::openOutput(folder / "bike.mtx");
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE(writer->writeLine({text("new")}));
+        EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"old\"\r\n") << "a reader never sees half a file";
+    } // leaving the scope commits, as a handler's close-all does
+    EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"new\"\r\n");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"bike.mtx"});
+}
+
+TEST(RecordWriter, ReplaceThatCannotStartNamesTheTargetAndWritesNothing)
+{
+    TempFolder folder;
+    writeBytes(folder / "plain file", "x");
+    std::filesystem::create_directory(folder / "a folder");
+    struct Case {
+        const char *name;
+        std::filesystem::path path;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"missing folder", folder / "nowhere" / "bike.mtx", "No such file or directory"},
+        {"parent is a file", folder / "plain file" / "bike.mtx", "Not a directory"},
+        {"target is a folder", folder / "a folder", "Is a directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::vector<Value>> lines = {{text("x")}};
+        EXPECT_EQ(replaceFile(c.path, lines), std::unexpected(FileError{c.path, c.reason}));
+        EXPECT_EQ(RecordWriter::openAppend(c.path).error(), (FileError{c.path, c.reason}));
+    }
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"a folder", "plain file"}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "a folder"));
+}
+
+TEST(RecordWriter, ReplaceInAReadOnlyFolderLeavesTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    TempFolder folder;
+    writeBytes(folder / "bike.mtx", "\"old\"\r\n");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0555));
+    const std::vector<std::vector<Value>> lines = {{text("new")}};
+    EXPECT_EQ(replaceFile(folder / "bike.mtx", lines),
+              std::unexpected(FileError{folder / "bike.mtx", "Permission denied"}));
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"old\"\r\n");
+}
+
+// Makes writes past `bytes` fail with EFBIG, the way a full disk fails them, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
+private:
+    rlimit saved{};
+    void (*oldHandler)(int) = nullptr;
+};
+
+TEST(RecordWriter, ReplaceThatFailsMidwayLeavesTheOldFileWhole)
+{
+    TempFolder folder;
+    const std::string old = "\"2012\",\"Make\",\"Model\"\r\n";
+    writeBytes(folder / "bike.mtx", old);
+    const FileError tooLarge{folder / "bike.mtx", "File too large"};
+    {
+        FileSizeLimit limit(64);
+        auto writer = RecordWriter::openOutput(folder / "bike.mtx");
+        ASSERT_TRUE(writer);
+        EXPECT_EQ(writer->writeLine({text(std::string(100, 'x'))}), std::unexpected(tooLarge));
+        EXPECT_EQ(writer->writeLine({text("more")}), std::unexpected(tooLarge)) << "later writes do nothing";
+        EXPECT_EQ(writer->close(), std::unexpected(tooLarge)) << "the close still reports the failure";
+    }
+    EXPECT_EQ(readBytes(folder / "bike.mtx"), old);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"bike.mtx"}) << "the temporary file is removed";
+}
+
+TEST(RecordWriter, FullDiskIsReportedForOutputAndAppend)
+{
+    const std::filesystem::path full = "/dev/full";
+    if (!std::filesystem::is_character_file(full))
+        GTEST_SKIP() << "no /dev/full here";
+    const FileError noSpace{full, "No space left on device"};
+    for (auto open : {&RecordWriter::openOutput, &RecordWriter::openAppend}) {
+        auto writer = open(full);
+        ASSERT_TRUE(writer) << "a device is opened in place";
+        EXPECT_EQ(writer->writeLine({text("x"), num(1)}), std::unexpected(noSpace));
+        EXPECT_EQ(writer->close(), std::unexpected(noSpace));
+    }
+    EXPECT_EQ(appendLine(full, std::vector{text("x")}), std::unexpected(noSpace));
+    EXPECT_TRUE(std::filesystem::is_character_file(full)) << "the device itself is never replaced";
+}
+
+TEST(RecordWriter, AppendAddsLinesAtTheEnd)
+{
+    TempFolder folder;
+    const auto list = folder / "metafiles.paj";
+    ASSERT_TRUE(appendLine(list, std::vector{text("/bikes/one.mtx")}));
+    EXPECT_EQ(readBytes(list), "\"/bikes/one.mtx\"\r\n") << "a missing file is created with one line";
+
+    auto writer = RecordWriter::openAppend(list);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->writeLine({text("/bikes/two.mtx")}));
+    EXPECT_EQ(readBytes(list), "\"/bikes/one.mtx\"\r\n\"/bikes/two.mtx\"\r\n") << "each line goes out at once";
+    ASSERT_TRUE(writer->close());
+    EXPECT_EQ(folder.names(), std::set<std::string>{"metafiles.paj"});
+}
+
+} // namespace
+} // namespace moltrax
