@@ -1,0 +1,92 @@
+#include "core/model/ServiceFile.h"
+
+#include "core/records/RecordReader.h"
+#include "core/records/RecordWriter.h"
+#include "core/records/Value.h"
+
+#include <array>
+#include <vector>
+
+namespace moltrax {
+
+namespace {
+
+constexpr std::size_t fieldCount = 17;
+
+// A field that was never set stands for an unticked box: a new, empty file unticks every box.
+std::optional<std::int16_t> tickFrom(const Value &value)
+{
+    if (value.isNone())
+        return 0;
+    return toInt16(value);
+}
+
+Value tickValue(const std::optional<std::int16_t> &tick)
+{
+    return tick ? Value::number(*tick) : Value();
+}
+
+} // namespace
+
+std::expected<void, FileError> createServiceFile(const std::filesystem::path &path)
+{
+    return replaceFile(path, {});
+}
+
+std::expected<void, FileError> writeServiceFile(const std::filesystem::path &path, const ServiceRecord &record)
+{
+    const std::vector<std::vector<Value>> lines{{
+        Value::text(record.dealerAddress),
+        Value::text(record.year),
+        Value::text(record.make),
+        Value::text(record.model),
+        Value::text(record.vin),
+        Value::text(record.licencePlate),
+        tickValue(record.oilChange),
+        tickValue(record.airFilter),
+        tickValue(record.sparkPlugs),
+        tickValue(record.transmission),
+        tickValue(record.regularService),
+        Value::text(record.odometer),
+        Value::text(record.date),
+        Value::text(record.fax),
+        Value::text(record.phone),
+        Value::text(record.dealership),
+        Value::text(record.notes),
+    }};
+    return replaceFile(path, lines);
+}
+
+std::expected<ServiceRecord, FileError> readServiceFile(const std::filesystem::path &path)
+{
+    auto reader = RecordReader::open(path);
+    if (!reader)
+        return std::unexpected(reader.error());
+    // The same targets serve every line, so a line cut short keeps the previous line's fields after the cut.
+    std::array<Value, fieldCount> fields;
+    while (!reader->atEnd())
+        if (reader->readFields(fields) < fieldCount)
+            break;
+
+    ServiceRecord record;
+    record.dealerAddress = displayText(fields[0]);
+    record.year = displayText(fields[1]);
+    record.make = displayText(fields[2]);
+    record.model = displayText(fields[3]);
+    record.vin = displayText(fields[4]);
+    record.licencePlate = displayText(fields[5]);
+    record.oilChange = tickFrom(fields[6]);
+    record.airFilter = tickFrom(fields[7]);
+    record.sparkPlugs = tickFrom(fields[8]);
+    record.transmission = tickFrom(fields[9]);
+    record.regularService = tickFrom(fields[10]);
+    record.odometer = displayText(fields[11]);
+    record.date = displayText(fields[12]);
+    record.fax = displayText(fields[13]);
+    record.phone = displayText(fields[14]);
+    record.dealership = displayText(fields[15]);
+    record.notes = displayText(fields[16]);
+    return record;
+}
+
+} // namespace moltrax
