@@ -1,0 +1,175 @@
+#include "ui/service/frmServiceCalculator.h"
+#include "core/model/ServiceSchedule.h"
+#include "support/Drive.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TempHome.h"
+#include "ui/main/Windows.h"
+#include "ui/platform/Text.h"
+#include "ui/platform/Twips.h"
+#include "ui/platform/WindowRegistry.h"
+
+#include <QListWidget>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+const QStringList optionNames = {"opt1000",  "opt5000",  "opt10000", "opt15000", "opt20000", "opt25000",
+                                 "opt30000", "opt35000", "opt40000", "opt45000", "opt50000"};
+
+class Schedule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        defineWindows(registry);
+        registry.show("frmServiceCalculator");
+        w = registry.find("frmServiceCalculator");
+        ASSERT_NE(w, nullptr);
+    }
+
+    QStringList lines() const
+    {
+        QStringList texts;
+        auto *list = control<QListWidget>(w, "List1");
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    TempHome home;
+    ScriptedPlatform platform;
+    WindowRegistry registry{platform};
+    QWidget *w = nullptr;
+};
+
+TEST_F(Schedule, OpensAtItsPlaceWithNoMileageChosen)
+{
+    EXPECT_EQ(w->windowTitle(), QString(61, ' ') + "Service Schedule");
+    EXPECT_EQ(w->pos(), QPoint(twips(4680), twips(1740)));
+    for (const QString &name : optionNames)
+        EXPECT_FALSE(control<QRadioButton>(w, name)->isChecked()) << name.toStdString();
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(control<QLabel>(w, "Label1")->text(), "Service Schedules May Vary Check Your Owners Manual First");
+    EXPECT_EQ(control<QLabel>(w, "Label2")->text(), "COMMENTS:");
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(control(w, QString("Line%1").arg(i))->width(), twips(9960 - 2880));
+    QStringList menus;
+    for (QAction *menu : control<QMenuBar>(w, "menuBar")->actions())
+        menus << menu->objectName() + "=" + menu->text();
+    EXPECT_EQ(menus,
+              QStringList({"mnuPrint=&Print", "mnuMotorcycleServiceSchedule=&Motorcycle Service Schedule Help"}));
+    EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(255, 255, 255));
+}
+
+TEST_F(Schedule, EachMileageShowsItsWorkListWithATickBoxALine)
+{
+    for (qsizetype i = 0; i < optionNames.size(); ++i) {
+        const int mileage = ServiceSchedule::mileages[static_cast<std::size_t>(i)];
+        click(w, optionNames[i]);
+        QStringList expected;
+        for (const std::string &line : ServiceSchedule::workList(mileage))
+            expected << toQ(line);
+        ASSERT_EQ(lines(), expected) << mileage;
+        EXPECT_EQ(lines().size(), 31) << mileage;
+        EXPECT_TRUE(lines()[3].startsWith("Battery you need to:  ")) << mileage;
+        EXPECT_TRUE(lines()[27].startsWith("Front Fork Oil you need to:  ")) << mileage;
+        auto *list = control<QListWidget>(w, "List1");
+        for (int row = 0; row < list->count(); ++row) {
+            EXPECT_TRUE(list->item(row)->flags() & Qt::ItemIsUserCheckable);
+            EXPECT_EQ(list->item(row)->checkState(), Qt::Unchecked);
+        }
+        for (const QString &name : optionNames)
+            EXPECT_EQ(control<QRadioButton>(w, name)->isChecked(), name == optionNames[i]) << name.toStdString();
+    }
+    EXPECT_EQ(lines()[12], "Steering Head Bearings you need to:  Disasemble lube and inspect as required");
+}
+
+TEST_F(Schedule, ChoosingAgainReplacesTheListAndDropsTicks)
+{
+    click(w, "opt25000");
+    auto *list = control<QListWidget>(w, "List1");
+    list->item(5)->setCheckState(Qt::Checked);
+    click(w, "opt5000");
+    click(w, "opt5000");
+    EXPECT_EQ(lines().size(), 31);
+    EXPECT_EQ(lines()[12], "Steering Head Bearings you need to:  Not at this time");
+    for (int row = 0; row < list->count(); ++row)
+        EXPECT_EQ(list->item(row)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(Schedule, PrintsTheWindowAsItStandsAndHelpExplains)
+{
+    trigger(w, "mnuPrint");
+    ASSERT_EQ(platform.printed.size(), 1u);
+    EXPECT_EQ(platform.printed[0].window, "frmServiceCalculator");
+    EXPECT_EQ(platform.printed[0].orientation, PageOrientation::Portrait);
+    EXPECT_TRUE(lines().isEmpty());
+
+    platform.setPrinterWorks(false);
+    trigger(w, "mnuPrint");
+    EXPECT_TRUE(platform.messages.empty());
+
+    trigger(w, "mnuMotorcycleServiceSchedule");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "Choose your mileage and print the page.");
+    EXPECT_EQ(platform.messages[0].style, MessageStyle::Ok);
+    EXPECT_EQ(platform.messages[0].title, "Moltrax Motorcycle Service Keeper");
+}
+
+TEST_F(Schedule, ClosingDiscardsTheListAndReopeningStartsAfresh)
+{
+    click(w, "opt50000");
+    w->close();
+    settle();
+    EXPECT_FALSE(registry.isLoaded("frmServiceCalculator"));
+    registry.show("frmServiceCalculator");
+    w = registry.find("frmServiceCalculator");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_FALSE(control<QRadioButton>(w, "opt50000")->isChecked());
+}
+
+TEST(ScheduleOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServiceManagerHasItOpen)
+{
+    TempHome home;
+    ScriptedPlatform platform;
+    WindowRegistry registry{platform};
+    defineWindows(registry);
+    registry.show("frmMain2");
+    QWidget *main = registry.find("frmMain2");
+
+    for (const char *opener : {"cmdMaint", "Label1"}) {
+        bool sawModal = false;
+        QTimer::singleShot(0, [&] {
+            Form *schedule = registry.find("frmServiceCalculator");
+            sawModal = schedule && schedule->isVisible() && schedule->windowModality() == Qt::ApplicationModal;
+            if (schedule)
+                schedule->close();
+        });
+        if (QString(opener) == "Label1")
+            QTest::mouseClick(control(main, opener), Qt::LeftButton);
+        else
+            click(main, opener);
+        settle();
+        EXPECT_TRUE(sawModal) << opener;
+        EXPECT_FALSE(registry.isLoaded("frmServiceCalculator")) << opener;
+    }
+
+    // Opened modeless by the service manager, the main window's button only brings it to the front.
+    click(main, "Command3");
+    trigger(registry.find("frmService"), "mnuServiceSchedule");
+    Form *schedule = registry.find("frmServiceCalculator");
+    ASSERT_NE(schedule, nullptr);
+    click(schedule, "opt10000");
+    click(main, "cmdMaint"); // returns at once: no modal loop is started
+    EXPECT_EQ(registry.find("frmServiceCalculator"), schedule);
+    EXPECT_TRUE(schedule->isVisible());
+    EXPECT_EQ(schedule->windowModality(), Qt::NonModal);
+    EXPECT_EQ(control<QListWidget>(schedule, "List1")->count(), 31);
+}
+
+} // namespace

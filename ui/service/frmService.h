@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/platform/Controls.h"
+#include "ui/platform/Form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include <filesystem>
+
+namespace moltrax {
+
+struct ServiceManagerState;
+struct ServiceRecord;
+
+// The service manager: one service visit per file, kept in the service folder.
+class frmService final : public Form {
+    Q_OBJECT
+public:
+    explicit frmService(WindowRegistry &registry);
+
+protected:
+    void formLoad() override;
+    void formUnload() override;
+
+private slots:
+    void mnuOpenFile_Click();
+    void mnuCreateServiceFileFirst_Click();
+    void mnuSaveRecord_Click();
+    void mnuDeleteRecord_Click();
+    void mnuExit_Click();
+    void mnuPrintRecord_Click();
+    void mnuNextService_Click();
+    void mnuServiceSchedule_Click();
+    void mnuGasTool_Click();
+    void mnuHelp_Click();
+    void Picture4_Click();
+
+private:
+    void buildUi();
+    void buildMenus();
+    void setBackground(const QColor &colour);
+    std::filesystem::path servicePath(const QString &fileName) const;
+    ServiceRecord recordFromControls() const;
+    void showRecord(const ServiceRecord &record);
+    void setFileMenus(bool enabled);
+    void emptyTextBoxes();
+    void enableTextBoxes();
+    QList<QWidget *> textBoxes() const;
+
+    ServiceManagerState &state;
+
+    QMenuBar *menuBar = nullptr;
+    QAction *mnuOpenFile = nullptr;
+    QAction *mnuCreateServiceFileFirst = nullptr;
+    QAction *mnuSaveRecord = nullptr;
+    QAction *mnuDeleteRecord = nullptr;
+    QAction *mnuExit = nullptr;
+    QAction *mnuPrintRecord = nullptr;
+    QAction *mnuNextService = nullptr;
+    QAction *mnuServiceSchedule = nullptr;
+    QAction *mnuGasTool = nullptr;
+    QAction *mnuHelp = nullptr;
+
+    QWidget *client = nullptr; // the area below the menu bar that carries the controls
+    QLineEdit *txtDealership = nullptr;
+    QPlainTextEdit *txtDealerAddress = nullptr;
+    QLineEdit *txtDate = nullptr;
+    QLineEdit *txtFax = nullptr;
+    QLineEdit *txtDealerPhone = nullptr;
+    QLineEdit *txtYear = nullptr;
+    QLineEdit *txtMake = nullptr;
+    QLineEdit *txtModel = nullptr;
+    QLineEdit *txtVin = nullptr;
+    QLineEdit *txtLicence = nullptr;
+    QCheckBox *chkOil = nullptr;
+    QCheckBox *chkFilter = nullptr;
+    QCheckBox *chkPlugs = nullptr;
+    QCheckBox *chkTransmission = nullptr;
+    QCheckBox *chkService = nullptr;
+    QLineEdit *txtOdometer = nullptr;
+    QPlainTextEdit *txtNotes = nullptr;
+    ClickLabel *Picture4 = nullptr;
+};
+
+} // namespace moltrax
