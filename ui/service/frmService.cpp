@@ -222,6 +222,9 @@ void frmService::buildMenus()
 {
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
+    // Ten menus share one row, as narrow as the window was drawn for.
+    menuBar->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    menuBar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"));
     auto add = [this](QAction *&action, const char *name, const char *caption, void (frmService::*handler)()) {
         action = menuBar->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));

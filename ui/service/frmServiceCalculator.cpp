@@ -83,7 +83,7 @@ void frmServiceCalculator::buildUi()
         button->setObjectName(QString::fromLatin1(option.name));
         button->setGeometry(twipsRect(option.left, option.top, 1215, 375));
         button->setAutoFillBackground(true);
-        paint(button, QPalette::Window, Qt::white);
+        paint(button, QPalette::Button, Qt::white); // a button fills its background with the Button colour
         paint(button, QPalette::WindowText, Qt::black);
         mileages->addButton(button);
         connect(button, &QRadioButton::clicked, this, option.handler);
