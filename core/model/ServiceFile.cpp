@@ -23,7 +23,9 @@ std::optional<std::int16_t> tickFrom(const Value &value)
 
 Value tickValue(const std::optional<std::int16_t> &tick)
 {
-    return tick ? Value::number(*tick) : Value();
+    if (!tick)
+        return {};
+    return Value::number(*tick);
 }
 
 } // namespace
@@ -35,25 +37,18 @@ std::expected<void, FileError> createServiceFile(const std::filesystem::path &pa
 
 std::expected<void, FileError> writeServiceFile(const std::filesystem::path &path, const ServiceRecord &record)
 {
-    const std::vector<std::vector<Value>> lines{{
-        Value::text(record.dealerAddress),
-        Value::text(record.year),
-        Value::text(record.make),
-        Value::text(record.model),
-        Value::text(record.vin),
-        Value::text(record.licencePlate),
-        tickValue(record.oilChange),
-        tickValue(record.airFilter),
-        tickValue(record.sparkPlugs),
-        tickValue(record.transmission),
-        tickValue(record.regularService),
-        Value::text(record.odometer),
-        Value::text(record.date),
-        Value::text(record.fax),
-        Value::text(record.phone),
-        Value::text(record.dealership),
-        Value::text(record.notes),
-    }};
+    std::vector<std::vector<Value>> lines(1);
+    std::vector<Value> &line = lines.front();
+    line.reserve(fieldCount);
+    for (const std::string *text :
+         {&record.dealerAddress, &record.year, &record.make, &record.model, &record.vin, &record.licencePlate})
+        line.push_back(Value::text(*text));
+    for (const auto *tick :
+         {&record.oilChange, &record.airFilter, &record.sparkPlugs, &record.transmission, &record.regularService})
+        line.push_back(tickValue(*tick));
+    for (const std::string *text :
+         {&record.odometer, &record.date, &record.fax, &record.phone, &record.dealership, &record.notes})
+        line.push_back(Value::text(*text));
     return replaceFile(path, lines);
 }
 

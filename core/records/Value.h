@@ -42,11 +42,11 @@ public:
 
     Value() = default;
 
-    static Value text(std::string text) { return Value(Data(std::in_place_index<1>, std::move(text))); }
-    static Value number(double number) { return Value(Data(std::in_place_index<2>, number)); }
+    static Value text(std::string text) { return Value(std::in_place_index<1>, std::move(text)); }
+    static Value number(double number) { return Value(std::in_place_index<2>, number); }
     // Whole numbers, e.g. check-box states; an int16_t argument promotes to this overload.
-    static Value number(int number) { return Value(Data(std::in_place_index<2>, static_cast<double>(number))); }
-    static Value dateTime(const DateTime &dateTime) { return Value(Data(std::in_place_index<3>, dateTime)); }
+    static Value number(int number) { return Value(std::in_place_index<2>, static_cast<double>(number)); }
+    static Value dateTime(const DateTime &dateTime) { return Value(std::in_place_index<3>, dateTime); }
 
     Kind kind() const { return static_cast<Kind>(data.index()); }
     bool isNone() const { return kind() == Kind::None; }
@@ -63,7 +63,11 @@ public:
 
 private:
     using Data = std::variant<std::monostate, std::string, double, DateTime>;
-    explicit Value(Data data) : data(std::move(data)) {}
+    // Built in place: moving a whole variant here made GCC 12 warn, wrongly, under the sanitizers.
+    template <std::size_t Index, class T>
+    Value(std::in_place_index_t<Index> index, T &&value) : data(index, std::forward<T>(value))
+    {
+    }
 
     Data data;
 };
