@@ -263,7 +263,7 @@ TEST_F(ServiceManager, OpenReadsTheLastRecordLineAndLeavesBoxesWhoseTickDoesNotC
 {
     writeBytes(folder() / "Two.mrs",
                "\"a\",\"1999\",\"m\",\"o\",\"v\",\"l\",0,0,0,0,0,\"o\",\"d\",\"f\",\"p\",\"s\",\"first\"\r\n"
-               "\"a\",\"2004\",\"m\",\"o\",\"v\",\"l\",yes,1,40000,0,1,\"o\",\"d\",\"f\",\"p\",\"s\",\"second\"\r\n");
+               "\"a\",\"2004\",\"m\",\"o\",\"v\",\"l\",yes,1,40000,2,1,\"o\",\"d\",\"f\",\"p\",\"s\",\"second\"\r\n");
     click(w, "chkOil");
     click(w, "chkPlugs");
     openFile(folder() / "Two.mrs");
@@ -272,8 +272,11 @@ TEST_F(ServiceManager, OpenReadsTheLastRecordLineAndLeavesBoxesWhoseTickDoesNotC
     EXPECT_TRUE(ticked("chkOil"));    // "yes" is no number: the box keeps its tick
     EXPECT_TRUE(ticked("chkFilter")); // 1
     EXPECT_TRUE(ticked("chkPlugs"));  // 40000 is too large: the box keeps its tick
-    EXPECT_FALSE(ticked("chkTransmission"));
+    EXPECT_EQ(control<QCheckBox>(w, "chkTransmission")->checkState(), Qt::PartiallyChecked); // 2 greys the box
     EXPECT_TRUE(ticked("chkService"));
+
+    trigger(w, "mnuSaveRecord");
+    EXPECT_NE(readBytes(folder() / "Two.mrs").find(",1,1,1,2,1,"), std::string::npos);
 }
 
 TEST_F(ServiceManager, OpenTakesOnlyTheNameAndReadsFromTheServiceFolder)
