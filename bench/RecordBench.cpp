@@ -29,7 +29,7 @@ std::vector<Value> projectLine()
         if (i % 3 == 0)
             line.push_back(Value::number(i % 2));
         else if (i % 3 == 1)
-            line.push_back(Value::text("Replaced the rear tire,\r\nbalanced and torqued to spec " + std::to_string(i)));
+            line.push_back(Value::text("Replaced the rear tire,\r\nbalanced and torqued to the book " + std::to_string(i)));
         else
             line.emplace_back();
     }
