@@ -1,5 +1,6 @@
 #include "ui/main/Windows.h"
 
+#include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
 #include "ui/platform/WindowRegistry.h"
 #include "ui/service/frmService.h"
@@ -12,6 +13,9 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmMain2>(QStringLiteral("frmMain2"));
     registry.define<frmService>(QStringLiteral("frmService"));
     registry.define<frmServiceCalculator>(QStringLiteral("frmServiceCalculator"));
+    for (const GuideDefinition &guide : guideDefinitions)
+        registry.define(QString::fromLatin1(guide.window),
+                        [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }
 
 } // namespace moltrax

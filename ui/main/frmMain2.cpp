@@ -1,16 +1,21 @@
 #include "ui/main/frmMain2.h"
 
+#include "core/model/ProjectFile.h"
+#include "core/records/FileOps.h"
 #include "ui/main/MainState.h"
 #include "ui/platform/Artwork.h"
+#include "ui/platform/FileErrorText.h"
 #include "ui/platform/Fonts.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
+#include "ui/platform/RecordDateTime.h"
 #include "ui/platform/Text.h"
 #include "ui/platform/Twips.h"
 #include "ui/platform/WindowRegistry.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -74,6 +79,33 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, 
 QPixmap defaultPicture()
 {
     return artwork(QStringLiteral("motorcycle.svg"));
+}
+
+// Two spaces between "Motorcycle" and "Files", as the dialogs have always shown it.
+const QString projectFilter = QStringLiteral("Moltrax Motorcycle  Files (*.mtx)|*.mtx|");
+const QString pictureFilter = QStringLiteral("Motorcycle Pictures (*.*)|*.*|");
+constexpr unsigned longFileNamesFlag = 0x200000;
+
+// A null picture when the file does not load as one. Photos are turned upright as their camera recorded.
+QPixmap loadPicture(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return QPixmap::fromImage(reader.read());
+}
+
+std::optional<std::string> toStdOptional(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    return toStd(*text);
+}
+
+// Whether anything at all stands at the path, so a failed delete can tell "already gone" from "still there".
+bool somethingAt(const std::filesystem::path &path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 } // namespace
@@ -172,6 +204,16 @@ void frmMain2::buildUi()
     connect(Command6, &QPushButton::clicked, this, &frmMain2::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &frmMain2::Command7_Click);
     connect(Label1, &ClickLabel::clicked, this, &frmMain2::Label1_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmMain2::cmdSave_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmMain2::cmdAdd_Click);
+    connect(Command12, &QPushButton::clicked, this, &frmMain2::Command12_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmMain2::cmdDelete_Click);
+    connect(chkEngine, &QCheckBox::clicked, this, &frmMain2::chkEngine_Click);
+    connect(chkBrakes, &QCheckBox::clicked, this, &frmMain2::chkBrakes_Click);
+    connect(chkTransmission, &QCheckBox::clicked, this, &frmMain2::chkTransmission_Click);
+    connect(chkElectrical, &QCheckBox::clicked, this, &frmMain2::chkElectrical_Click);
+    connect(chkChassis, &QCheckBox::clicked, this, &frmMain2::chkChassis_Click);
+    connect(chkLubrication, &QCheckBox::clicked, this, &frmMain2::chkLubrication_Click);
 }
 
 QWidget *frmMain2::buildCurrentTab()
@@ -269,6 +311,9 @@ QWidget *frmMain2::buildNewTab()
     cmdSave = makeButton(panel, QStringLiteral("cmdSave"), QStringLiteral("Save New Project"), QRect(206, 352, 176, 48),
                          buttonFont);
     cmdSave->setEnabled(false);
+    cmdAdd = makeButton(panel, QStringLiteral("cmdAdd"), QStringLiteral("Add Picture"), QRect(206, 410, 176, 48),
+                        buttonFont);
+    cmdAdd->hide();
 
     Picture3 = new QLabel(page);
     Picture3->setObjectName(QStringLiteral("Picture3"));
@@ -387,6 +432,231 @@ void frmMain2::Command7_Click()
 {
     platform().message(QStringLiteral("Open and load your projects in this tab. After your project is loaded you can "
                                       "customize it by clicking the ''Customize Project'' button"));
+}
+
+FileDialog &frmMain2::prepareDialog(const QString &filter, const QString &title)
+{
+    FileDialog &dialog = state.cdlCommon;
+    dialog.initDir = state.startFolder;
+    dialog.flags = longFileNamesFlag;
+    dialog.maxFileSize = 3000;
+    dialog.filter = filter;
+    dialog.title = title;
+    return dialog;
+}
+
+void frmMain2::cmdSave_Click()
+{
+    FileDialog &dialog = prepareDialog(projectFilter, QStringLiteral("Save Motorcycle Project As"));
+    platform().showSave(dialog, this);
+    const QString path = dialog.fileName;
+    // Step 4's values: a cancelled dialog never takes them, so its labels come out empty.
+    std::array<std::string, 5> values;
+    if (!path.isEmpty()) {
+        if (fileExists(toPath(path)) &&
+            platform().message(QStringLiteral("That file already exists. Would you like to replace that file?"),
+                               MessageStyle::YesNoQuestion, QStringLiteral("Please Reply")) == answerNo)
+            return;
+        const QLineEdit *entries[] = {txtYear, txtMake, txtModel, txtBought, txtSold};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = projectEntryText(toStd(entries[i]->text()));
+        const QString previousHoldName = txtHoldName->text();
+        txtHoldName->setText(path);
+        if (chkAddPicture->isChecked())
+            cmdAdd_Click();
+
+        const ProjectRecord record{.year = values[0],
+                                   .make = values[1],
+                                   .model = values[2],
+                                   .bought = values[3],
+                                   .sold = values[4],
+                                   .picture = toStdOptional(state.currentPicturePath),
+                                   .written = toRecordDateTime(platform().now())};
+        if (auto written = writeProjectFile(toPath(path), record, ProjectForm::Short); !written) {
+            // Nothing was saved: the typed entries stay for another try, no list line tells of a project that
+            // does not exist, and the current project stays the one it was.
+            txtHoldName->setText(previousHoldName);
+            platform().message(fileErrorText(QStringLiteral("saved"), written.error()));
+            return;
+        }
+        state.selectedProjectFile.clear();
+
+        const ProjectListLine listLine{record.year,   record.make, record.model,
+                                       record.bought, record.sold, toStdOptional(state.lastPictureChoice),
+                                       record.written};
+        // The list is never read back; a folder that refuses it (a picture's read-only folder) is skipped.
+        (void)appendProjectListLine(std::string(projectListFileName), listLine);
+    }
+    QLabel *labels[] = {lblYear, lblMake, lblModel, lblBought, lblSold};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        labels[i]->setText(toQ(values[i]));
+    for (QLineEdit *entry : {txtYear, txtMake, txtModel, txtBought, txtSold})
+        entry->clear();
+    Command4->setEnabled(true);
+}
+
+void frmMain2::cmdAdd_Click()
+{
+    // The save dialog only picks an existing picture: it never asks about replacing one.
+    FileDialog &dialog = prepareDialog(pictureFilter, QStringLiteral("Find Picture and Save"));
+    platform().showSave(dialog, this);
+    const QString path = dialog.fileName;
+    state.lastPictureChoice = path;
+    if (path.isEmpty())
+        return;
+    // The picture list is never read back; a folder that refuses it is skipped.
+    (void)appendPictureListLine(std::string(pictureListFileName), {toStd(path)});
+    if (const QPixmap picture = loadPicture(path); !picture.isNull())
+        showPicture(picture);
+    state.currentPicturePath = path;
+    platform().message(QStringLiteral("Picture added to picture collection successfully."));
+}
+
+void frmMain2::Command12_Click()
+{
+    FileDialog &dialog = prepareDialog(projectFilter, QStringLiteral("Open Moltrax Motorcycle Project"));
+    platform().showOpen(dialog, this);
+    const QString path = dialog.fileName;
+    if (path.isEmpty())
+        return;
+    state.selectedProjectFile = path;
+    txtHoldName->setText(path);
+    // A short or damaged file shows what it holds; the fields it lacks show empty.
+    ProjectFields fields;
+    if (auto read = readProjectFile(toPath(path), projectBaseFieldCount))
+        fields = *read;
+    else
+        platform().message(fileErrorText(QStringLiteral("read"), read.error()));
+    takePicturePath(fields);
+    const ProjectRecord &r = fields.record;
+    lblYear->setText(toQ(r.year));
+    lblMake->setText(toQ(r.make));
+    lblModel->setText(toQ(r.model));
+    lblBought->setText(toQ(r.bought));
+    lblSold->setText(toQ(r.sold));
+    showPictureAt(state.currentPicturePath);
+    Command4->setEnabled(true);
+    cmdDelete->setEnabled(true);
+}
+
+void frmMain2::cmdDelete_Click()
+{
+    if (state.selectedProjectFile.isEmpty()) {
+        platform().message(QStringLiteral("You need to select a file to delete"));
+        return;
+    }
+    if (platform().message(QStringLiteral("Are you sure you want to delete \r\nthe selected motorcycle project?"),
+                           MessageStyle::YesNoCritical, QStringLiteral("Warning")) == answerNo) {
+        platform().message(QStringLiteral("Nothing was deleted"));
+        return;
+    }
+    const std::filesystem::path path = toPath(state.selectedProjectFile);
+    ProjectFields fields;
+    if (auto read = readProjectFile(path, projectBaseFieldCount))
+        fields = *read;
+    takePicturePath(fields);
+    lblYear->setText(toQ(fields.record.year));
+    lblMake->setText(toQ(fields.record.make));
+    lblModel->setText(toQ(fields.record.model));
+    lblBought->setText(toQ(fields.record.bought));
+    if (auto deleted = deleteFile(path); !deleted && somethingAt(path)) {
+        // The project is still there and still open: say so instead of reporting a delete.
+        platform().message(fileErrorText(QStringLiteral("deleted"), deleted.error()));
+        return;
+    }
+    clearPictures();
+    platform().message(QStringLiteral("File Deleted Successfully"));
+    for (QLabel *label : {lblYear, lblMake, lblModel, lblBought, lblSold})
+        label->clear();
+    Command4->setEnabled(false);
+    cmdDelete->setEnabled(false);
+}
+
+void frmMain2::takePicturePath(const ProjectFields &fields)
+{
+    if (!fields.has(6))
+        return;
+    if (fields.record.picture)
+        state.currentPicturePath = toQ(*fields.record.picture);
+    else
+        state.currentPicturePath.reset();
+}
+
+QSize frmMain2::picture3Space() const
+{
+    // The tab's page lies below the tab bar; Picture3 keeps a small margin from its right and bottom edges.
+    const int pageHeight = SSTab1->height() - SSTab1->tabBar()->sizeHint().height();
+    return {SSTab1->width() - Picture3->x() - 12, pageHeight - Picture3->y() - 12};
+}
+
+void frmMain2::showPicture(const QPixmap &picture)
+{
+    // Picture2 stretches the picture to its own fixed size.
+    Picture2->setPixmap(picture);
+    // Picture3 takes the picture's size, but a picture larger than the tab is scaled down to fit it.
+    const QSize space = picture3Space();
+    if (picture.width() > space.width() || picture.height() > space.height())
+        Picture3->setPixmap(picture.scaled(space, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        Picture3->setPixmap(picture);
+    Picture3->resize(Picture3->pixmap().size());
+}
+
+void frmMain2::showPictureAt(const std::optional<QString> &path)
+{
+    if (!path || path->isEmpty()) {
+        clearPictures();
+        return;
+    }
+    if (const QPixmap picture = loadPicture(*path); !picture.isNull())
+        showPicture(picture);
+}
+
+void frmMain2::clearPictures()
+{
+    Picture2->clear();
+    Picture3->clear();
+}
+
+void frmMain2::showOrHideGuide(const QCheckBox *box, const QString &window)
+{
+    if (box->isChecked()) {
+        registry().show(window);
+        return;
+    }
+    // A window that is not loaded yet is loaded, and stays hidden.
+    registry().load(window);
+    registry().hide(window);
+}
+
+void frmMain2::chkEngine_Click()
+{
+    showOrHideGuide(chkEngine, QStringLiteral("frmEngine"));
+}
+
+void frmMain2::chkBrakes_Click()
+{
+    showOrHideGuide(chkBrakes, QStringLiteral("frmBrakes"));
+}
+
+void frmMain2::chkTransmission_Click()
+{
+    showOrHideGuide(chkTransmission, QStringLiteral("frmTransmission"));
+}
+
+void frmMain2::chkElectrical_Click()
+{
+    showOrHideGuide(chkElectrical, QStringLiteral("frmElectrical"));
+}
+
+void frmMain2::chkChassis_Click()
+{
+    showOrHideGuide(chkChassis, QStringLiteral("frmChassis"));
+}
+
+void frmMain2::chkLubrication_Click()
+{
+    showOrHideGuide(chkLubrication, QStringLiteral("frmLubrication"));
 }
 
 } // namespace moltrax

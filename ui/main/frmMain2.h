@@ -2,6 +2,7 @@
 
 #include "ui/platform/Controls.h"
 #include "ui/platform/Form.h"
+#include "ui/platform/Platform.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,7 +12,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <optional>
+
 namespace moltrax {
+
+struct ProjectFields;
 
 struct MainState;
 class WebView;
@@ -42,6 +47,16 @@ private slots:
     void Command6_Click();
     void Command7_Click();
     void Label1_Click();
+    void cmdSave_Click();
+    void cmdAdd_Click();
+    void Command12_Click();
+    void cmdDelete_Click();
+    void chkEngine_Click();
+    void chkBrakes_Click();
+    void chkTransmission_Click();
+    void chkElectrical_Click();
+    void chkChassis_Click();
+    void chkLubrication_Click();
     void timeCheckText_Timer();
     void Timer1_Timer();
 
@@ -51,6 +66,20 @@ private:
     QWidget *buildNewTab();
     void saveEnablingRule();
     void createChatView();
+
+    // Sets the start folder, flags, size limit, filter and title before each of the window's dialogs.
+    FileDialog &prepareDialog(const QString &filter, const QString &title);
+    // Shows a guide window while its check box is ticked, hides it (loading it hidden first) while not.
+    void showOrHideGuide(const QCheckBox *box, const QString &window);
+    // Field 6 of a read project file becomes the current picture path, when the read got that far.
+    void takePicturePath(const ProjectFields &fields);
+    void showPicture(const QPixmap &picture);
+    // Shows the picture at the path in both picture boxes: no path or an empty one shows none, a file that does
+    // not load as a picture leaves both as they were.
+    void showPictureAt(const std::optional<QString> &path);
+    void clearPictures();
+    // The room Picture3 has on its tab; a larger picture is scaled down into it.
+    QSize picture3Space() const;
 
     MainState &state;
 
@@ -91,6 +120,7 @@ private:
     QCheckBox *chkAddPicture = nullptr;
     QPushButton *Command6 = nullptr;
     QPushButton *cmdSave = nullptr;
+    QPushButton *cmdAdd = nullptr; // hidden: Save New Project runs it when "Add Picture" is ticked
     QLabel *Picture3 = nullptr;
 
     // Tab "Live Motorcycle Chat"

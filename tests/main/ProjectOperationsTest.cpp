@@ -1,0 +1,544 @@
+#include "support/Drive.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TempHome.h"
+#include "ui/main/Windows.h"
+#include "ui/platform/Text.h"
+#include "ui/platform/Twips.h"
+#include "ui/platform/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QTabWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString projectFilter = "Moltrax Motorcycle  Files (*.mtx)|*.mtx|";
+const char *stamp = "#2012-08-11 14:03:27#";
+
+std::string bytesOf(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The short-form line of the 1999 Harley FXR with the given field 6, as written at the test clock's moment.
+std::string fxrLine(const std::string &field6)
+{
+    return "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\"," + field6 + "," + stamp + "\r\n";
+}
+
+std::string quoted(const fs::path &path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+class ProjectOperations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform.setNow(QDateTime(QDate(2012, 8, 11), QTime(14, 3, 27)));
+        defineWindows(registry);
+        registry.show(QStringLiteral("frmMain2"));
+        main = registry.find(QStringLiteral("frmMain2"));
+        ASSERT_NE(main, nullptr);
+        fs::create_directories(bikes);
+        fs::create_directories(pictures);
+    }
+
+    // Types the five entries and lets the save-enabling rule run.
+    void fill(const QString &year, const QString &make, const QString &model, const QString &bought = {},
+              const QString &sold = {})
+    {
+        type(main, "txtYear", year);
+        type(main, "txtMake", make);
+        type(main, "txtModel", model);
+        type(main, "txtBought", bought);
+        type(main, "txtSold", sold);
+        settle(40);
+    }
+
+    fs::path picture(const std::string &name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(200, 80, 20));
+        const fs::path path = pictures / name;
+        EXPECT_TRUE(image.save(toQ(path), "PNG"));
+        return path;
+    }
+
+    // Saves the 1999 Harley FXR at `path`, with the given picture when one is given.
+    void saveFxr(const fs::path &path, const fs::path &withPicture = {})
+    {
+        fill(" 1999 ", "Harley", "FXR");
+        if (!withPicture.empty()) {
+            control<QCheckBox>(main, "chkAddPicture")->setChecked(true);
+            platform.answerFile(toQ(path));
+            platform.answerFile(toQ(withPicture));
+        } else {
+            control<QCheckBox>(main, "chkAddPicture")->setChecked(false);
+            platform.answerFile(toQ(path));
+        }
+        click(main, "cmdSave");
+    }
+
+    void open(const fs::path &path)
+    {
+        platform.answerFile(toQ(path));
+        click(main, "Command12");
+    }
+
+    QString text(const char *name) { return control<QWidget>(main, name)->property("text").toString(); }
+    QStringList labels()
+    {
+        return {text("lblYear"), text("lblMake"), text("lblModel"), text("lblBought"), text("lblSold")};
+    }
+    QStringList entries()
+    {
+        return {text("txtYear"), text("txtMake"), text("txtModel"), text("txtBought"), text("txtSold")};
+    }
+    bool enabled(const char *name) { return control(main, name)->isEnabled(); }
+    QPixmap shown(const char *name) { return control<QLabel>(main, name)->pixmap(); }
+
+    TempHome home;
+    ScriptedPlatform platform;
+    WindowRegistry registry{platform};
+    QWidget *main = nullptr;
+    const fs::path bikes = home.path() / "bikes";
+    const fs::path pictures = home.path() / "pictures";
+};
+
+TEST_F(ProjectOperations, SaveWritesTheShortFormAndAListLineInTheProjectsFolder)
+{
+    saveFxr(bikes / "fxr.mtx");
+
+    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine("")) << "field 6 has no value before any picture or open";
+    EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine(""));
+    EXPECT_FALSE(fs::exists(home.work() / "metafiles.paj"));
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_TRUE(platform.dialogs[0].save);
+    EXPECT_EQ(platform.dialogs[0].title, "Save Motorcycle Project As");
+    EXPECT_EQ(platform.dialogs[0].filter, projectFilter);
+    EXPECT_EQ(platform.dialogs[0].initDir, toQ(home.moltrax()));
+    EXPECT_TRUE(platform.messages.empty());
+
+    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "fxr.mtx"));
+    EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "N/A", "N/A"}));
+    EXPECT_EQ(entries(), QStringList({"", "", "", "", ""}));
+    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_FALSE(enabled("cmdDelete"));
+    EXPECT_EQ(control<QTabWidget>(main, "SSTab1")->currentIndex(), 1) << "the tab shown is not changed";
+    settle(40);
+    EXPECT_FALSE(enabled("cmdSave"));
+    EXPECT_FALSE(enabled("chkAddPicture"));
+}
+
+TEST_F(ProjectOperations, DatesAndSpacesAreStoredTrimmed)
+{
+    fill("2004", "  Honda ", "CBR 600", " May 2004 ", "   ");
+    platform.answerFile(toQ(bikes / "cbr.mtx"));
+    click(main, "cmdSave");
+    EXPECT_EQ(bytesOf(bikes / "cbr.mtx"),
+              std::string("\"2004\",\"Honda\",\"CBR 600\",\"May 2004\",\"N/A\",,") + stamp + "\r\n");
+    EXPECT_EQ(labels(), QStringList({"2004", "Honda", "CBR 600", "May 2004", "N/A"}));
+}
+
+TEST_F(ProjectOperations, AddPictureRunsFirstAndEveryLineNamesThePicture)
+{
+    const fs::path fxr = picture("fxr.png", {200, 120});
+    saveFxr(bikes / "fxr.mtx", fxr);
+
+    ASSERT_EQ(platform.dialogs.size(), 2u);
+    EXPECT_EQ(platform.dialogs[1].title, "Find Picture and Save");
+    EXPECT_EQ(platform.dialogs[1].filter, "Motorcycle Pictures (*.*)|*.*|");
+    EXPECT_TRUE(platform.dialogs[1].save);
+    EXPECT_EQ(platform.messageTexts(), QStringList({"Picture added to picture collection successfully."}));
+    EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
+
+    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine(quoted(fxr)));
+    EXPECT_EQ(bytesOf(pictures / "pictures.pig"), quoted(fxr) + "\r\n");
+    // The picture dialog moved the working folder last, so the list line lands beside the picture.
+    EXPECT_EQ(bytesOf(pictures / "metafiles.paj"), fxrLine(quoted(fxr)));
+    EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
+
+    EXPECT_EQ(shown("Picture3").size(), QSize(200, 120)) << "Picture3 takes the size of a picture that fits";
+    EXPECT_EQ(control(main, "Picture3")->size(), QSize(200, 120));
+    EXPECT_EQ(shown("Picture2").size(), QSize(200, 120));
+    EXPECT_EQ(control(main, "Picture2")->size(), QSize(twips(10935), twips(7695))) << "Picture2 keeps its size";
+    EXPECT_TRUE(control<QLabel>(main, "Picture2")->hasScaledContents());
+}
+
+TEST_F(ProjectOperations, APictureLargerThanTheTabIsScaledDownToFitIt)
+{
+    const fs::path big = picture("big.png", {3000, 1500});
+    saveFxr(bikes / "fxr.mtx", big);
+
+    QWidget *picture3 = control(main, "Picture3");
+    const QRect page = picture3->parentWidget()->rect();
+    EXPECT_TRUE(page.contains(picture3->geometry())) << "Picture3 stays on its tab";
+    const QSize size = shown("Picture3").size();
+    EXPECT_EQ(picture3->size(), size);
+    EXPECT_NEAR(double(size.width()) / size.height(), 2.0, 0.02) << "the aspect ratio is kept";
+    EXPECT_GT(size.width(), 400);
+    EXPECT_EQ(shown("Picture2").size(), QSize(3000, 1500)) << "Picture2 stretches the picture itself";
+}
+
+TEST_F(ProjectOperations, APictureThatDoesNotLoadIsStillRecorded)
+{
+    const fs::path fxr = picture("fxr.png", {200, 120});
+    saveFxr(bikes / "fxr.mtx", fxr);
+    const qint64 before = shown("Picture3").cacheKey();
+    const fs::path broken = pictures / "broken.jpg";
+    writeFile(broken, "this is not a picture");
+
+    saveFxr(bikes / "second.mtx", broken);
+
+    EXPECT_EQ(shown("Picture3").cacheKey(), before) << "the pictures keep what they showed";
+    EXPECT_EQ(shown("Picture2").size(), QSize(200, 120));
+    EXPECT_EQ(bytesOf(bikes / "second.mtx"), fxrLine(quoted(broken)));
+    EXPECT_EQ(bytesOf(pictures / "pictures.pig"), quoted(fxr) + "\r\n" + quoted(broken) + "\r\n");
+    EXPECT_EQ(platform.messageTexts(), QStringList({"Picture added to picture collection successfully.",
+                                                    "Picture added to picture collection successfully."}));
+}
+
+TEST_F(ProjectOperations, CancellingTheSaveDialogGoesOnAtTheLabels)
+{
+    fill("1999", "Harley", "FXR");
+    platform.answerCancel();
+    click(main, "cmdSave");
+
+    EXPECT_TRUE(fs::is_empty(home.work()));
+    EXPECT_TRUE(fs::is_empty(bikes));
+    EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
+    EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
+    EXPECT_EQ(entries(), QStringList({"", "", "", "", ""}));
+    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(ProjectOperations, CancellingThePictureDialogSavesWithoutAPicture)
+{
+    fill("1999", "Harley", "FXR");
+    control<QCheckBox>(main, "chkAddPicture")->setChecked(true);
+    platform.answerFile(toQ(bikes / "fxr.mtx"));
+    platform.answerCancel();
+    click(main, "cmdSave");
+
+    EXPECT_TRUE(platform.messages.empty()) << "a cancelled Add Picture ends without a message";
+    EXPECT_FALSE(fs::exists(bikes / "pictures.pig"));
+    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine(""));
+    EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("\"\"")) << "the last choice was an empty name";
+}
+
+TEST_F(ProjectOperations, ReplacingAnExistingLongFormFileAsksFirst)
+{
+    std::string longForm = "\"1970\",\"BSA\",\"Lightning\",\"N/A\",\"N/A\",\"/p.png\",#2010-01-02#,\"a, b\",\"c\r\nd\"";
+    for (int field = 10; field <= 55; ++field)
+        longForm += ",\"x\"";
+    longForm += "\r\n";
+    writeFile(bikes / "fxr.mtx", longForm);
+
+    fill("1999", "Harley", "FXR");
+    platform.answerFile(toQ(bikes / "fxr.mtx"));
+    platform.answerNo();
+    click(main, "cmdSave");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "That file already exists. Would you like to replace that file?");
+    EXPECT_EQ(platform.messages[0].style, MessageStyle::YesNoQuestion);
+    EXPECT_EQ(platform.messages[0].title, "Please Reply");
+    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), longForm) << "No leaves the file as it was";
+    EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""})) << "and the entries untouched";
+    EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
+    EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
+    EXPECT_FALSE(enabled("Command4"));
+
+    platform.answerFile(toQ(bikes / "fxr.mtx"));
+    platform.answerYes();
+    click(main, "cmdSave");
+    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine("")) << "Yes leaves only the new short-form line";
+    EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "N/A", "N/A"}));
+}
+
+TEST_F(ProjectOperations, OpenShowsTheFirstFiveFieldsAndThePictureOfALongFormFile)
+{
+    const fs::path fxr = picture("fxr.png", {320, 200});
+    std::string custom;
+    for (int field = 8; field <= 55; ++field)
+        custom += ",\"custom " + std::to_string(field) + ", with a comma\r\nand a line\"";
+    writeFile(bikes / "fxr.mtx",
+              "\"1999\",\"Harley\",\"FXR\",\"June 2001\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#" + custom + "\r\n");
+
+    open(bikes / "fxr.mtx");
+
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_FALSE(platform.dialogs[0].save);
+    EXPECT_EQ(platform.dialogs[0].title, "Open Moltrax Motorcycle Project");
+    EXPECT_EQ(platform.dialogs[0].filter, projectFilter);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "June 2001", "N/A"}));
+    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "fxr.mtx"));
+    EXPECT_EQ(shown("Picture2").size(), QSize(320, 200));
+    EXPECT_EQ(shown("Picture3").size(), QSize(320, 200));
+    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_TRUE(enabled("cmdDelete"));
+}
+
+TEST_F(ProjectOperations, CancellingTheOpenDialogChangesNothing)
+{
+    platform.answerCancel();
+    click(main, "Command12");
+    EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
+    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_FALSE(enabled("cmdDelete"));
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_FALSE(shown("Picture2").isNull()) << "the default picture stays";
+}
+
+TEST_F(ProjectOperations, OpeningAProjectWithoutAPictureShowsNone)
+{
+    writeFile(bikes / "a.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",\"\",#2012-08-11#\r\n");
+    writeFile(bikes / "b.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",,#2012-08-11#\r\n");
+    for (const std::string name : {"a", "b"}) {
+        saveFxr(bikes / (name + "-pictured.mtx"), picture("p.png", {50, 50}));
+        ASSERT_FALSE(shown("Picture3").isNull());
+        open(bikes / (name + ".mtx"));
+        EXPECT_TRUE(shown("Picture2").isNull()) << name;
+        EXPECT_TRUE(shown("Picture3").isNull()) << name;
+    }
+}
+
+TEST_F(ProjectOperations, ASaveRightAfterAnOpenCarriesTheOpenedPicture)
+{
+    const fs::path fxr = picture("fxr.png", {64, 64});
+    writeFile(bikes / "old.mtx", "\"1970\",\"BSA\",\"Lightning\",\"N/A\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#\r\n");
+    open(bikes / "old.mtx");
+    saveFxr(bikes / "new.mtx");
+
+    EXPECT_EQ(bytesOf(bikes / "new.mtx"), fxrLine(quoted(fxr))) << "field 6 is the current picture path";
+    EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("")) << "the list line has the last picture choice: none";
+    EXPECT_TRUE(enabled("cmdDelete")) << "Delete Project is not changed by a save";
+
+    click(main, "cmdDelete");
+    EXPECT_EQ(platform.messageTexts(), QStringList({"You need to select a file to delete"}));
+    EXPECT_TRUE(fs::exists(bikes / "old.mtx"));
+    EXPECT_TRUE(fs::exists(bikes / "new.mtx"));
+}
+
+TEST_F(ProjectOperations, ShortAndDamagedFilesOpenWithWhatTheyHold)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {"three fields", "\"1999\",\"Harley\",\"FXR\"\r\n", {"1999", "Harley", "FXR", "", ""}},
+        {"empty", "", {"", "", "", "", ""}},
+        {"unterminated quote", "\"1999\",\"Harl", {"1999", "Harl", "", "", ""}},
+        {"garbage", std::string("\x00\xff\xfe\x01\"\x80,\n", 8), {}},
+    };
+    const fs::path fxr = picture("fxr.png", {90, 60});
+    saveFxr(bikes / "fxr.mtx", fxr);
+    for (const Case &c : cases) {
+        writeFile(bikes / "damaged.mtx", c.bytes);
+        open(bikes / "damaged.mtx");
+        if (!c.labels.isEmpty()) {
+            EXPECT_EQ(labels(), c.labels) << c.name;
+        }
+        EXPECT_EQ(shown("Picture3").size(), QSize(90, 60)) << c.name << ": the earlier picture shows again";
+        EXPECT_TRUE(enabled("Command4")) << c.name;
+        EXPECT_TRUE(enabled("cmdDelete")) << c.name;
+    }
+    EXPECT_EQ(platform.messages.size(), 1u) << "a file that reads shows no message";
+
+    // The picture path survives: a new save still carries it.
+    saveFxr(bikes / "again.mtx");
+    EXPECT_EQ(bytesOf(bikes / "again.mtx"), fxrLine(quoted(fxr)));
+}
+
+TEST_F(ProjectOperations, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
+{
+    fs::create_directories(bikes / "folder.mtx");
+    open(bikes / "folder.mtx");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.lastMessage().text,
+              "The file could not be read:\n" + toQ(bikes / "folder.mtx") + "\nIs a directory.");
+    EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
+    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "folder.mtx"));
+    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_TRUE(enabled("cmdDelete"));
+}
+
+TEST_F(ProjectOperations, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
+{
+    const fs::path fxr = picture("fxr.png", {64, 48});
+    writeFile(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
+    open(bikes / "fxr.mtx");
+
+    platform.answerNo();
+    click(main, "cmdDelete");
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0].text, "Are you sure you want to delete \r\nthe selected motorcycle project?");
+    EXPECT_EQ(platform.messages[0].style, MessageStyle::YesNoCritical);
+    EXPECT_EQ(platform.messages[0].title, "Warning");
+    EXPECT_EQ(platform.messages[1].text, "Nothing was deleted");
+    EXPECT_EQ(platform.messages[1].style, MessageStyle::Ok);
+    EXPECT_TRUE(fs::exists(bikes / "fxr.mtx"));
+    EXPECT_TRUE(enabled("cmdDelete"));
+
+    platform.messages.clear();
+    platform.answerYes();
+    click(main, "cmdDelete");
+    EXPECT_FALSE(fs::exists(bikes / "fxr.mtx"));
+    EXPECT_TRUE(fs::exists(fxr)) << "the picture file itself stays";
+    EXPECT_EQ(platform.messageTexts(),
+              QStringList({"Are you sure you want to delete \r\nthe selected motorcycle project?",
+                           "File Deleted Successfully"}));
+    EXPECT_TRUE(shown("Picture2").isNull());
+    EXPECT_TRUE(shown("Picture3").isNull());
+    EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
+    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_FALSE(enabled("cmdDelete"));
+    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "fxr.mtx")) << "txtHoldName keeps naming the deleted file";
+}
+
+TEST_F(ProjectOperations, DeletingAFileThatIsAlreadyGoneStillClearsTheWindow)
+{
+    writeFile(bikes / "fxr.mtx", fxrLine(quoted(picture("fxr.png", {64, 48}))));
+    open(bikes / "fxr.mtx");
+    fs::remove(bikes / "fxr.mtx");
+    platform.answerYes();
+    click(main, "cmdDelete");
+    EXPECT_EQ(platform.lastMessage().text, "File Deleted Successfully");
+    EXPECT_TRUE(shown("Picture3").isNull());
+    EXPECT_FALSE(enabled("cmdDelete"));
+}
+
+TEST_F(ProjectOperations, AProjectThatCannotBeDeletedIsNotReportedDeleted)
+{
+    fs::create_directories(bikes / "folder.mtx");
+    open(bikes / "folder.mtx");
+    platform.messages.clear();
+    platform.answerYes();
+    click(main, "cmdDelete");
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.lastMessage().text,
+              "The file could not be deleted:\n" + toQ(bikes / "folder.mtx") + "\nIs a directory.");
+    EXPECT_EQ(platform.lastMessage().title, "Moltrax Motorcycle Service Keeper");
+    EXPECT_TRUE(fs::exists(bikes / "folder.mtx"));
+    EXPECT_TRUE(enabled("cmdDelete")) << "the project is still open";
+    EXPECT_TRUE(enabled("Command4"));
+}
+
+TEST_F(ProjectOperations, AProjectInAFolderWithoutWritePermissionIsNotReportedDeleted)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may delete anywhere";
+    writeFile(bikes / "fxr.mtx", fxrLine(""));
+    open(bikes / "fxr.mtx");
+    fs::permissions(bikes, fs::perms::owner_write, fs::perm_options::remove);
+    platform.answerYes();
+    click(main, "cmdDelete");
+    fs::permissions(bikes, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(platform.lastMessage().text,
+              "The file could not be deleted:\n" + toQ(bikes / "fxr.mtx") + "\nPermission denied.");
+    EXPECT_TRUE(fs::exists(bikes / "fxr.mtx"));
+}
+
+TEST_F(ProjectOperations, AfterDeleteThePicturesStayBlankUntilTheNextOpenOrSave)
+{
+    const fs::path fxr = picture("fxr.png", {64, 48});
+    writeFile(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
+    open(bikes / "fxr.mtx");
+    platform.answerYes();
+    click(main, "cmdDelete");
+    saveFxr(bikes / "plain.mtx");
+    EXPECT_TRUE(shown("Picture3").isNull()) << "a save without a picture shows none";
+    EXPECT_EQ(bytesOf(bikes / "plain.mtx"), fxrLine(quoted(fxr))) << "field 6 read by Delete stays current";
+    saveFxr(bikes / "pictured.mtx", fxr);
+    EXPECT_EQ(shown("Picture3").size(), QSize(64, 48));
+}
+
+struct WriteFailure {
+    const char *name;
+    std::function<fs::path(const fs::path &bikes)> target;
+    const char *reason;
+};
+
+void PrintTo(const WriteFailure &failure, std::ostream *out)
+{
+    *out << failure.name;
+}
+
+class SaveFailures : public ProjectOperations, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(SaveFailures, AreNamedAndLeaveTheEntriesAndTheListAlone)
+{
+    const fs::path target = GetParam().target(bikes);
+    fill(" 1999 ", "Harley", "FXR", "2001");
+    platform.answerFile(toQ(target));
+    click(main, "cmdSave");
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.lastMessage().text,
+              "The file could not be saved:\n" + toQ(target) + "\n" + GetParam().reason + ".");
+    EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
+    EXPECT_EQ(platform.lastMessage().title, "Moltrax Motorcycle Service Keeper");
+    EXPECT_EQ(entries(), QStringList({" 1999 ", "Harley", "FXR", "2001", ""}));
+    EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
+    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
+    EXPECT_FALSE(fs::exists(target.parent_path() / "metafiles.paj"));
+    EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
+    EXPECT_FALSE(fs::exists(home.work() / "metafiles.paj"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectOperations, SaveFailures,
+    ::testing::Values(WriteFailure{"missing_folder", [](const fs::path &b) { return b / "gone" / "fxr.mtx"; },
+                                   "No such file or directory"},
+                      WriteFailure{"full_disk", [](const fs::path &) { return fs::path("/dev/full"); },
+                                   "No space left on device"}),
+    [](const ::testing::TestParamInfo<WriteFailure> &info) { return std::string(info.param.name); });
+
+TEST_F(ProjectOperations, AFailedSaveKeepsTheProjectThatWasCurrent)
+{
+    saveFxr(bikes / "fxr.mtx");
+    fill("2004", "Honda", "CBR");
+    platform.answerFile(toQ(bikes / "gone" / "cbr.mtx"));
+    click(main, "cmdSave");
+    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "fxr.mtx")) << "Customize Project still names a file that exists";
+    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("")) << "one line, for the project that was saved";
+}
+
+TEST_F(ProjectOperations, AReadOnlyFolderRefusesTheSave)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write anywhere";
+    fs::permissions(bikes, fs::perms::owner_write, fs::perm_options::remove);
+    fill("1999", "Harley", "FXR");
+    platform.answerFile(toQ(bikes / "fxr.mtx"));
+    click(main, "cmdSave");
+    fs::permissions(bikes, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(platform.lastMessage().text,
+              "The file could not be saved:\n" + toQ(bikes / "fxr.mtx") + "\nPermission denied.");
+    EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""}));
+    EXPECT_FALSE(enabled("Command4"));
+}
+
+} // namespace
