@@ -215,7 +215,7 @@ TEST_F(ProjectOperations, APictureThatDoesNotLoadIsStillRecorded)
                                                     "Picture added to picture collection successfully."}));
 }
 
-TEST_F(ProjectOperations, CancellingTheSaveDialogGoesOnAtTheLabels)
+TEST_F(ProjectOperations, CancellingTheSaveDialogKeepsTheEntriesAndMakesNoProjectCurrent)
 {
     fill("1999", "Harley", "FXR");
     platform.answerCancel();
@@ -225,8 +225,8 @@ TEST_F(ProjectOperations, CancellingTheSaveDialogGoesOnAtTheLabels)
     EXPECT_TRUE(fs::is_empty(bikes));
     EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
-    EXPECT_EQ(entries(), QStringList({"", "", "", "", ""}));
-    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""}));
+    EXPECT_FALSE(enabled("Command4"));
     EXPECT_TRUE(platform.messages.empty());
 }
 

@@ -450,43 +450,43 @@ void frmMain2::cmdSave_Click()
     FileDialog &dialog = prepareDialog(projectFilter, QStringLiteral("Save Motorcycle Project As"));
     platform().showSave(dialog, this);
     const QString path = dialog.fileName;
-    // Step 4's values: a cancelled dialog never takes them, so its labels come out empty.
+    // A cancel keeps what the user typed and makes no project current.
+    if (path.isEmpty())
+        return;
+    if (fileExists(toPath(path)) &&
+        platform().message(QStringLiteral("That file already exists. Would you like to replace that file?"),
+                           MessageStyle::YesNoQuestion, QStringLiteral("Please Reply")) == answerNo)
+        return;
     std::array<std::string, 5> values;
-    if (!path.isEmpty()) {
-        if (fileExists(toPath(path)) &&
-            platform().message(QStringLiteral("That file already exists. Would you like to replace that file?"),
-                               MessageStyle::YesNoQuestion, QStringLiteral("Please Reply")) == answerNo)
-            return;
-        const QLineEdit *entries[] = {txtYear, txtMake, txtModel, txtBought, txtSold};
-        for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = projectEntryText(toStd(entries[i]->text()));
-        const QString previousHoldName = txtHoldName->text();
-        txtHoldName->setText(path);
-        if (chkAddPicture->isChecked())
-            cmdAdd_Click();
+    const QLineEdit *entries[] = {txtYear, txtMake, txtModel, txtBought, txtSold};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = projectEntryText(toStd(entries[i]->text()));
+    const QString previousHoldName = txtHoldName->text();
+    txtHoldName->setText(path);
+    if (chkAddPicture->isChecked())
+        cmdAdd_Click();
 
-        const ProjectRecord record{.year = values[0],
-                                   .make = values[1],
-                                   .model = values[2],
-                                   .bought = values[3],
-                                   .sold = values[4],
-                                   .picture = toStdOptional(state.currentPicturePath),
-                                   .written = toRecordDateTime(platform().now())};
-        if (auto written = writeProjectFile(toPath(path), record, ProjectForm::Short); !written) {
-            // Nothing was saved: the typed entries stay for another try, no list line tells of a project that
-            // does not exist, and the current project stays the one it was.
-            txtHoldName->setText(previousHoldName);
-            platform().message(fileErrorText(QStringLiteral("saved"), written.error()));
-            return;
-        }
-        state.selectedProjectFile.clear();
-
-        const ProjectListLine listLine{record.year,   record.make, record.model,
-                                       record.bought, record.sold, toStdOptional(state.lastPictureChoice),
-                                       record.written};
-        // The list is never read back; a folder that refuses it (a picture's read-only folder) is skipped.
-        (void)appendProjectListLine(std::string(projectListFileName), listLine);
+    const ProjectRecord record{.year = values[0],
+                               .make = values[1],
+                               .model = values[2],
+                               .bought = values[3],
+                               .sold = values[4],
+                               .picture = toStdOptional(state.currentPicturePath),
+                               .written = toRecordDateTime(platform().now())};
+    if (auto written = writeProjectFile(toPath(path), record, ProjectForm::Short); !written) {
+        // Nothing was saved: the typed entries stay for another try, no list line tells of a project that
+        // does not exist, and the current project stays the one it was.
+        txtHoldName->setText(previousHoldName);
+        platform().message(fileErrorText(QStringLiteral("saved"), written.error()));
+        return;
     }
+    state.selectedProjectFile.clear();
+
+    const ProjectListLine listLine{record.year,   record.make, record.model,
+                                   record.bought, record.sold, toStdOptional(state.lastPictureChoice),
+                                   record.written};
+    // The list is never read back; a folder that refuses it (a picture's read-only folder) is skipped.
+    (void)appendProjectListLine(std::string(projectListFileName), listLine);
     QLabel *labels[] = {lblYear, lblMake, lblModel, lblBought, lblSold};
     for (std::size_t i = 0; i < values.size(); ++i)
         labels[i]->setText(toQ(values[i]));
