@@ -58,24 +58,6 @@ QPushButton:disabled, #currentPage QPushButton:disabled, #newPanel QPushButton:d
     color: rgb(120,80,50); background: rgb(160,110,70); border: 2px solid rgb(140,95,60); }
 )";
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setFont(font);
-    return button;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setFont(font);
-    return label;
-}
-
 QPixmap defaultPicture()
 {
     return artwork(QStringLiteral("motorcycle.svg"));

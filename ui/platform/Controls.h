@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace moltrax {
 
@@ -22,5 +25,20 @@ protected:
         QLabel::mouseReleaseEvent(event);
     }
 };
+
+// Controls placed as the windows lay them out: a name, a place and, for captions, a font.
+template <class Box> Box *makeBox(QWidget *parent, const QString &name, QRect place)
+{
+    auto *box = new Box(parent);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    return box;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font,
+                  const QColor &colour = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font);
+// A plain line drawn as a thin filled box, so that it shows on a printed window image too.
+QWidget *makeLine(QWidget *parent, const QString &name, QRect place, const QColor &colour);
 
 } // namespace moltrax

@@ -33,40 +33,6 @@ const QColor black(0, 0, 0);
 const QColor printGrey(128, 128, 128);
 const QColor orange(255, 128, 0);
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font,
-                  const QColor &colour, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setFont(font);
-    label->setAlignment(align);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-template <class Box> Box *makeBox(QWidget *parent, const QString &name, QRect place)
-{
-    auto *box = new Box(parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
-}
-
-QWidget *makeLine(QWidget *parent, const QString &name, QRect place, const QColor &colour)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(name);
-    line->setGeometry(place);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colour);
-    line->setPalette(palette);
-    return line;
-}
-
 int tickOf(const QCheckBox *box)
 {
     switch (box->checkState()) {
