@@ -1,5 +1,6 @@
 #include "ui/main/GuideWindow.h"
 #include "support/Drive.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "ui/main/Windows.h"
@@ -129,16 +130,8 @@ TEST(GuideTexts, DrumBrakesOpenWithTheirFirstProblem)
     EXPECT_EQ(lines.value(drum + 1), "Hard to stop the motorcycle when the brake is applied");
 }
 
-class GuideWindows : public ::testing::Test {
+class GuideWindows : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        defineWindows(registry);
-        registry.show(QStringLiteral("frmMain2"));
-        main = registry.find(QStringLiteral("frmMain2"));
-        ASSERT_NE(main, nullptr);
-    }
-
     void TearDown() override { EXPECT_TRUE(platform.messages.empty()) << "the guides show no message"; }
 
     QCheckBox *box(const char *name) { return control<QCheckBox>(main, name); }
@@ -147,11 +140,6 @@ protected:
     {
         return control<QPlainTextEdit>(guide(g.window), QString::fromLatin1(g.textBox));
     }
-
-    TempHome home;
-    ScriptedPlatform platform;
-    WindowRegistry registry{platform};
-    QWidget *main = nullptr;
 };
 
 TEST_F(GuideWindows, EachIsBuiltAsItsTableSays)

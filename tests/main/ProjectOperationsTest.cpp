@@ -1,4 +1,5 @@
 #include "support/Drive.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "ui/main/Windows.h"
@@ -47,15 +48,14 @@ std::string quoted(const fs::path &path)
     return "\"" + path.string() + "\"";
 }
 
-class ProjectOperations : public ::testing::Test {
+class ProjectOperations : public MainWindowFixture {
 protected:
     void SetUp() override
     {
         platform.setNow(QDateTime(QDate(2012, 8, 11), QTime(14, 3, 27)));
-        defineWindows(registry);
-        registry.show(QStringLiteral("frmMain2"));
-        main = registry.find(QStringLiteral("frmMain2"));
-        ASSERT_NE(main, nullptr);
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         fs::create_directories(bikes);
         fs::create_directories(pictures);
     }
@@ -114,10 +114,6 @@ protected:
     bool enabled(const char *name) { return control(main, name)->isEnabled(); }
     QPixmap shown(const char *name) { return control<QLabel>(main, name)->pixmap(); }
 
-    TempHome home;
-    ScriptedPlatform platform;
-    WindowRegistry registry{platform};
-    QWidget *main = nullptr;
     const fs::path bikes = home.path() / "bikes";
     const fs::path pictures = home.path() / "pictures";
 };

@@ -1,5 +1,6 @@
 #include "ui/main/frmMain2.h"
 #include "support/Drive.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "ui/main/Windows.h"
@@ -34,25 +35,13 @@ private:
     QStringList &unloaded;
 };
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        defineWindows(registry);
-        registry.show(QStringLiteral("frmMain2"));
-        main = registry.find(QStringLiteral("frmMain2"));
-        ASSERT_NE(main, nullptr);
-    }
-
     void defineAsking(const QString &name)
     {
         registry.define(name, [this, name](WindowRegistry &r) { return new AskingForm(r, name, unloaded); });
     }
 
-    TempHome home;
-    ScriptedPlatform platform;
-    WindowRegistry registry{platform};
-    QWidget *main = nullptr;
     QStringList unloaded;
 };
 
