@@ -1,4 +1,4 @@
-#include "ui/main/Windows.h"
+#include "app/Windows.h"
 #include "ui/platform/Artwork.h"
 #include "ui/platform/QtPlatform.h"
 #include "ui/platform/WindowRegistry.h"
@@ -40,8 +40,8 @@ int main(int argc, char *argv[])
     moltrax::QtPlatform platform;
     moltrax::WindowRegistry registry(platform);
     moltrax::defineWindows(registry);
-    registry.show(QStringLiteral("frmMain2"));
-    if (!registry.isLoaded(QStringLiteral("frmMain2")))
+    registry.show(moltrax::WindowId::frmMain2);
+    if (!registry.isLoaded(moltrax::WindowId::frmMain2))
         return 0;
     return app.exec();
 }

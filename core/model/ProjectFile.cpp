@@ -45,14 +45,6 @@ std::string lineOf(const std::vector<Value> &values)
 
 } // namespace
 
-std::optional<std::size_t> projectCustomFieldIndex(std::string_view box)
-{
-    for (std::size_t i = 0; i < projectCustomFields.size(); ++i)
-        if (projectCustomFields[i].box == box)
-            return i;
-    return std::nullopt;
-}
-
 std::vector<Value> projectFileValues(const ProjectRecord &record, ProjectForm form)
 {
     std::vector<Value> values{

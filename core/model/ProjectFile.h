@@ -22,66 +22,9 @@ inline constexpr std::size_t projectBaseFieldCount = 7;
 inline constexpr std::size_t projectCustomFieldCount = 48;
 inline constexpr std::size_t projectLongFieldCount = projectBaseFieldCount + projectCustomFieldCount;
 
-// One custom field: the customization window's text box whose whole text it holds.
-struct ProjectCustomField {
-    std::string_view box;
-    bool multiLine = false; // may hold line breaks
-};
-
-// Fields 8 to 55, in file order: engine, painting, frame, accessories, forks, wheels.
-inline constexpr std::array<ProjectCustomField, projectCustomFieldCount> projectCustomFields = {{
-    {"txtYeard"},               // 8
-    {"txtModeld"},              // 9
-    {"txtIgnition"},            // 10
-    {"txtDisplacement"},        // 11
-    {"txtLowerEnd"},            // 12
-    {"txtBalancing"},           // 13
-    {"txtPistons"},             // 14
-    {"txtHeads"},               // 15
-    {"txtCam"},                 // 16
-    {"txtLifters"},             // 17
-    {"txtCarbs"},               // 18
-    {"txtAirCleaner"},          // 19
-    {"txtPipes"},               // 20
-    {"txtTransmission"},        // 21
-    {"txtShifting"},            // 22
-    {"txtMolding"},             // 23
-    {"txtPainter"},             // 24
-    {"txtColor"},               // 25
-    {"txtPaintType"},           // 26
-    {"txtSpecialPaint", true},  // 27
-    {"txtYearMake"},            // 28
-    {"txtType"},                // 29
-    {"txtRake"},                // 30
-    {"txtStretch"},             // 31
-    {"txtShocks"},              // 32
-    {"txtModifications", true}, // 33
-    {"txtHandlebars"},          // 34
-    {"txtRisers"},              // 35
-    {"txtHandlebarControls"},   // 36
-    {"txtFenders"},             // 37
-    {"txtHeadlight"},           // 38
-    {"txtTaillight"},           // 39
-    {"txtPegs"},                // 40
-    {"txtFootControls"},        // 41
-    {"txtElectrics"},           // 42
-    {"txtGasTank"},             // 43
-    {"txtOilTank"},             // 44
-    {"txtPrimary"},             // 45
-    {"txtSeat"},                // 46
-    {"txtCoilCover"},           // 47
-    {"txtGrips"},               // 48
-    {"txtForksType"},           // 49
-    {"txtForksBuilder", true},  // 50
-    {"txtWheelMake"},           // 51
-    {"txtHub"},                 // 52
-    {"txtWheelSize"},           // 53
-    {"txtTires"},               // 54
-    {"txtBrakes", true},        // 55
-}};
-
-// The index into ProjectRecord::custom of the field held by that text box, or nullopt for any other name.
-std::optional<std::size_t> projectCustomFieldIndex(std::string_view box);
+// Field 8 of the project file is custom[0], field 55 custom[47]: engine, painting, frame, accessories, forks,
+// wheels. Which box shows which field is the customization window's business.
+inline constexpr std::size_t projectFirstCustomField = projectBaseFieldCount + 1;
 
 // Every field of a project file as values the program works with.
 struct ProjectRecord {
@@ -95,7 +38,7 @@ struct ProjectRecord {
     std::optional<std::string> picture;
     // 7: when the record was last written; no reader uses it. nullopt is "no value".
     std::optional<DateTime> written;
-    // 8 to 55, in the order of projectCustomFields.
+    // 8 to 55, in file order.
     std::array<std::string, projectCustomFieldCount> custom{};
 
     bool operator==(const ProjectRecord &) const = default;

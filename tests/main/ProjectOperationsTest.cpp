@@ -1,11 +1,13 @@
+#include "app/Windows.h"
 #include "support/Drive.h"
-#include "support/MainWindowFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
-#include "ui/main/Windows.h"
+#include "support/WindowFixture.h"
+#include "ui/main/ProjectBindings.h"
 #include "ui/platform/Text.h"
 #include "ui/platform/Twips.h"
 #include "ui/platform/WindowRegistry.h"
+#include "ui/state/OpenProject.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -69,7 +71,7 @@ protected:
         type(main, "txtModel", model);
         type(main, "txtBought", bought);
         type(main, "txtSold", sold);
-        settle(40);
+        ASSERT_TRUE(nextTick(main, "timeCheckText"));
     }
 
     fs::path picture(const std::string &name, QSize size)
@@ -103,16 +105,37 @@ protected:
     }
 
     QString text(const char *name) { return control<QWidget>(main, name)->property("text").toString(); }
+    // The current project file as the other windows read it; the hidden box always shows the same.
+    QString currentProject()
+    {
+        const QString file = registry.state<OpenProject>().file;
+        EXPECT_EQ(text("txtHoldName"), file);
+        return file;
+    }
     QStringList labels()
     {
-        return {text("lblYear"), text("lblMake"), text("lblModel"), text("lblBought"), text("lblSold")};
+        QStringList texts;
+        for (const BaseFieldBinding &binding : baseFieldBindings)
+            texts << text(binding.label);
+        return texts;
     }
     QStringList entries()
     {
-        return {text("txtYear"), text("txtMake"), text("txtModel"), text("txtBought"), text("txtSold")};
+        QStringList texts;
+        for (const BaseFieldBinding &binding : baseFieldBindings)
+            texts << text(binding.entry);
+        return texts;
     }
     bool enabled(const char *name) { return control(main, name)->isEnabled(); }
-    QPixmap shown(const char *name) { return control<QLabel>(main, name)->pixmap(); }
+    QPixmap shown(const char *name)
+    {
+        const QPixmap picture = control<QLabel>(main, name)->pixmap();
+        if (QString(name) == "Picture3") {
+            EXPECT_EQ(registry.state<OpenProject>().picture.cacheKey(), picture.cacheKey())
+                << "the other windows see the picture Picture3 shows";
+        }
+        return picture;
+    }
 
     const fs::path bikes = home.path() / "bikes";
     const fs::path pictures = home.path() / "pictures";
@@ -132,13 +155,13 @@ TEST_F(ProjectOperations, SaveWritesTheShortFormAndAListLineInTheProjectsFolder)
     EXPECT_EQ(platform.dialogs[0].initDir, toQ(home.moltrax()));
     EXPECT_TRUE(platform.messages.empty());
 
-    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "fxr.mtx"));
+    EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx"));
     EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "N/A", "N/A"}));
     EXPECT_EQ(entries(), QStringList({"", "", "", "", ""}));
     EXPECT_TRUE(enabled("Command4"));
     EXPECT_FALSE(enabled("cmdDelete"));
     EXPECT_EQ(control<QTabWidget>(main, "SSTab1")->currentIndex(), 1) << "the tab shown is not changed";
-    settle(40);
+    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     EXPECT_FALSE(enabled("cmdSave"));
     EXPECT_FALSE(enabled("chkAddPicture"));
 }
@@ -219,7 +242,7 @@ TEST_F(ProjectOperations, CancellingTheSaveDialogKeepsTheEntriesAndMakesNoProjec
 
     EXPECT_TRUE(fs::is_empty(home.work()));
     EXPECT_TRUE(fs::is_empty(bikes));
-    EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
+    EXPECT_EQ(currentProject(), "invisible but holds the form name");
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
     EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""}));
     EXPECT_FALSE(enabled("Command4"));
@@ -258,7 +281,7 @@ TEST_F(ProjectOperations, ReplacingAnExistingLongFormFileAsksFirst)
     EXPECT_EQ(platform.messages[0].title, "Please Reply");
     EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), longForm) << "No leaves the file as it was";
     EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""})) << "and the entries untouched";
-    EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
+    EXPECT_EQ(currentProject(), "invisible but holds the form name");
     EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
     EXPECT_FALSE(enabled("Command4"));
 
@@ -286,7 +309,7 @@ TEST_F(ProjectOperations, OpenShowsTheFirstFiveFieldsAndThePictureOfALongFormFil
     EXPECT_EQ(platform.dialogs[0].filter, projectFilter);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "June 2001", "N/A"}));
-    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "fxr.mtx"));
+    EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx"));
     EXPECT_EQ(shown("Picture2").size(), QSize(320, 200));
     EXPECT_EQ(shown("Picture3").size(), QSize(320, 200));
     EXPECT_TRUE(enabled("Command4"));
@@ -297,7 +320,7 @@ TEST_F(ProjectOperations, CancellingTheOpenDialogChangesNothing)
 {
     platform.answerCancel();
     click(main, "Command12");
-    EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
+    EXPECT_EQ(currentProject(), "invisible but holds the form name");
     EXPECT_FALSE(enabled("Command4"));
     EXPECT_FALSE(enabled("cmdDelete"));
     EXPECT_TRUE(platform.messages.empty());
@@ -374,7 +397,7 @@ TEST_F(ProjectOperations, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
     EXPECT_EQ(platform.lastMessage().text,
               "The file could not be read:\n" + toQ(bikes / "folder.mtx") + "\nIs a directory.");
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
-    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "folder.mtx"));
+    EXPECT_EQ(currentProject(), toQ(bikes / "folder.mtx"));
     EXPECT_TRUE(enabled("Command4"));
     EXPECT_TRUE(enabled("cmdDelete"));
 }
@@ -409,7 +432,7 @@ TEST_F(ProjectOperations, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
     EXPECT_FALSE(enabled("Command4"));
     EXPECT_FALSE(enabled("cmdDelete"));
-    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "fxr.mtx")) << "txtHoldName keeps naming the deleted file";
+    EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx")) << "txtHoldName keeps naming the deleted file";
 }
 
 TEST_F(ProjectOperations, DeletingAFileThatIsAlreadyGoneStillClearsTheWindow)
@@ -497,7 +520,7 @@ TEST_P(SaveFailures, AreNamedAndLeaveTheEntriesAndTheListAlone)
     EXPECT_EQ(entries(), QStringList({" 1999 ", "Harley", "FXR", "2001", ""}));
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
     EXPECT_FALSE(enabled("Command4"));
-    EXPECT_EQ(text("txtHoldName"), "invisible but holds the form name");
+    EXPECT_EQ(currentProject(), "invisible but holds the form name");
     EXPECT_FALSE(fs::exists(target.parent_path() / "metafiles.paj"));
     EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
     EXPECT_FALSE(fs::exists(home.work() / "metafiles.paj"));
@@ -517,7 +540,7 @@ TEST_F(ProjectOperations, AFailedSaveKeepsTheProjectThatWasCurrent)
     fill("2004", "Honda", "CBR");
     platform.answerFile(toQ(bikes / "gone" / "cbr.mtx"));
     click(main, "cmdSave");
-    EXPECT_EQ(text("txtHoldName"), toQ(bikes / "fxr.mtx")) << "Customize Project still names a file that exists";
+    EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx")) << "Customize Project still names a file that exists";
     EXPECT_TRUE(enabled("Command4"));
     EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("")) << "one line, for the project that was saved";
 }

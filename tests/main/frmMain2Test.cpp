@@ -1,9 +1,9 @@
 #include "ui/main/frmMain2.h"
+#include "app/Windows.h"
 #include "support/Drive.h"
-#include "support/MainWindowFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
-#include "ui/main/Windows.h"
+#include "support/WindowFixture.h"
 #include "ui/platform/WindowRegistry.h"
 
 #include <QCheckBox>
@@ -19,10 +19,7 @@ namespace {
 // A window that would ask a question if its own closing steps ran, and notes when they do.
 class AskingForm final : public Form {
 public:
-    AskingForm(WindowRegistry &registry, const QString &name, QStringList &unloaded)
-        : Form(registry, name), unloaded(unloaded)
-    {
-    }
+    AskingForm(WindowRegistry &registry, WindowId id, QStringList &unloaded) : Form(registry, id), unloaded(unloaded) {}
 
 protected:
     void formUnload() override
@@ -37,9 +34,9 @@ private:
 
 class MainWindow : public MainWindowFixture {
 protected:
-    void defineAsking(const QString &name)
+    void defineAsking(WindowId id)
     {
-        registry.define(name, [this, name](WindowRegistry &r) { return new AskingForm(r, name, unloaded); });
+        registry.define(id, [this, id](WindowRegistry &r) { return new AskingForm(r, id, unloaded); });
     }
 
     QStringList unloaded;
@@ -84,7 +81,7 @@ TEST_F(MainWindow, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)
         type(main, "txtMake", c.make);
         type(main, "txtModel", c.model);
         type(main, "txtBought", "");
-        settle(40);
+        ASSERT_TRUE(nextTick(main, "timeCheckText"));
         EXPECT_EQ(control(main, "cmdSave")->isEnabled(), c.enabled) << c.name;
         EXPECT_EQ(control(main, "chkAddPicture")->isEnabled(), c.enabled) << c.name;
     }
@@ -94,10 +91,10 @@ TEST_F(MainWindow, OneCharacterInModelEnablesSaveWithinATick)
 {
     type(main, "txtYear", "1999");
     type(main, "txtMake", "Harley");
-    settle(40);
+    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     ASSERT_FALSE(control(main, "cmdSave")->isEnabled());
     type(main, "txtModel", "F");
-    settle(25);
+    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     EXPECT_TRUE(control(main, "cmdSave")->isEnabled());
     EXPECT_TRUE(control(main, "chkAddPicture")->isEnabled());
 }
@@ -107,11 +104,11 @@ TEST_F(MainWindow, AddPictureKeepsItsTickWhileDisabled)
     type(main, "txtYear", "1999");
     type(main, "txtMake", "Harley");
     type(main, "txtModel", "FXR");
-    settle(40);
+    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     click(main, "chkAddPicture");
     ASSERT_TRUE(control<QCheckBox>(main, "chkAddPicture")->isChecked());
     type(main, "txtYear", "");
-    settle(40);
+    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     EXPECT_FALSE(control(main, "chkAddPicture")->isEnabled());
     EXPECT_TRUE(control<QCheckBox>(main, "chkAddPicture")->isChecked());
 }
@@ -135,10 +132,10 @@ TEST_F(MainWindow, HelpButtonsShowTheirTexts)
 
 TEST_F(MainWindow, ExitEndsAtOnceWithoutAnyWindowAsking)
 {
-    defineAsking("frmService");
-    defineAsking("frmTrip");
-    registry.show("frmService");
-    registry.show("frmTrip");
+    defineAsking(WindowId::frmService);
+    defineAsking(WindowId::frmTrip);
+    registry.show(WindowId::frmService);
+    registry.show(WindowId::frmTrip);
     click(main, "Command1");
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(platform.messages.empty());
@@ -147,12 +144,12 @@ TEST_F(MainWindow, ExitEndsAtOnceWithoutAnyWindowAsking)
 
 TEST_F(MainWindow, ClosingTheMainWindowUnloadsEveryWindowLastLoadedFirst)
 {
-    defineAsking("frmService");
-    defineAsking("frmTrip");
-    defineAsking("frmServiceDate");
-    registry.show("frmService");
-    registry.show("frmTrip");
-    registry.show("frmServiceDate");
+    defineAsking(WindowId::frmService);
+    defineAsking(WindowId::frmTrip);
+    defineAsking(WindowId::frmServiceDate);
+    registry.show(WindowId::frmService);
+    registry.show(WindowId::frmTrip);
+    registry.show(WindowId::frmServiceDate);
     platform.answerYes();
     platform.answerYes();
     platform.answerYes();
@@ -171,14 +168,14 @@ TEST_F(MainWindow, MinimizeMinimizes)
 TEST_F(MainWindow, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
 {
     QStringList none;
-    registry.define("frmServiceCalculator",
-                    [&](WindowRegistry &r) { return new AskingForm(r, "frmServiceCalculator", none); });
+    registry.define(WindowId::frmServiceCalculator,
+                    [&](WindowRegistry &r) { return new AskingForm(r, WindowId::frmServiceCalculator, none); });
     for (const char *opener : {"cmdMaint", "Label1"}) {
         bool sawModal = false;
         QTimer::singleShot(0, [&] {
-            Form *schedule = registry.find("frmServiceCalculator");
+            Form *schedule = registry.find(WindowId::frmServiceCalculator);
             sawModal = schedule && schedule->isVisible() && schedule->windowModality() == Qt::ApplicationModal;
-            registry.hide("frmServiceCalculator");
+            registry.hide(WindowId::frmServiceCalculator);
         });
         if (QString(opener) == "Label1")
             QTest::mouseClick(control(main, opener), Qt::LeftButton);
@@ -190,9 +187,8 @@ TEST_F(MainWindow, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
 
 TEST_F(MainWindow, ChatTabIsSentToTheHelpPageAfterThePaint)
 {
-    settle(50);
-    auto *view = main->findChild<RecordingWebView *>("WebBrowser1");
-    ASSERT_NE(view, nullptr);
+    RecordingWebView *view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = main->findChild<RecordingWebView *>("WebBrowser1")); }));
     ASSERT_EQ(view->visited.size(), 1);
     EXPECT_EQ(view->visited[0].path(), "/chathelp/default.asp");
     EXPECT_TRUE(view->visited[0].host().endsWith(".invalid"));
@@ -206,12 +202,12 @@ TEST(SecondInstance, IsRefusedBeforeItsWindowShows)
     platform.setAnotherInstance(true);
     WindowRegistry registry(platform);
     defineWindows(registry);
-    registry.show("frmMain2");
+    registry.show(WindowId::frmMain2);
     settle();
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.lastMessage().text, "Application is currenty running.");
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
-    EXPECT_FALSE(registry.isLoaded("frmMain2"));
+    EXPECT_FALSE(registry.isLoaded(WindowId::frmMain2));
     EXPECT_TRUE(platform.ended);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == "frmMain2" && w->isVisible());

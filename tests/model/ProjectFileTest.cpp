@@ -22,6 +22,12 @@ ProjectRecord bike()
     return r;
 }
 
+// The custom text of field 8 to 55.
+std::string &field(ProjectRecord &r, std::size_t number)
+{
+    return r.custom[number - projectFirstCustomField];
+}
+
 // A long-form record whose every custom field is distinct, some holding what the format must carry exactly.
 ProjectRecord customizedBike()
 {
@@ -29,34 +35,11 @@ ProjectRecord customizedBike()
     r.picture = "/home/joe/Pictures/fxr, side view.jpg";
     for (std::size_t i = 0; i < r.custom.size(); ++i)
         r.custom[i] = "detail " + std::to_string(i + 8);
-    r.custom[*projectCustomFieldIndex("txtPistons")] = "  Wiseco, 10.5:1  ";
-    r.custom[*projectCustomFieldIndex("txtSpecialPaint")] = "Candy red,\r\nhand-laid \"ghost\" flames\r\n";
-    r.custom[*projectCustomFieldIndex("txtModifications")] = "";
-    r.custom[*projectCustomFieldIndex("txtBrakes")] = "Front: 4-piston\r\nRear: stock";
+    field(r, 14) = "  Wiseco, 10.5:1  ";
+    field(r, 27) = "Candy red,\r\nhand-laid \"ghost\" flames\r\n";
+    field(r, 33) = "";
+    field(r, 55) = "Front: 4-piston\r\nRear: stock";
     return r;
-}
-
-TEST(ProjectFile, CustomFieldsAreTheCustomizationBoxesInFileOrder)
-{
-    ASSERT_EQ(projectCustomFields.size(), 48u);
-    EXPECT_EQ(projectCustomFields.front().box, "txtYeard");
-    EXPECT_EQ(projectCustomFields[14].box, "txtShifting");   // field 22, last of the engine
-    EXPECT_EQ(projectCustomFields[15].box, "txtMolding");    // field 23, first of the painting
-    EXPECT_EQ(projectCustomFields[26].box, "txtHandlebars"); // field 34, first of the accessories
-    EXPECT_EQ(projectCustomFields[41].box, "txtForksType");  // field 49
-    EXPECT_EQ(projectCustomFields.back().box, "txtBrakes");  // field 55
-    std::set<std::string_view> names;
-    std::vector<std::string_view> multiLine;
-    for (const ProjectCustomField &f : projectCustomFields) {
-        names.insert(f.box);
-        if (f.multiLine)
-            multiLine.push_back(f.box);
-    }
-    EXPECT_EQ(names.size(), 48u) << "a box name is listed twice";
-    EXPECT_EQ(multiLine,
-              (std::vector<std::string_view>{"txtSpecialPaint", "txtModifications", "txtForksBuilder", "txtBrakes"}));
-    EXPECT_EQ(projectCustomFieldIndex("txtWheelMake"), 43u);
-    EXPECT_EQ(projectCustomFieldIndex("txtYear"), std::nullopt);
 }
 
 TEST(ProjectFile, ShortFormLinesAreExact)
@@ -130,7 +113,7 @@ TEST(ProjectFile, LongFormReadsBackFieldForField)
     EXPECT_EQ(read->record.picture, written.picture);
     EXPECT_EQ(read->record.written, written.written);
     for (std::size_t i = 0; i < written.custom.size(); ++i)
-        EXPECT_EQ(read->record.custom[i], written.custom[i]) << projectCustomFields[i].box;
+        EXPECT_EQ(read->record.custom[i], written.custom[i]) << "field " << i + projectFirstCustomField;
     EXPECT_EQ(read->record, written);
 }
 
@@ -196,7 +179,7 @@ TEST(ProjectFile, HugeFieldsSurviveTheRoundTrip)
 {
     TempFolder folder;
     ProjectRecord r = customizedBike();
-    r.custom[*projectCustomFieldIndex("txtModifications")] = std::string(1 << 20, 'x') + "\r\nend";
+    field(r, 33) = std::string(1 << 20, 'x') + "\r\nend";
     ASSERT_TRUE(writeProjectFile(folder / "big.mtx", r, ProjectForm::Long));
     const auto read = readProjectFile(folder / "big.mtx", projectLongFieldCount);
     ASSERT_TRUE(read);

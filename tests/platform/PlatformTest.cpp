@@ -1,5 +1,6 @@
 #include "core/records/WorkingFolder.h"
 #include "support/Drive.h"
+#include "support/ExpectCritical.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "ui/platform/QtPlatform.h"
@@ -11,7 +12,9 @@
 #include <QFile>
 #include <QHostInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,21 +70,60 @@ TEST(FileDialogUse, StartsEmptyKeepsSettingsAndMovesTheWorkingFolderOnlyOnAChoic
     EXPECT_EQ(platform.dialogs[1].title, "Save Motorcycle Project As") << "the title persists";
 }
 
-TEST(MessageBoxes, CarryTheProgramTitleWhenNoneIsGiven)
+// The real message box, answered by a timer that presses one of its buttons as the user would.
+struct SeenBox {
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+TEST(MessageBoxes, TheRealBoxShowsTitleTextAndButtonsAndGivesTheAnswer)
 {
-    ScriptedPlatform platform;
-    platform.answerNo();
-    EXPECT_EQ(platform.message("Saved", MessageStyle::Ok, {}), answerOk);
-    EXPECT_EQ(platform.message("Sure?", MessageStyle::YesNoWarning, "Please Reply"), answerNo);
-    EXPECT_EQ(platform.messages[0].title, "Moltrax Motorcycle Service Keeper");
-    EXPECT_EQ(platform.messages[1].title, "Please Reply");
-    EXPECT_EQ(static_cast<int>(platform.messages[1].style), 52);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QtPlatform platform;
+    struct Case {
+        const char *name;
+        MessageStyle style;
+        const char *title;
+        QMessageBox::StandardButton press;
+        Answer answer;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+        const char *shownTitle;
+    };
+    const Case cases[] = {
+        {"ok", MessageStyle::Ok, "", QMessageBox::Ok, Answer::Ok, QMessageBox::Ok, QMessageBox::NoIcon,
+         "Moltrax Motorcycle Service Keeper"},
+        {"critical yes", MessageStyle::YesNoCritical, "Warning", QMessageBox::Yes, Answer::Yes,
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::Critical, "Warning"},
+        {"question no", MessageStyle::YesNoQuestion, "Please Reply", QMessageBox::No, Answer::No,
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, "Please Reply"},
+        {"warning yes", MessageStyle::YesNoWarning, "", QMessageBox::Yes, Answer::Yes,
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, "Moltrax Motorcycle Service Keeper"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenBox seen;
+        QTimer::singleShot(0, [&] {
+            QMessageBox *box = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) != nullptr; }));
+            seen = {box->windowTitle(), box->text(), box->standardButtons(), box->icon()};
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(platform.message("Are you sure you want to delete \r\nthe project?", c.style, c.title), c.answer);
+        EXPECT_EQ(seen.title, c.shownTitle);
+        EXPECT_EQ(seen.text, "Are you sure you want to delete \nthe project?");
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.icon, c.icon);
+    }
 }
 
 class Probe final : public Form {
     Q_OBJECT
 public:
-    Probe(WindowRegistry &registry, const QString &name, QStringList &log) : Form(registry, name), log(log)
+    Probe(WindowRegistry &registry, WindowId id, QStringList &log) : Form(registry, id), log(log)
     {
         box = new QLineEdit(this);
         box->setObjectName("box");
@@ -100,12 +142,17 @@ struct Remembered {
     QString value;
 };
 
+// Three stand-in windows under real constants; nothing else is defined.
+constexpr WindowId A = WindowId::frmCustom;
+constexpr WindowId B = WindowId::frmBeforeAfter;
+constexpr WindowId C = WindowId::frmTrip;
+
 class Registry : public ::testing::Test {
 protected:
     Registry()
     {
-        for (const char *name : {"frmA", "frmB", "frmC"})
-            registry.define(name, [this, name](WindowRegistry &r) { return new Probe(r, name, log); });
+        for (WindowId id : {A, B, C})
+            registry.define(id, [this, id](WindowRegistry &r) { return new Probe(r, id, log); });
     }
     ScriptedPlatform platform;
     WindowRegistry registry{platform};
@@ -114,73 +161,81 @@ protected:
 
 TEST_F(Registry, WindowsAreSingleInstancesListedInLoadOrder)
 {
-    registry.show("frmB");
-    registry.show("frmA");
-    registry.show("frmB");
-    EXPECT_EQ(registry.loadOrder(), QStringList({"frmB", "frmA"}));
-    EXPECT_EQ(log, QStringList({"load frmB", "load frmA"}));
-    EXPECT_EQ(registry.load("frmUnknown"), nullptr);
+    registry.show(B);
+    registry.show(A);
+    registry.show(B);
+    EXPECT_EQ(registry.loadOrder(), QStringList({"frmBeforeAfter", "frmCustom"}));
+    EXPECT_EQ(log, QStringList({"load frmBeforeAfter", "load frmCustom"}));
+}
+
+TEST_F(Registry, AWindowNobodyDefinedIsALoudError)
+{
+    ExpectCritical critical;
+    EXPECT_EQ(registry.load(WindowId::frmServiceDate), nullptr);
+    registry.show(WindowId::frmServiceDate);
+    EXPECT_EQ(critical.messages(), QStringList(2, "moltrax: window frmServiceDate was asked for but is not defined"));
+    EXPECT_TRUE(registry.loadOrder().isEmpty());
 }
 
 TEST_F(Registry, HideKeepsContentsAndUnloadDiscardsThemButNotState)
 {
-    registry.show("frmA");
-    registry.find<Probe>("frmA")->box->setText("typed");
+    registry.show(A);
+    registry.find<Probe>(A)->box->setText("typed");
     registry.state<Remembered>().value = "kept";
-    registry.hide("frmA");
-    EXPECT_FALSE(registry.find("frmA")->isVisible());
-    registry.show("frmA");
-    EXPECT_EQ(registry.find<Probe>("frmA")->box->text(), "typed");
+    registry.hide(A);
+    EXPECT_FALSE(registry.find(A)->isVisible());
+    registry.show(A);
+    EXPECT_EQ(registry.find<Probe>(A)->box->text(), "typed");
 
-    registry.unload("frmA");
+    registry.unload(A);
     settle();
-    EXPECT_FALSE(registry.isLoaded("frmA"));
-    registry.show("frmA");
-    EXPECT_TRUE(registry.find<Probe>("frmA")->box->text().isEmpty());
+    EXPECT_FALSE(registry.isLoaded(A));
+    registry.show(A);
+    EXPECT_TRUE(registry.find<Probe>(A)->box->text().isEmpty());
     EXPECT_EQ(registry.state<Remembered>().value, "kept");
-    EXPECT_EQ(log, QStringList({"load frmA", "unload frmA", "load frmA"}));
+    EXPECT_EQ(log, QStringList({"load frmCustom", "unload frmCustom", "load frmCustom"}));
 }
 
 TEST_F(Registry, TheCloseBoxUnloads)
 {
-    registry.show("frmC");
-    registry.find("frmC")->close();
-    EXPECT_FALSE(registry.isLoaded("frmC"));
-    EXPECT_EQ(log.last(), "unload frmC");
+    registry.show(C);
+    registry.find(C)->close();
+    EXPECT_FALSE(registry.isLoaded(C));
+    EXPECT_EQ(log.last(), "unload frmTrip");
 }
 
 TEST_F(Registry, UnloadAllGoesLastLoadedFirst)
 {
-    registry.show("frmC");
-    registry.show("frmA");
-    registry.show("frmB");
+    registry.show(C);
+    registry.show(A);
+    registry.show(B);
     registry.unloadAll();
-    EXPECT_EQ(log.mid(3), QStringList({"unload frmB", "unload frmA", "unload frmC"}));
+    EXPECT_EQ(log.mid(3), QStringList({"unload frmBeforeAfter", "unload frmCustom", "unload frmTrip"}));
     EXPECT_TRUE(registry.loadOrder().isEmpty());
 }
 
 TEST_F(Registry, MoveTakesTwips)
 {
-    registry.show("frmA");
-    registry.move("frmA", 5600, 1690);
-    EXPECT_EQ(registry.find("frmA")->pos(), QPoint(373, 113));
+    registry.show(A);
+    registry.move(A, 5600, 1690);
+    EXPECT_EQ(registry.find(A)->pos(), QPoint(373, 113));
 }
 
 TEST_F(Registry, ModalWaitsUntilHiddenAndAnOpenModelessWindowIsOnlyBroughtToTheFront)
 {
     bool wasModal = false;
     QTimer::singleShot(0, [&] {
-        wasModal = registry.find("frmA")->windowModality() == Qt::ApplicationModal;
-        registry.hide("frmA");
+        wasModal = registry.find(A)->windowModality() == Qt::ApplicationModal;
+        registry.hide(A);
     });
-    registry.showModal("frmA");
+    registry.showModal(A);
     EXPECT_TRUE(wasModal);
-    EXPECT_EQ(registry.find("frmA")->windowModality(), Qt::NonModal);
+    EXPECT_EQ(registry.find(A)->windowModality(), Qt::NonModal);
 
-    registry.show("frmB");
-    registry.showModal("frmB"); // returns at once: the window stays modeless
-    EXPECT_TRUE(registry.find("frmB")->isVisible());
-    EXPECT_EQ(registry.find("frmB")->windowModality(), Qt::NonModal);
+    registry.show(B);
+    registry.showModal(B); // returns at once: the window stays modeless
+    EXPECT_TRUE(registry.find(B)->isVisible());
+    EXPECT_EQ(registry.find(B)->windowModality(), Qt::NonModal);
 }
 
 TEST(SingleInstanceLock, RefusesASecondHolderAndTakesOverALockLeftByACrash)

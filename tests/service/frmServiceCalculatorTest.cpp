@@ -1,9 +1,10 @@
 #include "ui/service/frmServiceCalculator.h"
+#include "app/Windows.h"
 #include "core/model/ServiceSchedule.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
-#include "ui/main/Windows.h"
+#include "support/WindowFixture.h"
 #include "ui/platform/Text.h"
 #include "ui/platform/Twips.h"
 #include "ui/platform/WindowRegistry.h"
@@ -21,13 +22,11 @@ namespace {
 const QStringList optionNames = {"opt1000",  "opt5000",  "opt10000", "opt15000", "opt20000", "opt25000",
                                  "opt30000", "opt35000", "opt40000", "opt45000", "opt50000"};
 
-class Schedule : public ::testing::Test {
+class Schedule : public WindowFixture {
 protected:
     void SetUp() override
     {
-        defineWindows(registry);
-        registry.show("frmServiceCalculator");
-        w = registry.find("frmServiceCalculator");
+        w = open(WindowId::frmServiceCalculator);
         ASSERT_NE(w, nullptr);
     }
 
@@ -40,9 +39,6 @@ protected:
         return texts;
     }
 
-    TempHome home;
-    ScriptedPlatform platform;
-    WindowRegistry registry{platform};
     QWidget *w = nullptr;
 };
 
@@ -125,9 +121,9 @@ TEST_F(Schedule, ClosingDiscardsTheListAndReopeningStartsAfresh)
     click(w, "opt50000");
     w->close();
     settle();
-    EXPECT_FALSE(registry.isLoaded("frmServiceCalculator"));
-    registry.show("frmServiceCalculator");
-    w = registry.find("frmServiceCalculator");
+    EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceCalculator));
+    registry.show(WindowId::frmServiceCalculator);
+    w = registry.find(WindowId::frmServiceCalculator);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_FALSE(control<QRadioButton>(w, "opt50000")->isChecked());
@@ -139,13 +135,13 @@ TEST(ScheduleOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServiceManagerHa
     ScriptedPlatform platform;
     WindowRegistry registry{platform};
     defineWindows(registry);
-    registry.show("frmMain2");
-    QWidget *main = registry.find("frmMain2");
+    registry.show(WindowId::frmMain2);
+    QWidget *main = registry.find(WindowId::frmMain2);
 
     for (const char *opener : {"cmdMaint", "Label1"}) {
         bool sawModal = false;
         QTimer::singleShot(0, [&] {
-            Form *schedule = registry.find("frmServiceCalculator");
+            Form *schedule = registry.find(WindowId::frmServiceCalculator);
             sawModal = schedule && schedule->isVisible() && schedule->windowModality() == Qt::ApplicationModal;
             if (schedule)
                 schedule->close();
@@ -156,17 +152,17 @@ TEST(ScheduleOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServiceManagerHa
             click(main, opener);
         settle();
         EXPECT_TRUE(sawModal) << opener;
-        EXPECT_FALSE(registry.isLoaded("frmServiceCalculator")) << opener;
+        EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceCalculator)) << opener;
     }
 
     // Opened modeless by the service manager, the main window's button only brings it to the front.
     click(main, "Command3");
-    trigger(registry.find("frmService"), "mnuServiceSchedule");
-    Form *schedule = registry.find("frmServiceCalculator");
+    trigger(registry.find(WindowId::frmService), "mnuServiceSchedule");
+    Form *schedule = registry.find(WindowId::frmServiceCalculator);
     ASSERT_NE(schedule, nullptr);
     click(schedule, "opt10000");
     click(main, "cmdMaint"); // returns at once: no modal loop is started
-    EXPECT_EQ(registry.find("frmServiceCalculator"), schedule);
+    EXPECT_EQ(registry.find(WindowId::frmServiceCalculator), schedule);
     EXPECT_TRUE(schedule->isVisible());
     EXPECT_EQ(schedule->windowModality(), Qt::NonModal);
     EXPECT_EQ(control<QListWidget>(schedule, "List1")->count(), 31);

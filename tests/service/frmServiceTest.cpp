@@ -1,10 +1,12 @@
 #include "ui/service/frmService.h"
+#include "app/Windows.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
-#include "ui/main/Windows.h"
+#include "support/WindowFixture.h"
 #include "ui/platform/Text.h"
 #include "ui/platform/WindowRegistry.h"
+#include "ui/service/ServiceBindings.h"
 
 #include <QCheckBox>
 #include <QMenuBar>
@@ -21,10 +23,17 @@ const QString newFilePrompt =
     "but call it anything you want and click OK. Once you click ok you can start inputing your service information "
     "immediately.";
 
-const QStringList textBoxNames = {"txtYear",        "txtMake",       "txtModel", "txtVin",
-                                  "txtLicence",     "txtOdometer",   "txtDate",  "txtFax",
-                                  "txtDealerPhone", "txtDealership", "txtNotes", "txtDealerAddress"};
-const QStringList checkBoxNames = {"chkOil", "chkFilter", "chkPlugs", "chkTransmission", "chkService"};
+// The boxes as the window binds them to the record's fields.
+QStringList boundNames(bool ticks)
+{
+    QStringList names;
+    for (const ServiceBinding &binding : serviceBindings)
+        if (std::holds_alternative<ServiceTick>(binding.field) == ticks)
+            names << binding.control;
+    return names;
+}
+const QStringList textBoxNames = boundNames(false);
+const QStringList checkBoxNames = boundNames(true);
 
 std::string readBytes(const std::filesystem::path &path)
 {
@@ -37,18 +46,11 @@ void writeBytes(const std::filesystem::path &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class ServiceManager : public ::testing::Test {
+class ServiceManager : public WindowFixture {
 protected:
     void SetUp() override
     {
-        defineWindows(registry);
-        openWindow();
-    }
-
-    void openWindow()
-    {
-        registry.show("frmService");
-        w = registry.find("frmService");
+        w = open(WindowId::frmService);
         ASSERT_NE(w, nullptr);
     }
 
@@ -93,9 +95,6 @@ protected:
         click(w, "chkService");
     }
 
-    TempHome home;
-    ScriptedPlatform platform;
-    WindowRegistry registry{platform};
     QWidget *w = nullptr;
 };
 
@@ -436,16 +435,16 @@ TEST_F(ServiceManager, ExitAsksAndClosesWithoutSaving)
     EXPECT_EQ(platform.lastMessage().text, "Have you saved \nyour file?");
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::YesNoQuestion);
     EXPECT_EQ(platform.lastMessage().title, "Biker Question");
-    EXPECT_TRUE(registry.isLoaded("frmService"));
+    EXPECT_TRUE(registry.isLoaded(WindowId::frmService));
     EXPECT_EQ(text("txtMake"), "Honda");
 
     platform.answerYes();
     trigger(w, "mnuExit");
     settle();
-    EXPECT_FALSE(registry.isLoaded("frmService"));
+    EXPECT_FALSE(registry.isLoaded(WindowId::frmService));
     EXPECT_EQ(readBytes(folder() / "Shadow.mrs"), "");
 
-    openWindow();
+    w = open(WindowId::frmService);
     EXPECT_EQ(w->windowTitle(), QString(56, ' ') + "MAINTENANCE AND SERVICE MANAGER");
     EXPECT_TRUE(text("txtMake").isEmpty());
     EXPECT_EQ(fileMenus(), (std::vector<bool>{false, false, true, false}));
@@ -456,8 +455,8 @@ TEST_F(ServiceManager, CloseBoxUnloadsAndForgetsTheCurrentFile)
     createFile("Shadow");
     w->close();
     settle();
-    EXPECT_FALSE(registry.isLoaded("frmService"));
-    openWindow();
+    EXPECT_FALSE(registry.isLoaded(WindowId::frmService));
+    w = open(WindowId::frmService);
     EXPECT_FALSE(enabled("mnuSaveRecord"));
     // Without a current file there is nothing to save, even by calling the handler.
     QMetaObject::invokeMethod(w, "mnuSaveRecord_Click");
@@ -483,16 +482,16 @@ TEST_F(ServiceManager, HelpAndPictureExplainTheWindow)
 
 TEST_F(ServiceManager, OpensFromTheMainWindowAndOpensTheScheduleModeless)
 {
-    registry.unload("frmService");
+    registry.unload(WindowId::frmService);
     settle();
-    registry.show("frmMain2");
-    QWidget *main = registry.find("frmMain2");
+    registry.show(WindowId::frmMain2);
+    QWidget *main = registry.find(WindowId::frmMain2);
     click(main, "Command3");
-    w = registry.find("frmService");
+    w = registry.find(WindowId::frmService);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     trigger(w, "mnuServiceSchedule");
-    Form *schedule = registry.find("frmServiceCalculator");
+    Form *schedule = registry.find(WindowId::frmServiceCalculator);
     ASSERT_NE(schedule, nullptr);
     EXPECT_TRUE(schedule->isVisible());
     EXPECT_EQ(schedule->windowModality(), Qt::NonModal);

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,17 @@ inline void type(QWidget *window, const QString &name, const QString &text)
         plain->clear();
         plain->insertPlainText(text);
     }
+}
+
+// Waits until the window's timer has ticked once more, its handler included.
+inline bool nextTick(QWidget *window, const QString &timerName)
+{
+    auto *timer = window->findChild<QTimer *>(timerName);
+    EXPECT_NE(timer, nullptr) << "no timer " << timerName.toStdString();
+    if (!timer)
+        return false;
+    QSignalSpy ticked(timer, &QTimer::timeout);
+    return ticked.wait(5000);
 }
 
 // Lets timers and deferred deletions run for a while.

@@ -11,16 +11,16 @@ ScriptedPlatform::~ScriptedPlatform()
     EXPECT_TRUE(inputs.empty()) << inputs.size() << " input answer(s) never used";
 }
 
-int ScriptedPlatform::message(const QString &text, MessageStyle style, const QString &title)
+Answer ScriptedPlatform::message(const QString &text, MessageStyle style, const QString &title)
 {
     messages.push_back({text, style, title.isEmpty() ? programTitle : title});
     if (style == MessageStyle::Ok)
-        return moltrax::answerOk;
+        return Answer::Ok;
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return moltrax::answerNo;
+        return Answer::No;
     }
-    const int answer = answers.front();
+    const Answer answer = answers.front();
     answers.pop_front();
     return answer;
 }

@@ -51,14 +51,14 @@ public:
 
     void answerFile(const QString &path) { files.push_back(path); }
     void answerCancel() { files.push_back(QString()); }
-    void answerYes() { answers.push_back(answerYes_); }
-    void answerNo() { answers.push_back(answerNo_); }
+    void answerYes() { answers.push_back(Answer::Yes); }
+    void answerNo() { answers.push_back(Answer::No); }
     void answerInput(const QString &text) { inputs.push_back(text); }
     void setNow(const QDateTime &when) { clock = when; }
     void setAnotherInstance(bool running) { anotherInstance = running; }
     void setPrinterWorks(bool works) { printerWorks = works; }
 
-    int message(const QString &text, MessageStyle style, const QString &title) override;
+    Answer message(const QString &text, MessageStyle style, const QString &title) override;
     QString input(const QString &prompt, const QString &title) override;
     bool printWindow(QWidget *window, PageOrientation orientation) override;
     WebView *createWebView(QWidget *parent) override;
@@ -79,10 +79,8 @@ protected:
     QString runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent) override;
 
 private:
-    static constexpr int answerYes_ = 6;
-    static constexpr int answerNo_ = 7;
     std::deque<QString> files;
-    std::deque<int> answers;
+    std::deque<Answer> answers;
     std::deque<QString> inputs;
     QDateTime clock;
     bool anotherInstance = false;

@@ -15,17 +15,17 @@ namespace moltrax {
 // Captions, sizes and places of the six guides; places in twips.
 // clang-format off
 const std::array<GuideDefinition, 6> guideDefinitions = {{
-    {"frmEngine", "chkEngine", "Engine Problems", 39, 7470, 9240, false, "Text1", 8535, false,
+    {WindowId::frmEngine, "chkEngine", "Engine Problems", 39, 7470, 9240, false, "Text1", 8535, false,
      ":/guides/engine.txt", 3321, "Command1", 960, 8760, 3360, 8640, "Check1", 5040, 8760},
-    {"frmBrakes", "chkBrakes", "Brake Problems", 41, 7455, 9240, false, "Text1", 8415, true,
+    {WindowId::frmBrakes, "chkBrakes", "Brake Problems", 41, 7455, 9240, false, "Text1", 8415, true,
      ":/guides/brakes.txt", 2434, "Command1", 1080, 8640, 3360, 8640, "Check1", 4920, 8640},
-    {"frmTransmission", "chkTransmission", "Transmission Problems", 35, 7470, 9270, false, "Text1", 8415, false,
+    {WindowId::frmTransmission, "chkTransmission", "Transmission Problems", 35, 7470, 9270, false, "Text1", 8415, false,
      ":/guides/transmission.txt", 1947, "Command1", 1080, 8640, 3360, 8640, "Check1", 4680, 8640},
-    {"frmElectrical", "chkElectrical", "Electrical Problems", 35, 7470, 9255, false, "Text2", 8415, true,
+    {WindowId::frmElectrical, "chkElectrical", "Electrical Problems", 35, 7470, 9255, false, "Text2", 8415, true,
      ":/guides/electrical.txt", 3673, "Command2", 1200, 8640, 3480, 8640, "Check2", 4800, 8640},
-    {"frmChassis", "chkChassis", "Chassis Problems", 41, 7440, 9225, true, "Text1", 8175, false,
+    {WindowId::frmChassis, "chkChassis", "Chassis Problems", 41, 7440, 9225, true, "Text1", 8175, false,
      ":/guides/chassis.txt", 4305, "Command1", 840, 8520, 3360, 8520, "Check1", 5160, 8520},
-    {"frmLubrication", "chkLubrication", "Lubrication Problems", 36, 7485, 9210, false, "Text1", 8415, true,
+    {WindowId::frmLubrication, "chkLubrication", "Lubrication Problems", 36, 7485, 9210, false, "Text1", 8415, true,
      ":/guides/lubrication.txt", 462, "Command1", 960, 8640, 3240, 8640, "Check1", 4800, 8640},
 }};
 // clang-format on
@@ -40,7 +40,7 @@ QString guideText(const GuideDefinition &guide)
 }
 
 GuideWindow::GuideWindow(WindowRegistry &registry, const GuideDefinition &guide)
-    : Form(registry, QString::fromLatin1(guide.window),
+    : Form(registry, guide.window,
            Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       guide(guide)
 {
@@ -100,7 +100,7 @@ void GuideWindow::buildUi()
 void GuideWindow::formLoad()
 {
     // All six open at the same place, over one another.
-    registry().move(objectName(), 5600, 1690);
+    registry().move(id(), 5600, 1690);
 }
 
 void GuideWindow::Enlarge_Click()
@@ -116,7 +116,7 @@ void GuideWindow::Enlarge_Click()
 
 void GuideWindow::Close_Click()
 {
-    registry().unload(objectName());
+    registry().unload(id());
 }
 
 } // namespace moltrax

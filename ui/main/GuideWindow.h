@@ -12,7 +12,7 @@ namespace moltrax {
 
 // What one troubleshooting guide window has of its own; everything else the six share.
 struct GuideDefinition {
-    const char *window;   // "frmEngine"
+    WindowId window;
     const char *checkBox; // the main window's check box that shows it, "chkEngine"
     const char *title;    // the caption after its leading spaces
     int leadingSpaces;

@@ -3,19 +3,21 @@
 #include "core/model/ProjectFile.h"
 #include "core/records/FileOps.h"
 #include "ui/main/MainState.h"
+#include "ui/main/ProjectBindings.h"
 #include "ui/platform/Artwork.h"
 #include "ui/platform/FileErrorText.h"
 #include "ui/platform/Fonts.h"
 #include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/Pictures.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/RecordDateTime.h"
 #include "ui/platform/Text.h"
 #include "ui/platform/Twips.h"
 #include "ui/platform/WindowRegistry.h"
+#include "ui/state/OpenProject.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -66,15 +68,6 @@ QPixmap defaultPicture()
 // Two spaces between "Motorcycle" and "Files", as the dialogs have always shown it.
 const QString projectFilter = QStringLiteral("Moltrax Motorcycle  Files (*.mtx)|*.mtx|");
 const QString pictureFilter = QStringLiteral("Motorcycle Pictures (*.*)|*.*|");
-constexpr unsigned longFileNamesFlag = 0x200000;
-
-// A null picture when the file does not load as one. Photos are turned upright as their camera recorded.
-QPixmap loadPicture(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return QPixmap::fromImage(reader.read());
-}
 
 std::optional<std::string> toStdOptional(const std::optional<QString> &text)
 {
@@ -93,8 +86,8 @@ bool somethingAt(const std::filesystem::path &path)
 } // namespace
 
 frmMain2::frmMain2(WindowRegistry &registry)
-    : Form(registry, QStringLiteral("frmMain2"), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      state(registry.state<MainState>())
+    : Form(registry, WindowId::frmMain2, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state(registry.state<MainState>()), project(registry.state<OpenProject>())
 {
     buildUi();
 }
@@ -161,7 +154,7 @@ void frmMain2::buildUi()
     SSTab1->addTab(chatPage, QStringLiteral("Live Motorcycle Chat"));
     SSTab1->setCurrentIndex(1);
 
-    txtHoldName = new QLineEdit(holdNameStartText, this);
+    txtHoldName = new QLineEdit(project.file, this);
     txtHoldName->setObjectName(QStringLiteral("txtHoldName"));
     txtHoldName->hide();
 
@@ -210,18 +203,21 @@ QWidget *frmMain2::buildCurrentTab()
     makeLabel(panel, QStringLiteral("descriptionHeading"), QStringLiteral("    Project Description"),
               QRect(4, 8, 240, 26), designFont(QStringLiteral("Times New Roman"), 14.25, true));
     const QFont captionFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
-    const QStringList captions = {QStringLiteral("Year:"), QStringLiteral("Make:"), QStringLiteral("Model:"),
-                                  QStringLiteral("Date Purchased:"), QStringLiteral("Date Sold:")};
-    QLabel **values[] = {&lblYear, &lblMake, &lblModel, &lblBought, &lblSold};
-    const QStringList valueNames = {QStringLiteral("lblYear"), QStringLiteral("lblMake"), QStringLiteral("lblModel"),
-                                    QStringLiteral("lblBought"), QStringLiteral("lblSold")};
-    for (int i = 0; i < 5; ++i) {
-        const int top = 48 + i * 40;
-        makeLabel(panel, QStringLiteral("lblCaption%1").arg(i + 1), captions[i], QRect(8, top, 116, 24), captionFont);
-        QLabel *value = makeLabel(panel, valueNames[i], QString(), QRect(124, top, 118, 24), captionFont);
+    for (std::size_t i = 0; i < baseFieldBindings.size(); ++i) {
+        const BaseFieldBinding &binding = baseFieldBindings[i];
+        const int top = 48 + static_cast<int>(i) * 40;
+        makeLabel(panel, QStringLiteral("lblCaption%1").arg(i + 1), QString::fromLatin1(binding.caption),
+                  QRect(8, top, 116, 24), captionFont);
+        QLabel *value =
+            makeLabel(panel, QString::fromLatin1(binding.label), QString(), QRect(124, top, 118, 24), captionFont);
         value->setProperty("role", "value");
-        *values[i] = value;
+        fieldLabels[i] = value;
     }
+    lblYear = fieldLabels[0];
+    lblMake = fieldLabels[1];
+    lblModel = fieldLabels[2];
+    lblBought = fieldLabels[3];
+    lblSold = fieldLabels[4];
 
     const QFont buttonFont = designFont(QStringLiteral("Times New Roman"), 12, true);
     Command7 = makeButton(page, QStringLiteral("Command7"), QStringLiteral("Help"), QRect(8, 272, 248, 44), buttonFont);
@@ -259,28 +255,28 @@ QWidget *frmMain2::buildNewTab()
 
     const QFont captionFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     const QFont boxFont = designFont(QStringLiteral("MS Sans Serif"), 9.75);
-    const QStringList captions = {QStringLiteral("Year:"), QStringLiteral("Make:"), QStringLiteral("Model:"),
-                                  QStringLiteral("Date Purchased:"), QStringLiteral("Date Sold:")};
-    const QStringList boxNames = {QStringLiteral("txtYear"), QStringLiteral("txtMake"), QStringLiteral("txtModel"),
-                                  QStringLiteral("txtBought"), QStringLiteral("txtSold")};
-    QLineEdit **boxes[] = {&txtYear, &txtMake, &txtModel, &txtBought, &txtSold};
-    for (int i = 0; i < 5; ++i) {
-        const int top = 34 + i * 48;
+    for (std::size_t i = 0; i < baseFieldBindings.size(); ++i) {
+        const BaseFieldBinding &binding = baseFieldBindings[i];
+        const QString caption = QString::fromLatin1(binding.caption);
+        const int top = 34 + static_cast<int>(i) * 48;
         if (i == 0) {
-            Label1 = new ClickLabel(captions[i], frame);
+            Label1 = new ClickLabel(caption, frame);
             Label1->setObjectName(QStringLiteral("Label1"));
             Label1->setGeometry(12, top, 130, 26);
             Label1->setFont(captionFont);
         } else {
-            makeLabel(frame, QStringLiteral("lblNewCaption%1").arg(i + 1), captions[i], QRect(12, top, 130, 26),
+            makeLabel(frame, QStringLiteral("lblNewCaption%1").arg(i + 1), caption, QRect(12, top, 130, 26),
                       captionFont);
         }
-        auto *box = new QLineEdit(frame);
-        box->setObjectName(boxNames[i]);
-        box->setGeometry(146, top, 210, 26);
+        auto *box = makeBox<QLineEdit>(frame, QString::fromLatin1(binding.entry), QRect(146, top, 210, 26));
         box->setFont(boxFont);
-        *boxes[i] = box;
+        fieldEntries[i] = box;
     }
+    txtYear = fieldEntries[0];
+    txtMake = fieldEntries[1];
+    txtModel = fieldEntries[2];
+    txtBought = fieldEntries[3];
+    txtSold = fieldEntries[4];
     chkAddPicture = new QCheckBox(QStringLiteral("Add Picture"), frame);
     chkAddPicture->setObjectName(QStringLiteral("chkAddPicture"));
     chkAddPicture->setGeometry(146, 284, 200, 26);
@@ -302,6 +298,7 @@ QWidget *frmMain2::buildNewTab()
     Picture3->move(420, 8);
     Picture3->setPixmap(defaultPicture());
     Picture3->adjustSize();
+    project.picture = Picture3->pixmap();
     return page;
 }
 
@@ -312,7 +309,7 @@ void frmMain2::formLoad()
     // The chat page is fetched once the window has painted, so start-up does not wait for the web engine.
     if (platform().anotherInstanceRunning()) {
         platform().message(QStringLiteral("Application is currenty running."));
-        registry().unload(objectName());
+        registry().unload(id());
         return;
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -369,32 +366,32 @@ void frmMain2::Timer1_Timer()
 
 void frmMain2::cmdMaint_Click()
 {
-    registry().showModal(QStringLiteral("frmServiceCalculator"));
+    registry().showModal(WindowId::frmServiceCalculator);
 }
 
 void frmMain2::Label1_Click()
 {
-    registry().showModal(QStringLiteral("frmServiceCalculator"));
+    registry().showModal(WindowId::frmServiceCalculator);
 }
 
 void frmMain2::Command3_Click()
 {
-    registry().show(QStringLiteral("frmService"));
+    registry().show(WindowId::frmService);
 }
 
 void frmMain2::Command5_Click()
 {
-    registry().show(QStringLiteral("frmServiceDate"));
+    registry().show(WindowId::frmServiceDate);
 }
 
 void frmMain2::Command4_Click()
 {
-    registry().show(QStringLiteral("frmCustom"));
+    registry().show(WindowId::frmCustom);
 }
 
 void frmMain2::Command2_Click()
 {
-    registry().minimize(objectName());
+    registry().minimize(id());
 }
 
 void frmMain2::Command1_Click()
@@ -420,8 +417,6 @@ FileDialog &frmMain2::prepareDialog(const QString &filter, const QString &title)
 {
     FileDialog &dialog = state.cdlCommon;
     dialog.initDir = state.startFolder;
-    dialog.flags = longFileNamesFlag;
-    dialog.maxFileSize = 3000;
     dialog.filter = filter;
     dialog.title = title;
     return dialog;
@@ -437,28 +432,22 @@ void frmMain2::cmdSave_Click()
         return;
     if (fileExists(toPath(path)) &&
         platform().message(QStringLiteral("That file already exists. Would you like to replace that file?"),
-                           MessageStyle::YesNoQuestion, QStringLiteral("Please Reply")) == answerNo)
+                           MessageStyle::YesNoQuestion, QStringLiteral("Please Reply")) == Answer::No)
         return;
-    std::array<std::string, 5> values;
-    const QLineEdit *entries[] = {txtYear, txtMake, txtModel, txtBought, txtSold};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = projectEntryText(toStd(entries[i]->text()));
-    const QString previousHoldName = txtHoldName->text();
-    txtHoldName->setText(path);
+    ProjectRecord record;
+    for (std::size_t i = 0; i < baseFieldBindings.size(); ++i)
+        record.*baseFieldBindings[i].field = projectEntryText(toStd(fieldEntries[i]->text()));
+    const QString previousProject = project.file;
+    setCurrentProject(path);
     if (chkAddPicture->isChecked())
         cmdAdd_Click();
 
-    const ProjectRecord record{.year = values[0],
-                               .make = values[1],
-                               .model = values[2],
-                               .bought = values[3],
-                               .sold = values[4],
-                               .picture = toStdOptional(state.currentPicturePath),
-                               .written = toRecordDateTime(platform().now())};
+    record.picture = toStdOptional(state.currentPicturePath);
+    record.written = toRecordDateTime(platform().now());
     if (auto written = writeProjectFile(toPath(path), record, ProjectForm::Short); !written) {
         // Nothing was saved: the typed entries stay for another try, no list line tells of a project that
         // does not exist, and the current project stays the one it was.
-        txtHoldName->setText(previousHoldName);
+        setCurrentProject(previousProject);
         platform().message(fileErrorText(QStringLiteral("saved"), written.error()));
         return;
     }
@@ -469,10 +458,8 @@ void frmMain2::cmdSave_Click()
                                    record.written};
     // The list is never read back; a folder that refuses it (a picture's read-only folder) is skipped.
     (void)appendProjectListLine(std::string(projectListFileName), listLine);
-    QLabel *labels[] = {lblYear, lblMake, lblModel, lblBought, lblSold};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        labels[i]->setText(toQ(values[i]));
-    for (QLineEdit *entry : {txtYear, txtMake, txtModel, txtBought, txtSold})
+    showBaseFields(record, baseFieldBindings.size());
+    for (QLineEdit *entry : fieldEntries)
         entry->clear();
     Command4->setEnabled(true);
 }
@@ -502,7 +489,7 @@ void frmMain2::Command12_Click()
     if (path.isEmpty())
         return;
     state.selectedProjectFile = path;
-    txtHoldName->setText(path);
+    setCurrentProject(path);
     // A short or damaged file shows what it holds; the fields it lacks show empty.
     ProjectFields fields;
     if (auto read = readProjectFile(toPath(path), projectBaseFieldCount))
@@ -510,12 +497,7 @@ void frmMain2::Command12_Click()
     else
         platform().message(fileErrorText(QStringLiteral("read"), read.error()));
     takePicturePath(fields);
-    const ProjectRecord &r = fields.record;
-    lblYear->setText(toQ(r.year));
-    lblMake->setText(toQ(r.make));
-    lblModel->setText(toQ(r.model));
-    lblBought->setText(toQ(r.bought));
-    lblSold->setText(toQ(r.sold));
+    showBaseFields(fields.record, baseFieldBindings.size());
     showPictureAt(state.currentPicturePath);
     Command4->setEnabled(true);
     cmdDelete->setEnabled(true);
@@ -528,7 +510,7 @@ void frmMain2::cmdDelete_Click()
         return;
     }
     if (platform().message(QStringLiteral("Are you sure you want to delete \r\nthe selected motorcycle project?"),
-                           MessageStyle::YesNoCritical, QStringLiteral("Warning")) == answerNo) {
+                           MessageStyle::YesNoCritical, QStringLiteral("Warning")) == Answer::No) {
         platform().message(QStringLiteral("Nothing was deleted"));
         return;
     }
@@ -537,10 +519,8 @@ void frmMain2::cmdDelete_Click()
     if (auto read = readProjectFile(path, projectBaseFieldCount))
         fields = *read;
     takePicturePath(fields);
-    lblYear->setText(toQ(fields.record.year));
-    lblMake->setText(toQ(fields.record.make));
-    lblModel->setText(toQ(fields.record.model));
-    lblBought->setText(toQ(fields.record.bought));
+    // Fields 1 to 4 show once more; the sold label keeps its text until all five are emptied.
+    showBaseFields(fields.record, 4);
     if (auto deleted = deleteFile(path); !deleted && somethingAt(path)) {
         // The project is still there and still open: say so instead of reporting a delete.
         platform().message(fileErrorText(QStringLiteral("deleted"), deleted.error()));
@@ -548,7 +528,7 @@ void frmMain2::cmdDelete_Click()
     }
     clearPictures();
     platform().message(QStringLiteral("File Deleted Successfully"));
-    for (QLabel *label : {lblYear, lblMake, lblModel, lblBought, lblSold})
+    for (QLabel *label : fieldLabels)
         label->clear();
     Command4->setEnabled(false);
     cmdDelete->setEnabled(false);
@@ -573,15 +553,10 @@ QSize frmMain2::picture3Space() const
 
 void frmMain2::showPicture(const QPixmap &picture)
 {
-    // Picture2 stretches the picture to its own fixed size.
+    // Picture2 stretches the picture to its own fixed size; Picture3 takes the picture's size.
     Picture2->setPixmap(picture);
-    // Picture3 takes the picture's size, but a picture larger than the tab is scaled down to fit it.
-    const QSize space = picture3Space();
-    if (picture.width() > space.width() || picture.height() > space.height())
-        Picture3->setPixmap(picture.scaled(space, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        Picture3->setPixmap(picture);
-    Picture3->resize(Picture3->pixmap().size());
+    showFitted(Picture3, picture, picture3Space());
+    project.picture = Picture3->pixmap();
 }
 
 void frmMain2::showPictureAt(const std::optional<QString> &path)
@@ -598,47 +573,60 @@ void frmMain2::clearPictures()
 {
     Picture2->clear();
     Picture3->clear();
+    project.picture = QPixmap();
 }
 
-void frmMain2::showOrHideGuide(const QCheckBox *box, const QString &window)
+void frmMain2::setCurrentProject(const QString &path)
+{
+    project.file = path;
+    txtHoldName->setText(path);
+}
+
+void frmMain2::showBaseFields(const ProjectRecord &record, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        fieldLabels[i]->setText(toQ(record.*baseFieldBindings[i].field));
+}
+
+void frmMain2::showOrHideGuide(const QCheckBox *box, WindowId guide)
 {
     if (box->isChecked()) {
-        registry().show(window);
+        registry().show(guide);
         return;
     }
     // A window that is not loaded yet is loaded, and stays hidden.
-    registry().load(window);
-    registry().hide(window);
+    registry().load(guide);
+    registry().hide(guide);
 }
 
 void frmMain2::chkEngine_Click()
 {
-    showOrHideGuide(chkEngine, QStringLiteral("frmEngine"));
+    showOrHideGuide(chkEngine, WindowId::frmEngine);
 }
 
 void frmMain2::chkBrakes_Click()
 {
-    showOrHideGuide(chkBrakes, QStringLiteral("frmBrakes"));
+    showOrHideGuide(chkBrakes, WindowId::frmBrakes);
 }
 
 void frmMain2::chkTransmission_Click()
 {
-    showOrHideGuide(chkTransmission, QStringLiteral("frmTransmission"));
+    showOrHideGuide(chkTransmission, WindowId::frmTransmission);
 }
 
 void frmMain2::chkElectrical_Click()
 {
-    showOrHideGuide(chkElectrical, QStringLiteral("frmElectrical"));
+    showOrHideGuide(chkElectrical, WindowId::frmElectrical);
 }
 
 void frmMain2::chkChassis_Click()
 {
-    showOrHideGuide(chkChassis, QStringLiteral("frmChassis"));
+    showOrHideGuide(chkChassis, WindowId::frmChassis);
 }
 
 void frmMain2::chkLubrication_Click()
 {
-    showOrHideGuide(chkLubrication, QStringLiteral("frmLubrication"));
+    showOrHideGuide(chkLubrication, WindowId::frmLubrication);
 }
 
 } // namespace moltrax

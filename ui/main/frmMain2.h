@@ -12,13 +12,15 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <array>
 #include <optional>
 
 namespace moltrax {
 
 struct ProjectFields;
-
+struct ProjectRecord;
 struct MainState;
+struct OpenProject;
 class WebView;
 
 // The address of the chat help page. The host sits under a reserved domain so no user's traffic reaches a
@@ -29,8 +31,6 @@ class frmMain2 final : public Form {
     Q_OBJECT
 public:
     explicit frmMain2(WindowRegistry &registry);
-
-    static inline const QString holdNameStartText = QStringLiteral("invisible but holds the form name");
 
 protected:
     void formLoad() override;
@@ -70,7 +70,7 @@ private:
     // Sets the start folder, flags, size limit, filter and title before each of the window's dialogs.
     FileDialog &prepareDialog(const QString &filter, const QString &title);
     // Shows a guide window while its check box is ticked, hides it (loading it hidden first) while not.
-    void showOrHideGuide(const QCheckBox *box, const QString &window);
+    void showOrHideGuide(const QCheckBox *box, WindowId guide);
     // Field 6 of a read project file becomes the current picture path, when the read got that far.
     void takePicturePath(const ProjectFields &fields);
     void showPicture(const QPixmap &picture);
@@ -78,10 +78,15 @@ private:
     // not load as a picture leaves both as they were.
     void showPictureAt(const std::optional<QString> &path);
     void clearPictures();
+    // The project file other windows work on, kept in the shared state and shown in txtHoldName.
+    void setCurrentProject(const QString &path);
+    // Shows the first `count` of fields 1 to 5 in their labels.
+    void showBaseFields(const ProjectRecord &record, std::size_t count);
     // The room Picture3 has on its tab; a larger picture is scaled down into it.
     QSize picture3Space() const;
 
     MainState &state;
+    OpenProject &project;
 
     QLabel *Picture1 = nullptr; // the background picture that carries the controls
     QPushButton *cmdMaint = nullptr;
@@ -109,6 +114,7 @@ private:
     QPushButton *Command4 = nullptr;
     QPushButton *cmdDelete = nullptr;
     QLabel *Picture2 = nullptr;
+    std::array<QLabel *, 5> fieldLabels{}; // lblYear to lblSold, in field order
 
     // Tab "New Motorcycle Projects"
     ClickLabel *Label1 = nullptr;
@@ -122,6 +128,7 @@ private:
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdAdd = nullptr; // hidden: Save New Project runs it when "Add Picture" is ticked
     QLabel *Picture3 = nullptr;
+    std::array<QLineEdit *, 5> fieldEntries{}; // txtYear to txtSold, in field order
 
     // Tab "Live Motorcycle Chat"
     QWidget *chatPage = nullptr;

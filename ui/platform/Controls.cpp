@@ -1,5 +1,8 @@
 #include "ui/platform/Controls.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 namespace moltrax {
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font,
@@ -33,6 +36,23 @@ QWidget *makeLine(QWidget *parent, const QString &name, QRect place, const QColo
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
     return line;
+}
+
+QString boxText(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->toPlainText();
+    return {};
+}
+
+void setBoxText(QWidget *box, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        plain->setPlainText(text);
 }
 
 } // namespace moltrax

@@ -38,6 +38,10 @@ template <class Box> Box *makeBox(QWidget *parent, const QString &name, QRect pl
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font,
                   const QColor &colour = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font);
+// The whole text of a single- or multi-line text box, and replacing it.
+QString boxText(const QWidget *box);
+void setBoxText(QWidget *box, const QString &text);
+
 // A plain line drawn as a thin filled box, so that it shows on a printed window image too.
 QWidget *makeLine(QWidget *parent, const QString &name, QRect place, const QColor &colour);
 

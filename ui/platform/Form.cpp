@@ -6,10 +6,10 @@
 
 namespace moltrax {
 
-Form::Form(WindowRegistry &registry, const QString &name, Qt::WindowFlags flags)
-    : QWidget(nullptr, flags), windows(registry)
+Form::Form(WindowRegistry &registry, WindowId id, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), windows(registry), windowId(id)
 {
-    setObjectName(name);
+    setObjectName(windowName(id));
 }
 
 Platform &Form::platform() const
@@ -21,7 +21,7 @@ void Form::closeEvent(QCloseEvent *event)
 {
     event->accept();
     if (!unloading)
-        windows.unload(objectName());
+        windows.unload(windowId);
 }
 
 } // namespace moltrax

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/platform/WindowId.h"
+
 #include <QWidget>
 
 namespace moltrax {
@@ -12,7 +14,9 @@ class WindowRegistry;
 class Form : public QWidget {
     Q_OBJECT
 public:
-    Form(WindowRegistry &registry, const QString &name, Qt::WindowFlags flags = Qt::Window);
+    Form(WindowRegistry &registry, WindowId id, Qt::WindowFlags flags = Qt::Window);
+
+    WindowId id() const { return windowId; }
 
     WindowRegistry &registry() const { return windows; }
     Platform &platform() const;
@@ -27,6 +31,7 @@ protected:
 private:
     friend class WindowRegistry;
     WindowRegistry &windows;
+    const WindowId windowId;
     bool unloading = false;
 };
 

@@ -17,10 +17,8 @@ enum class MessageStyle {
     YesNoWarning = 52,
 };
 
-// Answers as the windows test them.
-constexpr int answerOk = 1;
-constexpr int answerYes = 6;
-constexpr int answerNo = 7;
+// What the user answered a message box: Ok for style 0, Yes or No for the questions.
+enum class Answer { Ok, Yes, No };
 
 enum class PageOrientation { Portrait, Landscape };
 
@@ -29,8 +27,6 @@ struct FileDialog {
     QString filter; // description and pattern pairs, each item ended by "|"
     QString title;  // empty: the platform's default title
     QString initDir;
-    unsigned flags = 0;
-    int maxFileSize = 0;
     QString fileName;  // full path of the chosen file; empty after a cancel
     QString fileTitle; // the chosen file's name without its folder
 };
@@ -54,8 +50,8 @@ public:
     bool showOpen(FileDialog &dialog, QWidget *parent);
     bool showSave(FileDialog &dialog, QWidget *parent);
 
-    // Styles 0, 20, 36, 52; returns answerOk, answerYes or answerNo. An empty title shows the program title.
-    virtual int message(const QString &text, MessageStyle style = MessageStyle::Ok, const QString &title = {}) = 0;
+    // Styles 0, 20, 36, 52. An empty title shows the program title.
+    virtual Answer message(const QString &text, MessageStyle style = MessageStyle::Ok, const QString &title = {}) = 0;
     // The typed text, or empty on Cancel.
     virtual QString input(const QString &prompt, const QString &title) = 0;
 

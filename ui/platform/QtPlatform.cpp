@@ -40,7 +40,7 @@ QWidget *dialogParent()
 
 QtPlatform::QtPlatform() : instance(defaultLockPath()) {}
 
-int QtPlatform::message(const QString &text, MessageStyle style, const QString &title)
+Answer QtPlatform::message(const QString &text, MessageStyle style, const QString &title)
 {
     QMessageBox box(dialogParent());
     box.setWindowTitle(title.isEmpty() ? programTitle : title);
@@ -67,8 +67,8 @@ int QtPlatform::message(const QString &text, MessageStyle style, const QString &
     }
     const int pressed = box.exec();
     if (style == MessageStyle::Ok)
-        return answerOk;
-    return pressed == QMessageBox::Yes ? answerYes : answerNo;
+        return Answer::Ok;
+    return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 QString QtPlatform::input(const QString &prompt, const QString &title)

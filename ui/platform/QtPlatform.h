@@ -12,7 +12,7 @@ class QtPlatform final : public Platform {
 public:
     QtPlatform();
 
-    int message(const QString &text, MessageStyle style, const QString &title) override;
+    Answer message(const QString &text, MessageStyle style, const QString &title) override;
     QString input(const QString &prompt, const QString &title) override;
     bool printWindow(QWidget *window, PageOrientation orientation) override;
     WebView *createWebView(QWidget *parent) override;

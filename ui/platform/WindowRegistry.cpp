@@ -15,15 +15,15 @@ WindowRegistry::~WindowRegistry()
         delete form.data();
 }
 
-void WindowRegistry::define(const QString &name, Factory make)
+void WindowRegistry::define(WindowId id, Factory make)
 {
-    factories[name] = std::move(make);
+    factories[id] = std::move(make);
 }
 
-Form *WindowRegistry::find(const QString &name) const
+Form *WindowRegistry::find(WindowId id) const
 {
     for (const QPointer<Form> &form : order)
-        if (form && form->objectName() == name)
+        if (form && form->id() == id)
             return form;
     return nullptr;
 }
@@ -37,22 +37,25 @@ QStringList WindowRegistry::loadOrder() const
     return names;
 }
 
-Form *WindowRegistry::load(const QString &name)
+Form *WindowRegistry::load(WindowId id)
 {
-    if (Form *form = find(name))
+    if (Form *form = find(id))
         return form;
-    const auto factory = factories.find(name);
-    if (factory == factories.end())
+    const auto factory = factories.find(id);
+    if (factory == factories.end()) {
+        qCritical("moltrax: window %s was asked for but is not defined", qPrintable(windowName(id)));
+        Q_ASSERT_X(false, "WindowRegistry::load", "window not defined");
         return nullptr;
+    }
     Form *form = factory->second(*this);
     order.append(form);
     form->formLoad();
     return form;
 }
 
-void WindowRegistry::show(const QString &name)
+void WindowRegistry::show(WindowId id)
 {
-    Form *form = load(name);
+    Form *form = load(id);
     // A window may unload itself in its own Load.
     if (form && !form->unloading) {
         if (form->isMinimized())
@@ -63,17 +66,17 @@ void WindowRegistry::show(const QString &name)
     }
 }
 
-void WindowRegistry::showModal(const QString &name)
+void WindowRegistry::showModal(WindowId id)
 {
-    Form *form = load(name);
+    Form *form = load(id);
     if (!form || form->unloading)
         return;
     if (form->isVisible()) {
-        show(name);
+        show(id);
         return;
     }
     form->setWindowModality(Qt::ApplicationModal);
-    show(name);
+    show(id);
     QEventLoop loop;
     const auto connection = connect(this, &WindowRegistry::windowGone, &loop, [&](Form *gone) {
         if (gone == form)
@@ -86,17 +89,17 @@ void WindowRegistry::showModal(const QString &name)
         guard->setWindowModality(Qt::NonModal);
 }
 
-void WindowRegistry::hide(const QString &name)
+void WindowRegistry::hide(WindowId id)
 {
-    if (Form *form = find(name)) {
+    if (Form *form = find(id)) {
         form->hide();
         emit windowGone(form);
     }
 }
 
-void WindowRegistry::unload(const QString &name)
+void WindowRegistry::unload(WindowId id)
 {
-    Form *form = find(name);
+    Form *form = find(id);
     if (!form || form->unloading)
         return;
     form->unloading = true;
@@ -108,15 +111,15 @@ void WindowRegistry::unload(const QString &name)
     form->deleteLater();
 }
 
-void WindowRegistry::minimize(const QString &name)
+void WindowRegistry::minimize(WindowId id)
 {
-    if (Form *form = find(name))
+    if (Form *form = find(id))
         form->setWindowState(form->windowState() | Qt::WindowMinimized);
 }
 
-void WindowRegistry::move(const QString &name, int leftTwips, int topTwips)
+void WindowRegistry::move(WindowId id, int leftTwips, int topTwips)
 {
-    if (Form *form = find(name))
+    if (Form *form = find(id))
         form->move(twips(leftTwips), twips(topTwips));
 }
 
@@ -127,7 +130,7 @@ void WindowRegistry::unloadAll()
             continue;
         const QPointer<Form> form = order[i];
         if (form && !form->unloading)
-            unload(form->objectName());
+            unload(form->id());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/platform/Form.h"
+#include "ui/platform/WindowId.h"
 
 #include <QList>
 #include <QObject>
@@ -27,13 +28,15 @@ public:
 
     Platform &platform() const { return services; }
 
-    void define(const QString &name, Factory make);
-    template <class W> void define(const QString &name)
+    void define(WindowId id, Factory make);
+    template <class W> void define(WindowId id)
     {
-        define(name, [](WindowRegistry &registry) { return new W(registry); });
+        define(id, [](WindowRegistry &registry) { return new W(registry); });
     }
+    bool isDefined(WindowId id) const { return factories.contains(id); }
 
-    // Values a window keeps outside its controls; they survive its unload and last until the program ends.
+    // Values a window keeps outside its controls, and values several windows read; they survive any unload and
+    // last until the program ends.
     template <class T> T &state()
     {
         auto &slot = states[std::type_index(typeid(T))];
@@ -42,22 +45,23 @@ public:
         return *std::static_pointer_cast<T>(slot);
     }
 
-    // Creates the window and runs its Load when it is not loaded yet.
-    Form *load(const QString &name);
-    template <class W> W *load(const QString &name) { return qobject_cast<W *>(load(name)); }
-    Form *find(const QString &name) const;
-    template <class W> W *find(const QString &name) const { return qobject_cast<W *>(find(name)); }
-    bool isLoaded(const QString &name) const { return find(name) != nullptr; }
+    // Creates the window and runs its Load when it is not loaded yet. A window nobody defined is a programming
+    // error: it stops a debug build and a test, and is logged in a release build.
+    Form *load(WindowId id);
+    template <class W> W *load(WindowId id) { return qobject_cast<W *>(load(id)); }
+    Form *find(WindowId id) const;
+    template <class W> W *find(WindowId id) const { return qobject_cast<W *>(find(id)); }
+    bool isLoaded(WindowId id) const { return find(id) != nullptr; }
     QStringList loadOrder() const;
 
-    void show(const QString &name);
+    void show(WindowId id);
     // Waits until the window is hidden or unloaded; the other windows take no input meanwhile. A window that is
     // already open without being modal is brought to the front instead.
-    void showModal(const QString &name);
-    void hide(const QString &name);
-    void unload(const QString &name);
-    void minimize(const QString &name);
-    void move(const QString &name, int leftTwips, int topTwips);
+    void showModal(WindowId id);
+    void hide(WindowId id);
+    void unload(WindowId id);
+    void minimize(WindowId id);
+    void move(WindowId id, int leftTwips, int topTwips);
 
     // Unloads every loaded window, most recently loaded first; a window already being unloaded is passed over.
     void unloadAll();
@@ -69,7 +73,7 @@ signals:
 
 private:
     Platform &services;
-    std::map<QString, Factory> factories;
+    std::map<WindowId, Factory> factories;
     QList<QPointer<Form>> order;
     std::map<std::type_index, std::shared_ptr<void>> states;
 };

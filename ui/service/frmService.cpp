@@ -11,6 +11,7 @@
 #include "ui/platform/Text.h"
 #include "ui/platform/Twips.h"
 #include "ui/platform/WindowRegistry.h"
+#include "ui/service/ServiceBindings.h"
 #include "ui/service/ServiceManagerState.h"
 
 #include <QGuiApplication>
@@ -61,7 +62,7 @@ void giveTick(QCheckBox *box, const std::optional<std::int16_t> &tick)
 } // namespace
 
 frmService::frmService(WindowRegistry &registry)
-    : Form(registry, QStringLiteral("frmService"),
+    : Form(registry, WindowId::frmService,
            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       state(registry.state<ServiceManagerState>())
@@ -214,8 +215,16 @@ void frmService::buildMenus()
 
 QList<QWidget *> frmService::textBoxes() const
 {
-    return {txtYear, txtMake, txtModel,       txtVin,        txtLicence, txtOdometer,
-            txtDate, txtFax,  txtDealerPhone, txtDealership, txtNotes,   txtDealerAddress};
+    QList<QWidget *> boxes;
+    for (const ServiceBinding &binding : serviceBindings)
+        if (std::holds_alternative<ServiceText>(binding.field))
+            boxes << boundControl(binding);
+    return boxes;
+}
+
+QWidget *frmService::boundControl(const ServiceBinding &binding) const
+{
+    return client->findChild<QWidget *>(QString::fromLatin1(binding.control));
 }
 
 void frmService::setBackground(const QColor &colour)
@@ -233,45 +242,25 @@ std::filesystem::path frmService::servicePath(const QString &fileName) const
 ServiceRecord frmService::recordFromControls() const
 {
     ServiceRecord record;
-    record.dealerAddress = toStored(txtDealerAddress->toPlainText());
-    record.year = toStored(txtYear->text());
-    record.make = toStored(txtMake->text());
-    record.model = toStored(txtModel->text());
-    record.vin = toStored(txtVin->text());
-    record.licencePlate = toStored(txtLicence->text());
-    record.oilChange = tickOf(chkOil);
-    record.airFilter = tickOf(chkFilter);
-    record.sparkPlugs = tickOf(chkPlugs);
-    record.transmission = tickOf(chkTransmission);
-    record.regularService = tickOf(chkService);
-    record.odometer = toStored(txtOdometer->text());
-    record.date = toStored(txtDate->text());
-    record.fax = toStored(txtFax->text());
-    record.phone = toStored(txtDealerPhone->text());
-    record.dealership = toStored(txtDealership->text());
-    record.notes = toStored(txtNotes->toPlainText());
+    for (const ServiceBinding &binding : serviceBindings) {
+        QWidget *box = boundControl(binding);
+        if (const auto *text = std::get_if<ServiceText>(&binding.field))
+            record.*(*text) = toStored(boxText(box));
+        else
+            record.*std::get<ServiceTick>(binding.field) = tickOf(qobject_cast<QCheckBox *>(box));
+    }
     return record;
 }
 
 void frmService::showRecord(const ServiceRecord &record)
 {
-    txtDealerAddress->setPlainText(fromStored(record.dealerAddress));
-    txtYear->setText(fromStored(record.year));
-    txtMake->setText(fromStored(record.make));
-    txtModel->setText(fromStored(record.model));
-    txtVin->setText(fromStored(record.vin));
-    txtLicence->setText(fromStored(record.licencePlate));
-    giveTick(chkOil, record.oilChange);
-    giveTick(chkFilter, record.airFilter);
-    giveTick(chkPlugs, record.sparkPlugs);
-    giveTick(chkTransmission, record.transmission);
-    giveTick(chkService, record.regularService);
-    txtOdometer->setText(fromStored(record.odometer));
-    txtDate->setText(fromStored(record.date));
-    txtFax->setText(fromStored(record.fax));
-    txtDealerPhone->setText(fromStored(record.phone));
-    txtDealership->setText(fromStored(record.dealership));
-    txtNotes->setPlainText(fromStored(record.notes));
+    for (const ServiceBinding &binding : serviceBindings) {
+        QWidget *box = boundControl(binding);
+        if (const auto *text = std::get_if<ServiceText>(&binding.field))
+            setBoxText(box, fromStored(record.*(*text)));
+        else
+            giveTick(qobject_cast<QCheckBox *>(box), record.*std::get<ServiceTick>(binding.field));
+    }
 }
 
 void frmService::setFileMenus(bool enabled)
@@ -282,12 +271,8 @@ void frmService::setFileMenus(bool enabled)
 
 void frmService::emptyTextBoxes()
 {
-    for (QWidget *box : textBoxes()) {
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            line->clear();
-        else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
-            plain->clear();
-    }
+    for (QWidget *box : textBoxes())
+        setBoxText(box, QString());
 }
 
 void frmService::enableTextBoxes()
@@ -341,9 +326,8 @@ void frmService::mnuCreateServiceFileFirst_Click()
     state.currentFile = fileName;
     setWindowTitle(state.currentFile);
     setFileMenus(true);
-    emptyTextBoxes();
-    for (QCheckBox *box : {chkOil, chkFilter, chkPlugs, chkTransmission, chkService})
-        box->setCheckState(Qt::Unchecked);
+    // Empty boxes, nothing ticked: an empty record.
+    showRecord(ServiceRecord{});
     enableTextBoxes();
     platform().message(QStringLiteral("Your new file ") + state.currentFile +
                        QStringLiteral(" was saved successfully and you can now start entering your information into "
@@ -355,14 +339,10 @@ void frmService::mnuOpenFile_Click()
     FileDialog &dialog = state.cdlCommon2;
     dialog.initDir = toQ(state.serviceFolder);
     dialog.filter = QStringLiteral("Service  Files (*.mrs)|*.mrs|");
-    dialog.flags = 0x200000;
-    dialog.maxFileSize = 3000;
-    platform().showOpen(dialog, this);
-    const QString chosen = dialog.fileName;
-    if (chosen.isEmpty())
+    if (!platform().showOpen(dialog, this))
         return;
     // Only the name is taken: the file is always read from the service folder.
-    const QString fileName = chosen.mid(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString fileName = dialog.fileTitle;
     const bool inServiceFolder = fileExists(servicePath(fileName));
     std::optional<ServiceRecord> record;
     if (inServiceFolder) {
@@ -402,7 +382,7 @@ void frmService::mnuSaveRecord_Click()
 void frmService::mnuDeleteRecord_Click()
 {
     if (platform().message(QStringLiteral("Do you want to permaintly delete the current record?"),
-                           MessageStyle::YesNoWarning, QStringLiteral("Please Reply")) != answerYes)
+                           MessageStyle::YesNoWarning, QStringLiteral("Please Reply")) != Answer::Yes)
         return;
     // A file that is already gone still clears the window.
     (void)deleteFile(servicePath(state.currentFile));
@@ -422,23 +402,23 @@ void frmService::mnuPrintRecord_Click()
 void frmService::mnuExit_Click()
 {
     if (platform().message(QStringLiteral("Have you saved \nyour file?"), MessageStyle::YesNoQuestion,
-                           QStringLiteral("Biker Question")) == answerYes)
-        registry().unload(objectName());
+                           QStringLiteral("Biker Question")) == Answer::Yes)
+        registry().unload(id());
 }
 
 void frmService::mnuNextService_Click()
 {
-    registry().show(QStringLiteral("frmServiceDate"));
+    registry().show(WindowId::frmServiceDate);
 }
 
 void frmService::mnuServiceSchedule_Click()
 {
-    registry().show(QStringLiteral("frmServiceCalculator"));
+    registry().show(WindowId::frmServiceCalculator);
 }
 
 void frmService::mnuGasTool_Click()
 {
-    registry().show(QStringLiteral("frmTrip"));
+    registry().show(WindowId::frmTrip);
 }
 
 void frmService::mnuHelp_Click()

@@ -15,6 +15,7 @@ namespace moltrax {
 
 struct ServiceManagerState;
 struct ServiceRecord;
+struct ServiceBinding;
 
 // The service manager: one service visit per file, kept in the service folder.
 class frmService final : public Form {
@@ -50,6 +51,7 @@ private:
     void emptyTextBoxes();
     void enableTextBoxes();
     QList<QWidget *> textBoxes() const;
+    QWidget *boundControl(const ServiceBinding &binding) const;
 
     ServiceManagerState &state;
 

@@ -29,7 +29,7 @@ void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 } // namespace
 
 frmServiceCalculator::frmServiceCalculator(WindowRegistry &registry)
-    : Form(registry, QStringLiteral("frmServiceCalculator"),
+    : Form(registry, WindowId::frmServiceCalculator,
            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -126,7 +126,7 @@ void frmServiceCalculator::buildUi()
 
 void frmServiceCalculator::formLoad()
 {
-    registry().move(objectName(), 4680, 1740);
+    registry().move(id(), 4680, 1740);
 }
 
 void frmServiceCalculator::buildWorkList(int mileage)

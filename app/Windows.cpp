@@ -1,0 +1,20 @@
+#include "app/Windows.h"
+
+#include "ui/main/GuideWindow.h"
+#include "ui/main/frmMain2.h"
+#include "ui/platform/WindowRegistry.h"
+#include "ui/service/frmService.h"
+#include "ui/service/frmServiceCalculator.h"
+
+namespace moltrax {
+
+void defineWindows(WindowRegistry &registry)
+{
+    registry.define<frmMain2>(WindowId::frmMain2);
+    registry.define<frmService>(WindowId::frmService);
+    registry.define<frmServiceCalculator>(WindowId::frmServiceCalculator);
+    for (const GuideDefinition &guide : guideDefinitions)
+        registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
+}
+
+} // namespace moltrax

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/Windows.h"
+#include "support/ScriptedPlatform.h"
+#include "support/TempHome.h"
+#include "ui/platform/WindowRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace moltrax::testing {
+
+// Every window of the program known, in a fresh home folder, with scripted dialogs.
+class WindowFixture : public ::testing::Test {
+protected:
+    WindowFixture() { defineWindows(registry); }
+
+    // Shows the window as its opener would and gives it; fails the test when it does not load.
+    Form *open(WindowId id)
+    {
+        registry.show(id);
+        Form *window = registry.find(id);
+        EXPECT_NE(window, nullptr) << windowName(id).toStdString() << " did not load";
+        return window;
+    }
+
+    TempHome home;
+    ScriptedPlatform platform;
+    WindowRegistry registry{platform};
+};
+
+// The same, with the main window shown.
+class MainWindowFixture : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        main = open(WindowId::frmMain2);
+        ASSERT_NE(main, nullptr);
+    }
+
+    QWidget *main = nullptr;
+};
+
+} // namespace moltrax::testing

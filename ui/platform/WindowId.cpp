@@ -1,0 +1,38 @@
+#include "ui/platform/WindowId.h"
+
+namespace moltrax {
+
+QString windowName(WindowId id)
+{
+    switch (id) {
+    case WindowId::frmMain2:
+        return QStringLiteral("frmMain2");
+    case WindowId::frmService:
+        return QStringLiteral("frmService");
+    case WindowId::frmServiceCalculator:
+        return QStringLiteral("frmServiceCalculator");
+    case WindowId::frmServiceDate:
+        return QStringLiteral("frmServiceDate");
+    case WindowId::frmTrip:
+        return QStringLiteral("frmTrip");
+    case WindowId::frmCustom:
+        return QStringLiteral("frmCustom");
+    case WindowId::frmBeforeAfter:
+        return QStringLiteral("frmBeforeAfter");
+    case WindowId::frmEngine:
+        return QStringLiteral("frmEngine");
+    case WindowId::frmBrakes:
+        return QStringLiteral("frmBrakes");
+    case WindowId::frmTransmission:
+        return QStringLiteral("frmTransmission");
+    case WindowId::frmElectrical:
+        return QStringLiteral("frmElectrical");
+    case WindowId::frmChassis:
+        return QStringLiteral("frmChassis");
+    case WindowId::frmLubrication:
+        return QStringLiteral("frmLubrication");
+    }
+    return {};
+}
+
+} // namespace moltrax
