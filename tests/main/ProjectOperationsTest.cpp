@@ -71,7 +71,6 @@ protected:
         type(main, "txtModel", model);
         type(main, "txtBought", bought);
         type(main, "txtSold", sold);
-        ASSERT_TRUE(nextTick(main, "timeCheckText"));
     }
 
     fs::path picture(const std::string &name, QSize size)
@@ -141,6 +140,21 @@ protected:
     const fs::path pictures = home.path() / "pictures";
 };
 
+TEST_F(ProjectOperations, WithoutTheWebEnginePartTheChatTabShowsANoteAndProjectsStillSave)
+{
+    // The test programs have no web engine part beside them, as an install that lost it.
+    platform.useProgramWebView();
+    QWidget *note = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (note = main->findChild<QWidget *>("webViewMissing")) != nullptr; }));
+    EXPECT_EQ(note->property("text").toString(),
+              "Web pages cannot be shown: the web browser part of Moltrax is not installed.");
+    EXPECT_EQ(note->parentWidget()->objectName(), "WebBrowser1");
+
+    saveFxr(bikes / "fxr.mtx");
+    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine(""));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(ProjectOperations, SaveWritesTheShortFormAndAListLineInTheProjectsFolder)
 {
     saveFxr(bikes / "fxr.mtx");
@@ -161,7 +175,6 @@ TEST_F(ProjectOperations, SaveWritesTheShortFormAndAListLineInTheProjectsFolder)
     EXPECT_TRUE(enabled("Command4"));
     EXPECT_FALSE(enabled("cmdDelete"));
     EXPECT_EQ(control<QTabWidget>(main, "SSTab1")->currentIndex(), 1) << "the tab shown is not changed";
-    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     EXPECT_FALSE(enabled("cmdSave"));
     EXPECT_FALSE(enabled("chkAddPicture"));
 }

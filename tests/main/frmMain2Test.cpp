@@ -76,25 +76,25 @@ TEST_F(MainWindow, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)
         {"a year of one space counts", " ", "Harley", "FXR", true},
         {"dates play no part", "1", "2", "3", true},
     };
+    // No timer helps: the rule follows the boxes themselves.
+    control<QTimer>(main, "Timer1")->stop();
     for (const Case &c : cases) {
         type(main, "txtYear", c.year);
         type(main, "txtMake", c.make);
         type(main, "txtModel", c.model);
         type(main, "txtBought", "");
-        ASSERT_TRUE(nextTick(main, "timeCheckText"));
         EXPECT_EQ(control(main, "cmdSave")->isEnabled(), c.enabled) << c.name;
         EXPECT_EQ(control(main, "chkAddPicture")->isEnabled(), c.enabled) << c.name;
     }
 }
 
-TEST_F(MainWindow, OneCharacterInModelEnablesSaveWithinATick)
+TEST_F(MainWindow, OneCharacterInModelEnablesSaveAtOnce)
 {
+    control<QTimer>(main, "Timer1")->stop();
     type(main, "txtYear", "1999");
     type(main, "txtMake", "Harley");
-    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     ASSERT_FALSE(control(main, "cmdSave")->isEnabled());
     type(main, "txtModel", "F");
-    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     EXPECT_TRUE(control(main, "cmdSave")->isEnabled());
     EXPECT_TRUE(control(main, "chkAddPicture")->isEnabled());
 }
@@ -104,11 +104,9 @@ TEST_F(MainWindow, AddPictureKeepsItsTickWhileDisabled)
     type(main, "txtYear", "1999");
     type(main, "txtMake", "Harley");
     type(main, "txtModel", "FXR");
-    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     click(main, "chkAddPicture");
     ASSERT_TRUE(control<QCheckBox>(main, "chkAddPicture")->isChecked());
     type(main, "txtYear", "");
-    ASSERT_TRUE(nextTick(main, "timeCheckText"));
     EXPECT_FALSE(control(main, "chkAddPicture")->isEnabled());
     EXPECT_TRUE(control<QCheckBox>(main, "chkAddPicture")->isChecked());
 }

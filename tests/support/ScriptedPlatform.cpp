@@ -1,5 +1,7 @@
 #include "support/ScriptedPlatform.h"
 
+#include "ui/platform/QtPlatform.h"
+
 #include <gtest/gtest.h>
 
 namespace moltrax::testing {
@@ -59,6 +61,8 @@ bool ScriptedPlatform::printWindow(QWidget *window, PageOrientation orientation)
 
 WebView *ScriptedPlatform::createWebView(QWidget *parent)
 {
+    if (programWebView)
+        return makeEngineWebView(parent);
     return new RecordingWebView(parent);
 }
 

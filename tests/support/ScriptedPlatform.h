@@ -57,6 +57,8 @@ public:
     void setNow(const QDateTime &when) { clock = when; }
     void setAnotherInstance(bool running) { anotherInstance = running; }
     void setPrinterWorks(bool works) { printerWorks = works; }
+    // Web views from then on are the program's own instead of recording ones.
+    void useProgramWebView() { programWebView = true; }
 
     Answer message(const QString &text, MessageStyle style, const QString &title) override;
     QString input(const QString &prompt, const QString &title) override;
@@ -85,6 +87,7 @@ private:
     QDateTime clock;
     bool anotherInstance = false;
     bool printerWorks = true;
+    bool programWebView = false;
 };
 
 } // namespace moltrax::testing

@@ -158,10 +158,6 @@ void frmMain2::buildUi()
     txtHoldName->setObjectName(QStringLiteral("txtHoldName"));
     txtHoldName->hide();
 
-    timeCheckText = new QTimer(this);
-    timeCheckText->setObjectName(QStringLiteral("timeCheckText"));
-    timeCheckText->setInterval(20);
-    connect(timeCheckText, &QTimer::timeout, this, &frmMain2::timeCheckText_Timer);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -179,6 +175,9 @@ void frmMain2::buildUi()
     connect(Command6, &QPushButton::clicked, this, &frmMain2::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &frmMain2::Command7_Click);
     connect(Label1, &ClickLabel::clicked, this, &frmMain2::Label1_Click);
+    // The save-enabling rule follows every change of the three boxes it reads, so nothing needs to poll them.
+    for (QLineEdit *box : {txtYear, txtMake, txtModel})
+        connect(box, &QLineEdit::textChanged, this, &frmMain2::saveEnablingRule);
     connect(cmdSave, &QPushButton::clicked, this, &frmMain2::cmdSave_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmMain2::cmdAdd_Click);
     connect(Command12, &QPushButton::clicked, this, &frmMain2::Command12_Click);
@@ -314,13 +313,11 @@ void frmMain2::formLoad()
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    timeCheckText->start();
     Timer1->start();
 }
 
 void frmMain2::formUnload()
 {
-    timeCheckText->stop();
     Timer1->stop();
     registry().unloadAll();
     registry().endProgram();
@@ -352,11 +349,6 @@ void frmMain2::saveEnablingRule()
     const bool filled = !txtYear->text().isEmpty() && !txtMake->text().isEmpty() && !txtModel->text().isEmpty();
     chkAddPicture->setEnabled(filled);
     cmdSave->setEnabled(filled);
-}
-
-void frmMain2::timeCheckText_Timer()
-{
-    saveEnablingRule();
 }
 
 void frmMain2::Timer1_Timer()

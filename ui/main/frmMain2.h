@@ -57,7 +57,6 @@ private slots:
     void chkElectrical_Click();
     void chkChassis_Click();
     void chkLubrication_Click();
-    void timeCheckText_Timer();
     void Timer1_Timer();
 
 private:
@@ -135,7 +134,6 @@ private:
     WebView *WebBrowser1 = nullptr;
 
     QLineEdit *txtHoldName = nullptr;
-    QTimer *timeCheckText = nullptr;
     QTimer *Timer1 = nullptr;
 };
 

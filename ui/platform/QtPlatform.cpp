@@ -2,33 +2,53 @@
 
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Text.h"
+#include "ui/platform/WebEngine.h"
+#include "ui/platform/WebEnginePlugin.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace moltrax {
 
 namespace {
 
+// The web engine's view, or a plain note where the web engine part is missing.
 class EngineWebView final : public WebView {
 public:
-    explicit EngineWebView(QWidget *parent) : WebView(parent), view(new QWebEngineView(this))
+    explicit EngineWebView(QWidget *parent) : WebView(parent), engine(webEngine())
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        if (engine) {
+            view = engine->createView(this);
+        } else {
+            auto *note = new QLabel(QStringLiteral("Web pages cannot be shown: the web browser part of Moltrax is "
+                                                   "not installed."),
+                                    this);
+            note->setObjectName(QStringLiteral("webViewMissing"));
+            note->setAlignment(Qt::AlignCenter);
+            note->setWordWrap(true);
+            view = note;
+        }
         layout->addWidget(view);
     }
-    void navigate(const QUrl &url) override { view->load(url); }
+
+    void navigate(const QUrl &url) override
+    {
+        if (engine)
+            engine->navigate(view, url);
+    }
 
 private:
-    QWebEngineView *view;
+    WebEnginePlugin *engine;
+    QWidget *view = nullptr;
 };
 
 QWidget *dialogParent()
@@ -136,9 +156,14 @@ bool QtPlatform::printWindow(QWidget *window, PageOrientation orientation)
     return true;
 }
 
-WebView *QtPlatform::createWebView(QWidget *parent)
+WebView *makeEngineWebView(QWidget *parent)
 {
     return new EngineWebView(parent);
+}
+
+WebView *QtPlatform::createWebView(QWidget *parent)
+{
+    return makeEngineWebView(parent);
 }
 
 bool QtPlatform::anotherInstanceRunning()

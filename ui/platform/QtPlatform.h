@@ -7,7 +7,7 @@ class QPrinter;
 
 namespace moltrax {
 
-// The real services: Qt's modal dialogs, the default printer, Qt WebEngine.
+// The real services: Qt's modal dialogs, the default printer, the web engine part.
 class QtPlatform final : public Platform {
 public:
     QtPlatform();
@@ -25,6 +25,9 @@ protected:
 private:
     SingleInstance instance;
 };
+
+// The web view the program shows: the web engine part's browser, or a plain note where that part is missing.
+WebView *makeEngineWebView(QWidget *parent);
 
 // Renders the window's image onto one page of the printer, scaled to fit the page.
 bool renderWindow(QWidget *window, QPrinter &printer);

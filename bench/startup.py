@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Start-up and idle cost of Moltrax beside a minimal Qt Widgets window.
+
+Run it on a display, for example:
+    xvfb-run -a -s "-screen 0 1600x1000x24" python3 bench/startup.py --build build
+
+Each program is started many times, interleaved, with MOLTRAX_FIRST_PAINT_STAMP set; the time from just before
+the process starts to its window's first paint is measured on CLOCK_MONOTONIC. Then one Moltrax is left idle to
+read its memory (PSS of the whole process tree) before and after the chat page has loaded, its main thread's
+wake-ups a second and the CPU share of the whole tree.
+"""
+import argparse
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def first_paint(command, env, stamp, timeout=30.0):
+    if os.path.exists(stamp):
+        os.remove(stamp)
+    start = time.monotonic_ns()
+    proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                with open(stamp) as f:
+                    text = f.read().strip()
+                if text:
+                    return (int(text) - start) / 1e6, proc
+            except FileNotFoundError:
+                pass
+            if proc.poll() is not None:
+                raise RuntimeError(f"{command[0]} ended with {proc.returncode} before its first paint")
+            time.sleep(0.001)
+        raise RuntimeError(f"{command[0]} did not paint within {timeout} s")
+    except BaseException:
+        stop(proc)
+        raise
+
+
+def tree(pid):
+    """The process and all its descendants."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                children.setdefault(int(fields[1]), []).append(int(entry))
+            except OSError:
+                pass
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo.extend(children.get(p, []))
+    return found
+
+
+def stop(proc):
+    for p in reversed(tree(proc.pid)):
+        try:
+            os.kill(p, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    proc.wait()
+
+
+def pss_kib(pid):
+    total = 0
+    for p in tree(pid):
+        try:
+            with open(f"/proc/{p}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+def cpu_ticks(pid):
+    total = 0
+    for p in tree(pid):
+        try:
+            with open(f"/proc/{p}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total
+
+
+def main_thread_switches(pid):
+    counts = {}
+    with open(f"/proc/{pid}/task/{pid}/status") as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            counts[key] = value.strip()
+    return int(counts["voluntary_ctxt_switches"]) + int(counts["nonvoluntary_ctxt_switches"])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build", help="the build folder")
+    parser.add_argument("--runs", type=int, default=30)
+    parser.add_argument("--idle", type=float, default=60.0, help="seconds of idle measurement (0: none)")
+    args = parser.parse_args()
+    moltrax = os.path.join(args.build, "app", "moltrax")
+    minimal = os.path.join(args.build, "bench", "startup_minimal")
+    for program in (moltrax, minimal):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program} is missing: build the targets moltrax and startup_minimal first")
+
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        env.pop("QTWEBENGINE_CHROMIUM_FLAGS", None)
+        env["MOLTRAX_FIRST_PAINT_STAMP"] = stamp = os.path.join(home, "stamp")
+        times = {"minimal": [], "moltrax": []}
+        for _ in range(args.runs):
+            for name, program in (("minimal", minimal), ("moltrax", moltrax)):
+                ms, proc = first_paint([program], env, stamp)
+                stop(proc)
+                times[name].append(ms)
+        a, b = statistics.median(times["minimal"]), statistics.median(times["moltrax"])
+        print(f"first paint, median of {args.runs}: minimal Qt window {a:.1f} ms, Moltrax {b:.1f} ms, "
+              f"ratio {b / a:.2f}")
+
+        if args.idle <= 0:
+            return
+        _, proc = first_paint([moltrax], env, stamp)
+        try:
+            before = pss_kib(proc.pid)
+            time.sleep(10)  # the chat page loads (or fails to) in the background
+            after = pss_kib(proc.pid)
+            print(f"PSS of the process tree: {before / 1024:.1f} MiB at first paint, "
+                  f"{after / 1024:.1f} MiB after the chat page loaded ({len(tree(proc.pid))} processes)")
+            ticks, switches = cpu_ticks(proc.pid), main_thread_switches(proc.pid)
+            time.sleep(args.idle)
+            ticks = cpu_ticks(proc.pid) - ticks
+            switches = main_thread_switches(proc.pid) - switches
+            hz = os.sysconf("SC_CLK_TCK")
+            print(f"idle over {args.idle:.0f} s: main thread {switches / args.idle:.1f} wake-ups a second, "
+                  f"process tree {100.0 * ticks / hz / args.idle:.3f}% of a core")
+        finally:
+            stop(proc)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,27 @@
+// The only code of the program that links Qt WebEngine.
+#include "ui/platform/WebEnginePlugin.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace moltrax {
+
+class EnginePlugin final : public QObject, public WebEnginePlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID MoltraxWebEnginePlugin_iid)
+    Q_INTERFACES(moltrax::WebEnginePlugin)
+
+public:
+    QWidget *createView(QWidget *parent) override { return new QWebEngineView(parent); }
+
+    void navigate(QWidget *view, const QUrl &url) override
+    {
+        if (auto *engine = qobject_cast<QWebEngineView *>(view))
+            engine->load(url);
+    }
+};
+
+} // namespace moltrax
+
+#include "EnginePlugin.moc"
