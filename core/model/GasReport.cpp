@@ -3,7 +3,7 @@
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 
-#include <array>
+#include <iterator>
 
 namespace moltrax {
 
@@ -14,23 +14,19 @@ Value text(std::string_view text)
     return Value::text(std::string(text));
 }
 
-// No Calculate yet: the field has no value, so two separators stand side by side.
-Value calculated(const std::optional<GasCalculation> &calculation, std::string GasCalculation::*member)
-{
-    if (!calculation)
-        return {};
-    return Value::text((*calculation).*member);
-}
-
 } // namespace
 
 std::vector<std::vector<Value>> gasReportLines(const GasReport &report)
 {
+    // No Calculate yet: both fields have no value, so two separators stand side by side.
+    const auto &calculation = report.calculation;
+    const Value distance = calculation ? Value::text(calculation->distanceText) : Value();
+    const Value mileage = calculation ? Value::text(calculation->mileageText) : Value();
     return {
         {text(gasReportTitle), text(" " + report.date)},
         {text(gasReportSpacer)},
-        {text(gasReportLead), calculated(report.calculation, &GasCalculation::distanceText), text(gasReportMilesIs)},
-        {calculated(report.calculation, &GasCalculation::mileageText), text(gasReportUnit)},
+        {text(gasReportLead), distance, text(gasReportMilesIs)},
+        {mileage, text(gasReportUnit)},
         {text(report.firstOdometer)},
         {text(report.secondOdometer)},
         {text(report.gallons)},
