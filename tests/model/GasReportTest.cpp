@@ -1,0 +1,194 @@
+#include "core/model/GasReport.h"
+#include "core/model/GasCalculation.h"
+#include "core/model/GasToolState.h"
+#include "model/FileSizeLimit.h"
+#include "records/RecordTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace moltrax {
+
+void PrintTo(const GasCalculation &c, std::ostream *out)
+{
+    *out << "{" << testing::PrintToString(c.distanceText) << ", " << testing::PrintToString(c.mileageText) << "}";
+}
+
+void PrintTo(const GasReportFields &f, std::ostream *out)
+{
+    *out << "{";
+    for (const std::string *field : {&f.title, &f.date, &f.spacer, &f.lead, &f.distance, &f.milesIs, &f.mileage,
+                                     &f.unit, &f.firstOdometer, &f.secondOdometer, &f.gallons})
+        *out << testing::PrintToString(*field) << " ";
+    *out << "}";
+}
+
+} // namespace moltrax
+
+using namespace moltrax;
+
+namespace {
+
+TEST(GasCalculation, MileageIsRoundedTowardsMinusInfinity)
+{
+    struct Case {
+        const char *first, *second, *gallons;
+        const char *distance, *mileage;
+    };
+    const Case cases[] = {
+        {"65000", "65100", "10.38", "100", "9"},
+        {"65100", "65000", "10.38", "-100", "-10"},
+        {"65000", "65100", "-10.38", "100", "-10"},
+        {"65000", "65100", "4", "100", "25"},
+        {"65100", "65000", "4", "-100", "-25"}, // an exact quotient is not rounded further
+        // No division for 0 gallons, however the box says it.
+        {"65000", "65100", "0", "100", "0"},
+        {"65000", "65100", "", "100", "0"},
+        {"65000", "65100", "abc", "100", "0"},
+        {"65000", "65100", "-0", "100", "0"},
+        {"65,000", "65100", "10.38", "65035", "6265"},
+        {"", "", "", "0", "0"},
+        {"65000", "65000.5", "1", "0.5", "0"},
+        {"0", "100", "1e-300", "100", "1e+302"},
+        // Results beyond a double: the step fails and leaves 0.
+        {"-1e308", "1e308", "1", "0", "0"},
+        {"0", "1e300", "1e-300", "1e+300", "0"},
+    };
+    for (const Case &c : cases) {
+        const auto result = calculateGasMileage(c.first, c.second, c.gallons, ".");
+        EXPECT_EQ(result, (GasCalculation{c.distance, c.mileage}))
+            << c.first << " to " << c.second << " on " << c.gallons << " gallons";
+    }
+    EXPECT_EQ(calculateGasMileage("65000", "65000.5", "1", ","), (GasCalculation{"0,5", "0"}));
+}
+
+const GasReport initialBoxes{"8/11/2012", std::nullopt, "65000", "65100", "10.38"};
+
+const std::string headLines = "\"                        Average Miles Per Gallon Report\",\" 8/11/2012\"\r\n"
+                              "\"              \"\r\n";
+const std::string boxLines = "\"65000\"\r\n"
+                             "\"65100\"\r\n"
+                             "\"10.38\"\r\n";
+
+TEST(GasReport, WrittenByteForByteBeforeAndAfterCalculate)
+{
+    TempFolder folder;
+    const auto path = folder / "trip.gas";
+
+    ASSERT_TRUE(writeGasReport(path, initialBoxes));
+    EXPECT_EQ(readBytes(path), headLines +
+                                   "\"The calculated average miles per gallon of gas for \",,\" miles is\"\r\n"
+                                   ",\"mpg\"\r\n" +
+                                   boxLines);
+
+    GasReport calculated = initialBoxes;
+    calculated.calculation = calculateGasMileage("65000", "65100", "10.38", ".");
+    ASSERT_TRUE(writeGasReport(path, calculated));
+    EXPECT_EQ(readBytes(path), headLines +
+                                   "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
+                                   "\"9\",\"mpg\"\r\n" +
+                                   boxLines);
+}
+
+TEST(GasReport, ClearedBoxesAreWrittenAsEmptyTextsBesideTheEarlierResult)
+{
+    TempFolder folder;
+    const auto path = folder / "trip.gas";
+    ASSERT_TRUE(writeGasReport(path, {"8/11/2012", GasCalculation{"100", "9"}, "", "", ""}));
+    EXPECT_EQ(readBytes(path), headLines +
+                                   "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
+                                   "\"9\",\"mpg\"\r\n"
+                                   "\"\"\r\n\"\"\r\n\"\"\r\n");
+}
+
+TEST(GasReport, OpenReadsTheLastGroupOfElevenFields)
+{
+    const std::string uncalculated = headLines +
+                                     "\"The calculated average miles per gallon of gas for \",,\" miles is\"\r\n"
+                                     ",\"mpg\"\r\n" +
+                                     boxLines;
+    GasReportFields calculated;
+    calculated.date = " 8/11/2012";
+    calculated.distance = "100";
+    calculated.milesIs = " miles is";
+    calculated.mileage = "9";
+    calculated.firstOdometer = "65000";
+    calculated.secondOdometer = "65100";
+    calculated.gallons = "10.38";
+    GasReportFields notCalculated = calculated;
+    notCalculated.distance = "";
+    notCalculated.mileage = "";
+    // The first group of a file cut short in its fourth line keeps the fresh values after the cut.
+    GasReportFields cutShort;
+    cutShort.date = " 8/11/2012";
+    cutShort.distance = "100";
+    cutShort.milesIs = " miles is";
+    cutShort.mileage = "9";
+
+    struct Case {
+        const char *name;
+        std::string bytes;
+        GasReportFields fields;
+    };
+    TempFolder written;
+    ASSERT_TRUE(
+        writeGasReport(written / "trip.gas", {"8/11/2012", GasCalculation{"100", "9"}, "65000", "65100", "10.38"}));
+    const std::string calculatedBytes = readBytes(written / "trip.gas");
+    const Case cases[] = {
+        {"after Calculate", calculatedBytes, calculated},
+        {"before any Calculate", uncalculated, notCalculated},
+        {"two reports", uncalculated + calculatedBytes, calculated},
+        {"second report cut short", calculatedBytes + headLines, calculated},
+        {"cut short in its first report", calculatedBytes.substr(0, calculatedBytes.find("\"mpg\"")), cutShort},
+        {"empty file", "", GasReportFields{}},
+    };
+    for (const Case &c : cases) {
+        TempFolder folder;
+        writeBytes(folder / "report", c.bytes); // no ".gas": the name is taken as it stands
+        EXPECT_EQ(readGasReport(folder / "report"), c.fields) << c.name;
+    }
+}
+
+TEST(GasReport, FailuresNameTheFileAndLeaveTheOldOneWhole)
+{
+    TempFolder folder;
+    const auto path = folder / "trip.gas";
+    const auto missing = readGasReport(path);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), (FileError{path, "No such file or directory"}));
+
+    EXPECT_EQ(writeGasReport(folder / "nowhere" / "trip.gas", initialBoxes),
+              std::unexpected(FileError{folder / "nowhere" / "trip.gas", "No such file or directory"}));
+
+    ASSERT_TRUE(writeGasReport(path, initialBoxes));
+    const std::string old = readBytes(path);
+    {
+        FileSizeLimit limit(old.size() / 2);
+        EXPECT_EQ(writeGasReport(path, {"8/11/2012", GasCalculation{"100", "9"}, "1", "2", "3"}),
+                  std::unexpected(FileError{path, "File too large"}));
+    }
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"trip.gas"});
+}
+
+TEST(GasToolState, DeleteReportDeletesTheCurrentReportOnce)
+{
+    TempFolder folder;
+    const auto path = folder / "trip.gas";
+    writeBytes(path, "x");
+    writeBytes(folder / "other.gas", "y");
+
+    GasToolState state{GasCalculation{"100", "9"}, path};
+    EXPECT_TRUE(deleteCurrentReport(state));
+    EXPECT_EQ(state.currentReport, std::nullopt);
+    EXPECT_EQ(state.lastCalculation, (GasCalculation{"100", "9"})) << "Delete Report keeps the last calculation";
+    EXPECT_EQ(folder.names(), std::set<std::string>{"other.gas"});
+
+    // No current report, or one already gone: nothing is deleted and nothing is wrong.
+    EXPECT_TRUE(deleteCurrentReport(state));
+    state.currentReport = path;
+    EXPECT_TRUE(deleteCurrentReport(state));
+    EXPECT_EQ(state.currentReport, std::nullopt);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"other.gas"});
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "core/model/ServiceAlert.h"
+#include "core/model/AlertCheck.h"
+#include "core/records/WorkingFolder.h"
+#include "model/FileSizeLimit.h"
+#include "records/RecordTestSupport.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace moltrax {
+
+void PrintTo(const ServiceAlert &a, std::ostream *out)
+{
+    *out << "{" << testing::PrintToString(a.dateText) << ", " << testing::PrintToString(a.message) << "}";
+}
+
+} // namespace moltrax
+
+using namespace moltrax;
+using namespace std::chrono;
+
+namespace {
+
+constexpr year_month_day march15{year(2013), March, day(15)};
+constexpr year_month_day march16{year(2013), March, day(16)};
+
+const ServiceAlert changeOil{"03/15/2013", "Change oil"};
+const std::string changeOilLine = "\"03/15/2013\",\"Change oil\"\r\n";
+
+TEST(ServiceAlert, SetWritesTheAlertAndTheMarkerByteForByte)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeServiceAlert(folder.path(), changeOil));
+    EXPECT_EQ(readBytes(folder / "nextservice.pjm"), changeOilLine);
+    EXPECT_EQ(readBytes(folder / "nextservice.pjt"), "\"03/15/2013\"\r\n");
+    EXPECT_EQ(readServiceAlert(folder.path()), changeOil);
+    EXPECT_EQ(serviceAlertText(changeOil), "Service Alert ! : 03/15/2013 Change oil");
+
+    // A second Set replaces the first: only the last alert is ever stored.
+    const ServiceAlert tyres{"04/01/2013", "Check \"tyre\" pressure,\r\nfront and rear"};
+    ASSERT_TRUE(writeServiceAlert(folder.path(), tyres));
+    EXPECT_EQ(readBytes(folder / "nextservice.pjm"),
+              "\"04/01/2013\",\"Check \"\"tyre\"\" pressure,\r\nfront and rear\"\r\n");
+    EXPECT_EQ(readBytes(folder / "nextservice.pjt"), "\"04/01/2013\"\r\n");
+    EXPECT_EQ(readServiceAlert(folder.path()), tyres);
+}
+
+TEST(ServiceAlert, ReadingGivesTheLastRecordLine)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        ServiceAlert alert;
+    };
+    const Case cases[] = {
+        {"one line", changeOilLine, changeOil},
+        {"two lines", "\"01/02/2013\",\"first\"\r\n" + changeOilLine, changeOil},
+        {"empty file", "", {"", ""}},
+        {"last line cut short", changeOilLine + "\"04/01/2013\"\r\n", {"04/01/2013", "Change oil"}},
+        {"fields without quotes", "03/15/2013 , Change oil\r\n", changeOil},
+        {"no line end", "\"03/15/2013\",\"Change oil\"", changeOil},
+        {"Windows-1252 message", "\"03/15/2013\",\"Caf\xe9\"\r\n", {"03/15/2013", "Caf\xc3\xa9"}},
+    };
+    for (const Case &c : cases) {
+        TempFolder folder;
+        writeBytes(folder / "nextservice.pjm", c.bytes);
+        EXPECT_EQ(readServiceAlert(folder.path()), c.alert) << c.name;
+    }
+}
+
+TEST(ServiceAlert, SetAndBlankFollowBothTexts)
+{
+    EXPECT_TRUE(changeOil.isSet());
+    EXPECT_FALSE(changeOil.isBlank());
+    EXPECT_TRUE(ServiceAlert{}.isBlank());
+    for (const ServiceAlert &half : {ServiceAlert{"03/15/2013", ""}, ServiceAlert{"", "Change oil"}}) {
+        EXPECT_FALSE(half.isSet());
+        EXPECT_FALSE(half.isBlank());
+    }
+}
+
+TEST(ServiceAlert, MissingAlertFileIsAnErrorNamingIt)
+{
+    TempFolder folder;
+    const auto missing = readServiceAlert(folder.path());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), (FileError{folder / "nextservice.pjm", "No such file or directory"}));
+}
+
+TEST(ServiceAlert, DeleteEmptiesTheAlertAndRemovesTheMarker)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeServiceAlert(folder.path(), changeOil));
+    EXPECT_EQ(deleteServiceAlert(folder.path()), AlertDeletion::MarkerDeleted);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"nextservice.pjm"});
+    EXPECT_EQ(readBytes(folder / "nextservice.pjm"), "");
+    EXPECT_EQ(readServiceAlert(folder.path()), ServiceAlert{});
+
+    // Deleted already: the file is only emptied again, and there is nothing to confirm.
+    EXPECT_EQ(deleteServiceAlert(folder.path()), AlertDeletion::NoMarker);
+    EXPECT_EQ(readBytes(folder / "nextservice.pjm"), "");
+}
+
+TEST(ServiceAlert, DeleteWithoutAnyFileCreatesAnEmptyAlertFile)
+{
+    TempFolder folder;
+    EXPECT_EQ(deleteServiceAlert(folder.path()), AlertDeletion::NoMarker);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"nextservice.pjm"});
+    EXPECT_EQ(readBytes(folder / "nextservice.pjm"), "");
+}
+
+TEST(ServiceAlert, SetThatFailsLeavesTheOldFilesWhole)
+{
+    TempFolder folder;
+    const std::string oldMarker = "\"03/15/2013\"\r\n";
+    ASSERT_TRUE(writeServiceAlert(folder.path(), changeOil));
+    {
+        FileSizeLimit limit(32);
+        const auto failed = writeServiceAlert(folder.path(), {"04/01/2013", std::string(100, 'x')});
+        EXPECT_EQ(failed, std::unexpected(FileError{folder / "nextservice.pjm", "File too large"}));
+    }
+    EXPECT_EQ(readBytes(folder / "nextservice.pjm"), changeOilLine);
+    EXPECT_EQ(readBytes(folder / "nextservice.pjt"), oldMarker) << "the marker claims no alert that was not stored";
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"nextservice.pjm", "nextservice.pjt"}));
+}
+
+TEST(ServiceAlert, FailuresNameTheFileAndTheReason)
+{
+    TempFolder folder;
+    const auto nowhere = folder / "nowhere";
+    const FileError missingFolder{nowhere / "nextservice.pjm", "No such file or directory"};
+    EXPECT_EQ(writeServiceAlert(nowhere, changeOil), std::unexpected(missingFolder));
+    EXPECT_EQ(deleteServiceAlert(nowhere), std::unexpected(missingFolder));
+    EXPECT_TRUE(folder.names().empty());
+
+    // A full disk under the alert file: the marker is not written either.
+    if (std::filesystem::is_character_file("/dev/full")) {
+        TempFolder full;
+        std::filesystem::create_symlink("/dev/full", full / "nextservice.pjm");
+        EXPECT_EQ(writeServiceAlert(full.path(), changeOil),
+                  std::unexpected(FileError{full / "nextservice.pjm", "No space left on device"}));
+        EXPECT_FALSE(std::filesystem::exists(full / "nextservice.pjt"));
+    }
+
+    // The alert is stored but its marker cannot be: the error names the marker.
+    TempFolder markerless;
+    std::filesystem::create_directory(markerless / "nextservice.pjt");
+    EXPECT_EQ(writeServiceAlert(markerless.path(), changeOil),
+              std::unexpected(FileError{markerless / "nextservice.pjt", "Is a directory"}));
+    EXPECT_EQ(readBytes(markerless / "nextservice.pjm"), changeOilLine);
+
+    // An alert file that cannot be emptied keeps the marker: the alert is still set.
+    TempFolder stuck;
+    std::filesystem::create_directory(stuck / "nextservice.pjm");
+    writeBytes(stuck / "nextservice.pjt", "\"03/15/2013\"\r\n");
+    EXPECT_EQ(deleteServiceAlert(stuck.path()),
+              std::unexpected(FileError{stuck / "nextservice.pjm", "Is a directory"}));
+    EXPECT_EQ(readBytes(stuck / "nextservice.pjt"), "\"03/15/2013\"\r\n");
+}
+
+TEST(AlertCheck, DueOnlyWhenTheLastRecordHoldsToday)
+{
+    struct Case {
+        const char *name;
+        std::optional<std::string> bytes; // nullopt: no alert file
+        year_month_day today;
+        std::optional<ServiceAlert> due;
+    };
+    const std::string longMessage(5000, 'm'); // longer than the check's buffer
+    const Case cases[] = {
+        {"no alert file", std::nullopt, march15, std::nullopt},
+        {"the stored day", changeOilLine, march15, changeOil},
+        {"the day after", changeOilLine, march16, std::nullopt},
+        {"deleted alert", "", march15, std::nullopt},
+        {"only the last line counts", changeOilLine + "\"03/16/2013\",\"later\"\r\n", march15, std::nullopt},
+        {"an earlier line replaced", "\"03/16/2013\",\"earlier\"\r\n" + changeOilLine, march15, changeOil},
+        {"no date", "\"02/30/2013\",\"Change oil\"\r\n", year_month_day{year(2013), March, day(2)}, std::nullopt},
+        {"empty message", "\"03/15/2013\",\"\"\r\n", march15, ServiceAlert{"03/15/2013", ""}},
+        {"long message", "\"03/15/2013\",\"" + longMessage + "\"\r\n", march15,
+         ServiceAlert{"03/15/2013", longMessage}},
+        {"larger than any typed alert", "\"03/15/2013\",\"" + std::string(2 << 20, 'm') + "\"\r\n", march15,
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        TempFolder folder;
+        if (c.bytes)
+            writeBytes(folder / "nextservice.pjm", *c.bytes);
+        EXPECT_EQ(dueServiceAlert(folder.path(), c.today), c.due) << c.name;
+    }
+}
+
+TEST(AlertCheck, SeesWhatSetAndDeleteLeave)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeServiceAlert(folder.path(), changeOil));
+    EXPECT_EQ(dueServiceAlert(folder.path(), march15), changeOil);
+    ASSERT_TRUE(deleteServiceAlert(folder.path()));
+    EXPECT_EQ(dueServiceAlert(folder.path(), march15), std::nullopt);
+}
+
+TEST(AlertCheck, ThingsThatAreNoAlertFileAreNeverDueAndNeverBlock)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "nextservice.pjm");
+    EXPECT_EQ(dueServiceAlert(folder.path(), march15), std::nullopt);
+
+    TempFolder pipe;
+    const auto fifo = pipe / "nextservice.pjm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(dueServiceAlert(pipe.path(), march15), std::nullopt) << "an empty pipe nobody writes to";
+    // A pipe that holds a whole alert, its writer gone: still not an ordinary file.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_EQ(::write(writer, changeOilLine.data(), changeOilLine.size()), ssize_t(changeOilLine.size()));
+    ::close(writer);
+    EXPECT_EQ(dueServiceAlert(pipe.path(), march15), std::nullopt) << "a pipe holding an alert";
+    ::close(reader);
+
+    TempFolder device;
+    std::filesystem::create_symlink("/dev/zero", device / "nextservice.pjm");
+    EXPECT_EQ(dueServiceAlert(device.path(), march15), std::nullopt);
+
+    EXPECT_EQ(dueServiceAlert(folder / std::string(5000, 'x'), march15), std::nullopt) << "a path too long";
+}
+
+TEST(AlertCheck, RelativeFolderResolvesAgainstTheWorkingFolder)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "Moltrax");
+    writeBytes(folder / "Moltrax" / "nextservice.pjm", changeOilLine);
+    const auto saved = workingFolder();
+    setWorkingFolder(folder.path());
+    EXPECT_EQ(dueServiceAlert("Moltrax", march15), changeOil);
+    setWorkingFolder(saved);
+}
+
+} // namespace
