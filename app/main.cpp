@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Windows.h"
 #include "ui/platform/Artwork.h"
 #include "ui/platform/FirstPaintStamp.h"
@@ -9,8 +10,11 @@
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = moltrax::handleCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Moltrax"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.moltrax.Moltrax"));
     QApplication::setWindowIcon(QIcon(moltrax::artwork(QStringLiteral("moltrax.svg"), QSize(64, 64))));
     // Only the main window's own unload walk ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

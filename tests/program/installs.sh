@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs into a staging folder as a package would, and checks that every file lands where the desktop looks
+# for it and that the desktop entry and the software centre's description are valid.
+set -euo pipefail
+build=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+id=org.moltrax.Moltrax
+fail=0
+expect() { [ -e "$stage/usr/$1" ] || { echo "missing: /usr/$1"; fail=1; }; }
+expect bin/moltrax
+expect lib/moltrax/moltrax_webengine.so
+expect share/applications/$id.desktop
+expect share/metainfo/$id.metainfo.xml
+expect share/icons/hicolor/scalable/apps/$id.svg
+for size in 16 22 24 32 48 64 128 256; do
+    png=share/icons/hicolor/${size}x${size}/apps/$id.png
+    expect "$png"
+    [ -e "$stage/usr/$png" ] && { file "$stage/usr/$png" | grep -q "PNG image data, $size x $size" ||
+        { echo "not a ${size}x${size} PNG: $png"; fail=1; }; }
+done
+[ -x "$stage/usr/bin/moltrax" ] || { echo "the program is not executable"; fail=1; }
+desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail=1
+appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    { appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml"; fail=1; }
+grep -q "^Icon=$id$" "$stage/usr/share/applications/$id.desktop" || { echo "the entry names another icon"; fail=1; }
+# Nothing else is installed: no tests, benchmarks or build tools.
+extra=$(cd "$stage" && find . -type f | grep -v -E "^./usr/(bin/moltrax|lib/moltrax/|share/(applications|metainfo|icons)/)" || true)
+[ -z "$extra" ] || { echo "installed but not wanted:"; echo "$extra"; fail=1; }
+"$stage/usr/bin/moltrax" --version | grep -q "^moltrax [0-9]" || { echo "the installed program does not answer"; fail=1; }
+[ $fail -eq 0 ] && echo "every file landed where the desktop looks for it"
+exit $fail
