@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
     desktop-file-utils appstream dpkg-dev file
+    poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

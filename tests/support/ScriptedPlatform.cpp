@@ -1,6 +1,11 @@
 #include "support/ScriptedPlatform.h"
 
+#include "ui/platform/LocalePage.h"
 #include "ui/platform/QtPlatform.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +16,8 @@ ScriptedPlatform::~ScriptedPlatform()
     EXPECT_TRUE(files.empty()) << files.size() << " file dialog answer(s) never used";
     EXPECT_TRUE(answers.empty()) << answers.size() << " Yes/No answer(s) never used";
     EXPECT_TRUE(inputs.empty()) << inputs.size() << " input answer(s) never used";
+    EXPECT_TRUE(choices.empty()) << choices.size() << " choice answer(s) never used";
+    EXPECT_TRUE(printAnswers.empty()) << printAnswers.size() << " print dialog answer(s) never used";
 }
 
 Answer ScriptedPlatform::message(const QString &text, MessageStyle style, const QString &title)
@@ -41,14 +48,26 @@ QString ScriptedPlatform::input(const QString &prompt, const QString &title)
 
 QString ScriptedPlatform::runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *)
 {
-    dialogs.push_back({kind == DialogKind::Save, dialog.title, dialog.filter, dialog.initDir});
-    if (files.empty()) {
-        ADD_FAILURE() << "unexpected file dialog: " << dialog.title.toStdString();
-        return {};
+    const bool save = kind == DialogKind::Save;
+    dialogs.push_back(
+        {save, dialog.title, dialog.filter, dialog.initDir, dialog.proposedName, dialog.askBeforeReplacing});
+    for (;;) {
+        if (files.empty()) {
+            ADD_FAILURE() << "unexpected file dialog: " << dialog.title.toStdString();
+            return {};
+        }
+        QString path = files.front();
+        files.pop_front();
+        if (save && !path.isEmpty() && !dialog.defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + dialog.defaultSuffix;
+        // Qt's save dialog asks before it replaces a file; No leaves the dialog open for another choice.
+        if (!save || !dialog.askBeforeReplacing || path.isEmpty() || !QFileInfo(path).isFile())
+            return path;
+        const QString question =
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+        if (message(question, MessageStyle::YesNoWarning, dialog.title) == Answer::Yes)
+            return path;
     }
-    const QString path = files.front();
-    files.pop_front();
-    return path;
 }
 
 bool ScriptedPlatform::printWindow(QWidget *window, PageOrientation orientation)
@@ -57,6 +76,52 @@ bool ScriptedPlatform::printWindow(QWidget *window, PageOrientation orientation)
         return false;
     printed.push_back({window->objectName(), orientation, window->grab().toImage()});
     return true;
+}
+
+bool ScriptedPlatform::printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
+                                  QWidget *)
+{
+    if (printAnswers.empty()) {
+        ADD_FAILURE() << "unexpected print dialog: " << documentName.toStdString();
+        return false;
+    }
+    const bool ok = printAnswers.front();
+    printAnswers.pop_front();
+    if (!ok)
+        return false;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        QPdfWriter printer(&pdf);
+        printer.setPageSize(localePageSize());
+        drawn = render(printer);
+    }
+    if (drawn)
+        printedDocuments.push_back({documentName, pdf.data()});
+    return drawn;
+}
+
+std::optional<int> ScriptedPlatform::choose(const QString &prompt, const QString &title, const QStringList &items)
+{
+    choicesShown.push_back({prompt, title.isEmpty() ? programTitle : title, items});
+    if (choices.empty()) {
+        ADD_FAILURE() << "unexpected choice: " << prompt.toStdString();
+        return std::nullopt;
+    }
+    const std::optional<int> index = choices.front();
+    choices.pop_front();
+    if (index && (*index < 0 || *index >= items.size())) {
+        ADD_FAILURE() << "the choice has no item " << *index << ": " << prompt.toStdString();
+        return std::nullopt;
+    }
+    return index;
+}
+
+bool ScriptedPlatform::openWithDesktop(const QString &path)
+{
+    openedWithDesktop << path;
+    return desktopOpens;
 }
 
 WebView *ScriptedPlatform::createWebView(QWidget *parent)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace moltrax::testing {
@@ -21,6 +22,20 @@ struct ShownDialog {
     QString title;
     QString filter;
     QString initDir;
+    QString proposedName;
+    bool askBeforeReplacing = false;
+};
+
+struct ShownChoice {
+    QString prompt;
+    QString title;
+    QStringList items;
+};
+
+// A document sent to the printer the user chose in the print dialog, as the PDF the printer would get.
+struct PrintedDocument {
+    QString name;
+    QByteArray pdf;
 };
 
 struct ShownInput {
@@ -54,6 +69,11 @@ public:
     void answerYes() { answers.push_back(Answer::Yes); }
     void answerNo() { answers.push_back(Answer::No); }
     void answerInput(const QString &text) { inputs.push_back(text); }
+    // The index of the item picked from a choice, or nullopt for Cancel.
+    void answerChoice(std::optional<int> index) { choices.push_back(index); }
+    // OK or Cancel in the print dialog.
+    void answerPrint(bool ok) { printAnswers.push_back(ok); }
+    void setDesktopOpens(bool opens) { desktopOpens = opens; }
     void setNow(const QDateTime &when) { clock = when; }
     void setAnotherInstance(bool running) { anotherInstance = running; }
     void setPrinterWorks(bool works) { printerWorks = works; }
@@ -63,6 +83,10 @@ public:
     Answer message(const QString &text, MessageStyle style, const QString &title) override;
     QString input(const QString &prompt, const QString &title) override;
     bool printWindow(QWidget *window, PageOrientation orientation) override;
+    bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
+                    QWidget *parent) override;
+    std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
+    bool openWithDesktop(const QString &path) override;
     WebView *createWebView(QWidget *parent) override;
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
     bool anotherInstanceRunning() override { return anotherInstance; }
@@ -75,6 +99,9 @@ public:
     std::vector<ShownDialog> dialogs;
     std::vector<ShownInput> inputsShown;
     std::vector<PrintedPage> printed;
+    std::vector<ShownChoice> choicesShown;
+    std::vector<PrintedDocument> printedDocuments;
+    QStringList openedWithDesktop;
     bool ended = false;
 
 protected:
@@ -84,6 +111,9 @@ private:
     std::deque<QString> files;
     std::deque<Answer> answers;
     std::deque<QString> inputs;
+    std::deque<std::optional<int>> choices;
+    std::deque<bool> printAnswers;
+    bool desktopOpens = true;
     QDateTime clock;
     bool anotherInstance = false;
     bool printerWorks = true;

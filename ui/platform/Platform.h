@@ -2,8 +2,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPagedPaintDevice;
 
 namespace moltrax {
 
@@ -29,6 +35,11 @@ struct FileDialog {
     QString initDir;
     QString fileName;  // full path of the chosen file; empty after a cancel
     QString fileTitle; // the chosen file's name without its folder
+
+    // Save dialogs only.
+    QString proposedName;            // the name the dialog starts with; empty: none
+    QString defaultSuffix;           // added to a name typed without one, e.g. "pdf"
+    bool askBeforeReplacing = false; // ask before a chosen file that exists is replaced
 };
 
 // The embedded browser; windows only tell it where to go.
@@ -57,6 +68,15 @@ public:
 
     // Prints the window's image on one page of the default printer; false when nothing could be printed.
     virtual bool printWindow(QWidget *window, PageOrientation orientation = PageOrientation::Portrait) = 0;
+    // Shows the print dialog; after OK, `render` lays the document out on the printer the user chose. False on
+    // Cancel or when nothing could be printed.
+    virtual bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
+                            QWidget *parent) = 0;
+
+    // Asks the user to pick one of the items; gives the index picked, or nullopt on Cancel.
+    virtual std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) = 0;
+    // Opens the file with the program the desktop keeps for its kind (a PDF viewer); false when none took it.
+    virtual bool openWithDesktop(const QString &path) = 0;
 
     virtual WebView *createWebView(QWidget *parent) = 0;
 

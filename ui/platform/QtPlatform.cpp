@@ -1,16 +1,19 @@
 #include "ui/platform/QtPlatform.h"
 
+#include "ui/platform/LocalePage.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Text.h"
 #include "ui/platform/WebEngine.h"
 #include "ui/platform/WebEnginePlugin.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
@@ -112,8 +115,11 @@ QString QtPlatform::runFileDialog(DialogKind kind, const FileDialog &dialog, QWi
     } else {
         box.setAcceptMode(QFileDialog::AcceptSave);
         box.setFileMode(QFileDialog::AnyFile);
-        // Callers ask their own question about replacing, or only pick an existing file.
-        box.setOption(QFileDialog::DontConfirmOverwrite);
+        // Unless asked to, callers ask their own question about replacing, or only pick an existing file.
+        box.setOption(QFileDialog::DontConfirmOverwrite, !dialog.askBeforeReplacing);
+        box.setDefaultSuffix(dialog.defaultSuffix);
+        if (!dialog.proposedName.isEmpty())
+            box.selectFile(dialog.proposedName);
     }
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return {};
@@ -154,6 +160,34 @@ bool QtPlatform::printWindow(QWidget *window, PageOrientation orientation)
     if (!havePrinter)
         message(QStringLiteral("No printer is set up, so the page was saved as:\n") + pdf, MessageStyle::Ok, {});
     return true;
+}
+
+bool QtPlatform::printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
+                            QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    printer.setPageSize(localePageSize());
+    QPrintDialog dialog(&printer, parent ? parent->window() : dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return render(printer);
+}
+
+std::optional<int> QtPlatform::choose(const QString &prompt, const QString &title, const QStringList &items)
+{
+    bool ok = false;
+    const QString picked =
+        QInputDialog::getItem(dialogParent(), title.isEmpty() ? programTitle : title, prompt, items, 0, false, &ok);
+    const qsizetype index = items.indexOf(picked);
+    if (!ok || index < 0)
+        return std::nullopt;
+    return static_cast<int>(index);
+}
+
+bool QtPlatform::openWithDesktop(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 WebView *makeEngineWebView(QWidget *parent)

@@ -15,6 +15,10 @@ public:
     Answer message(const QString &text, MessageStyle style, const QString &title) override;
     QString input(const QString &prompt, const QString &title) override;
     bool printWindow(QWidget *window, PageOrientation orientation) override;
+    bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
+                    QWidget *parent) override;
+    std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
+    bool openWithDesktop(const QString &path) override;
     WebView *createWebView(QWidget *parent) override;
     bool anotherInstanceRunning() override;
     void endProgram() override;

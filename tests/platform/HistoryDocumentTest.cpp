@@ -1,0 +1,226 @@
+#include "ui/platform/HistoryDocument.h"
+#include "core/model/ServiceHistory.h"
+#include "model/FileSizeLimit.h"
+#include "support/PdfText.h"
+#include "ui/platform/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+// Dates and page sizes follow the locale; each test names its own.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(saved); }
+
+private:
+    QLocale saved;
+};
+
+const QLocale american(QLocale::English, QLocale::UnitedStates);
+
+ServiceRecord roadKing(const char *date, const char *odometer)
+{
+    ServiceRecord r;
+    r.year = "2004";
+    r.make = "Harley-Davidson";
+    r.model = "Road King";
+    r.vin = "1HD1FRW104Y123456";
+    r.licencePlate = "BIKE 1";
+    r.date = date;
+    r.odometer = odometer;
+    return r;
+}
+
+ServiceHistory sampleHistory()
+{
+    ServiceRecord first = roadKing("6/1/2010", "1,000");
+    first.dealership = "Joe's Cycles";
+    first.dealerAddress = "12 Main St\r\nSpringfield, IL";
+    first.phone = "555-0101";
+    first.oilChange = 1;
+    first.airFilter = 1;
+    first.notes = "Oil 20W50, new filter\r\nChecked the chain";
+    ServiceRecord second = roadKing("2011-05-02", "7,500");
+    second.dealership = "Motos Müller";
+    second.oilChange = 1;
+    second.sparkPlugs = 1;
+    second.notes = "Zündkerzen getauscht – Ελληνικά – Дизель ✓";
+    ServiceRecord undated = roadKing("spring 2012", "4,000");
+    undated.regularService = 1;
+    return buildServiceHistory(
+        {{"b.mrs", second}, {"c.mrs", undated}, {"a.mrs", first}},
+        {{"Cut.mrs", "the record is damaged or cut short: it holds 5 fields where a service has 17"}});
+}
+
+// Spaces as pdftotext puts them between the columns of a line.
+QRegularExpression spread(const QString &pattern)
+{
+    QString expression = QRegularExpression::escape(pattern);
+    expression.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+    return QRegularExpression(expression);
+}
+
+class HistoryPdf : public ::testing::Test {
+protected:
+    QString write(const ServiceHistory &history, const std::optional<HistoryCover> &cover = std::nullopt)
+    {
+        const QString path = dir.filePath(QStringLiteral("history.pdf"));
+        const auto written = writeHistoryPdf(toPath(path), history, cover);
+        EXPECT_TRUE(written) << (written ? std::string() : written.error().reason);
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(HistoryPdf, ReadsBackEveryServiceInOrderWithTheSummaryAndTheFilesLeftOut)
+{
+    LocaleScope locale(american);
+    const QString path = write(sampleHistory());
+    const QString text = pdfText(path, 0, true);
+
+    for (const char *figure : {"Services 3", "First service 6/1/10", "Last service 5/2/11", "Mileage covered 6,500",
+                               "Oil change 2", "Air filter 1", "Spark plugs 1", "Transmission 0", "Regular service 1",
+                               "VIN 1HD1FRW104Y123456", "Licence plate BIKE 1"})
+        EXPECT_TRUE(text.contains(spread(figure))) << figure << "\n" << text.toStdString();
+
+    const qsizetype one = text.indexOf(QStringLiteral("Service 1 of 3 · 6/1/10 · Odometer 1,000"));
+    const qsizetype two = text.indexOf(QStringLiteral("Service 2 of 3 · 5/2/11 · Odometer 7,500"));
+    const qsizetype three = text.indexOf(QStringLiteral("Service 3 of 3 · date not given · Odometer 4,000"));
+    EXPECT_TRUE(one >= 0 && one < two && two < three) << text.toStdString();
+    EXPECT_TRUE(text.contains(spread("Date as typed spring 2012")));
+    EXPECT_TRUE(text.contains(spread("Work done Oil change, Air filter")));
+    EXPECT_TRUE(text.contains(spread("Work done Regular service")));
+    EXPECT_TRUE(text.contains(spread("Shop Joe's Cycles")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("12 Main St *\\n *Springfield, IL"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Oil 20W50, new filter *\\n *Checked the chain"))))
+        << "the notes keep their line break";
+    EXPECT_TRUE(text.contains(QStringLiteral("Zündkerzen getauscht – Ελληνικά – Дизель ✓")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Motos Müller")));
+
+    const qsizetype unread = text.indexOf(QStringLiteral("Could not be read"));
+    EXPECT_GT(unread, three);
+    EXPECT_TRUE(text.mid(unread).contains(
+        spread("Cut.mrs the record is damaged or cut short: it holds 5 fields where a service has 17")))
+        << text.mid(unread).toStdString();
+}
+
+TEST_F(HistoryPdf, PageSizeFollowsTheLocale)
+{
+    struct Case {
+        QLocale locale;
+        const char *pageSize;
+    };
+    const Case cases[] = {
+        {american, "612 x 792 pts (letter)"},
+        {QLocale(QLocale::German, QLocale::Germany), "595 x 842 pts (A4)"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "595 x 842 pts (A4)"},
+    };
+    for (const Case &c : cases) {
+        LocaleScope locale(c.locale);
+        EXPECT_TRUE(pdfInfo(write(sampleHistory())).contains(c.pageSize)) << c.locale.name().toStdString();
+    }
+}
+
+TEST_F(HistoryPdf, NumbersItsPagesAndRepeatsTheHeadingOfAServiceThatGoesOnToTheNextPage)
+{
+    LocaleScope locale(american);
+    ServiceRecord longOne = roadKing("3/1/2012", "9,000");
+    for (int line = 1; line <= 110; ++line)
+        longOne.notes += "Line " + std::to_string(line) + " of the notes\r\n";
+    const ServiceHistory history = buildServiceHistory(
+        {{"a.mrs", roadKing("1/1/2012", "8,000")}, {"b.mrs", longOne}, {"c.mrs", roadKing("5/1/2012", "9,500")}});
+    const QString path = write(history);
+
+    ASSERT_EQ(pdfPageCount(path), 3);
+    const QString heading = QStringLiteral("Service 2 of 3 · 3/1/12 · Odometer 9,000");
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = pdfText(path, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 3").arg(page))) << page << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Service history of 2004 Harley-Davidson Road King"))) << page;
+    }
+    // The long service starts on the first page and runs on: its heading stands again at the top of the next.
+    EXPECT_TRUE(pdfText(path, 1).contains(heading));
+    const QString second = pdfText(path, 2);
+    EXPECT_TRUE(second.contains(heading)) << second.toStdString();
+    EXPECT_LT(second.indexOf(heading), second.indexOf(QStringLiteral("of the notes")));
+    EXPECT_FALSE(second.contains(QStringLiteral("Service 1 of 3")));
+}
+
+TEST_F(HistoryPdf, FirstPageShowsTheProjectPictureAndDescription)
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 20));
+    const HistoryCover cover{{"Project: 2004 Harley-Davidson Road King", "Purchased: 5/1/2004", "Sold: N/A"}, picture};
+    ServiceRecord longOne = roadKing("3/1/2012", "9,000");
+    longOne.notes = std::string(5000, 'x');
+    const QString path = write(buildServiceHistory({{"a.mrs", longOne}}), cover);
+
+    const QString first = pdfText(path, 1);
+    for (const char *line : {"Project: 2004 Harley-Davidson Road King", "Purchased: 5/1/2004", "Sold: N/A"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(pdfImageCount(path, 1), 1);
+    EXPECT_EQ(pdfImageCount(write(buildServiceHistory({{"a.mrs", longOne}})), 1), 0) << "no project, no picture";
+}
+
+TEST_F(HistoryPdf, AFailedWriteSaysWhyAndLeavesTheOldFile)
+{
+    const std::filesystem::path old = toPath(dir.filePath(QStringLiteral("old.pdf")));
+    {
+        QFile file(toQ(old));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the old report");
+    }
+    {
+        FileSizeLimit limit(200); // the disk fills up partway
+        const auto written = writeHistoryPdf(old, sampleHistory());
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().path, old);
+        EXPECT_FALSE(written.error().reason.empty());
+    }
+    QFile file(toQ(old));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the old report");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.pdf"}) << "no temporary file is left";
+
+    const std::filesystem::path nowhere = toPath(dir.filePath(QStringLiteral("missing/history.pdf")));
+    const auto missing = writeHistoryPdf(nowhere, sampleHistory());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().path, nowhere);
+    EXPECT_FALSE(missing.error().reason.empty());
+}
+
+TEST(HistoryFileName, NamesMakeAndModelOfOneMotorcycle)
+{
+    struct Case {
+        std::vector<NamedService> services;
+        QString expected;
+    };
+    ServiceRecord slashed = roadKing("", "");
+    slashed.make = "AC/DC";
+    slashed.model = "";
+    ServiceRecord nameless;
+    ServiceRecord other = roadKing("", "");
+    other.vin = "OTHER";
+    const Case cases[] = {
+        {{{"a.mrs", roadKing("", "")}}, "Service history Harley-Davidson Road King.pdf"},
+        {{{"a.mrs", slashed}}, "Service history AC-DC.pdf"},
+        {{{"a.mrs", nameless}}, "Service history.pdf"},
+        {{{"a.mrs", roadKing("", "")}, {"b.mrs", other}}, "Service history.pdf"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(historyFileName(buildServiceHistory(c.services)), c.expected);
+}
+
+} // namespace

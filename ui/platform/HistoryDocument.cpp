@@ -1,0 +1,417 @@
+#include "ui/platform/HistoryDocument.h"
+
+#include "ui/platform/Text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDate>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <cmath>
+
+namespace moltrax {
+
+namespace {
+
+// Sizes in the document's units: 1/96 inch, scaled to the device by Qt's layout.
+constexpr qreal bodyPoints = 10;
+constexpr qreal smallPoints = 8;
+constexpr qreal coverPictureWidth = 220;
+constexpr qreal coverPictureHeight = 165;
+constexpr double pageMarginMillimetres = 16;
+
+const QColor ink(0x20, 0x20, 0x20);
+const QColor quiet(0x60, 0x60, 0x60);
+const QColor rule(0xa0, 0xa0, 0xa0);
+const QColor headingShade(0xe4, 0xe4, 0xe4);
+
+QFont reportFont(qreal points, bool bold = false)
+{
+    QFont font;
+    // Liberation Sans reads well in print; DejaVu Sans covers the characters it lacks.
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QTextCharFormat textFormat(qreal points = bodyPoints, bool bold = false, const QColor &colour = ink)
+{
+    QTextCharFormat format;
+    format.setFont(reportFont(points, bold));
+    format.setForeground(colour);
+    return format;
+}
+
+QString shortDate(std::chrono::year_month_day date)
+{
+    const QDate day(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                    static_cast<int>(static_cast<unsigned>(date.day())));
+    return QLocale().toString(day, QLocale::ShortFormat);
+}
+
+QString mileage(double miles)
+{
+    if (miles == std::floor(miles))
+        return QLocale().toString(static_cast<qlonglong>(miles));
+    return QLocale().toString(miles, 'f', 1);
+}
+
+QString workDone(const ServiceRecord &record)
+{
+    QStringList done;
+    for (const ServiceWork work : allServiceWork)
+        if (didWork(record, work))
+            done << toQ(std::string(serviceWorkName(work)));
+    return done.isEmpty() ? QStringLiteral("none ticked") : done.join(QStringLiteral(", "));
+}
+
+QString serviceHeading(const HistoryService &service, std::size_t number, std::size_t count)
+{
+    QStringList parts{QStringLiteral("Service %1 of %2").arg(number).arg(count)};
+    parts << (service.date ? shortDate(*service.date) : QStringLiteral("date not given"));
+    if (service.odometer)
+        parts << QStringLiteral("Odometer ") + mileage(*service.odometer);
+    else if (!fromStored(service.record.odometer).trimmed().isEmpty())
+        parts << QStringLiteral("Odometer ") + fromStored(service.record.odometer).trimmed();
+    return parts.join(QStringLiteral("  \u00b7  "));
+}
+
+void insertParagraph(QTextCursor &cursor, const QString &text, const QTextCharFormat &format,
+                     const QTextBlockFormat &block = {})
+{
+    // The empty block at the start and after each table takes the paragraph, so no blank line is left.
+    if (cursor.block().text().isEmpty())
+        cursor.setBlockFormat(block);
+    else
+        cursor.insertBlock(block, format);
+    cursor.insertText(text, format);
+}
+
+QTextBlockFormat spaced(qreal above, qreal below)
+{
+    QTextBlockFormat block;
+    block.setTopMargin(above);
+    block.setBottomMargin(below);
+    return block;
+}
+
+QTextTableFormat tableFormat(int headerRows)
+{
+    QTextTableFormat format;
+    format.setHeaderRowCount(headerRows);
+    format.setBorder(0.75);
+    format.setBorderBrush(rule);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    // Single rules between the cells, drawn by each cell's own border.
+    format.setBorderCollapse(true);
+    format.setCellPadding(4);
+    format.setCellSpacing(0);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setTopMargin(10);
+    format.setBottomMargin(4);
+    return format;
+}
+
+void setCell(QTextTable *table, int row, int column, const QString &text, const QTextCharFormat &format,
+             const QBrush &shade = Qt::NoBrush)
+{
+    QTextTableCell cell = table->cellAt(row, column);
+    QTextTableCellFormat look;
+    look.setBorder(table->format().border());
+    look.setBorderBrush(rule);
+    look.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    look.setBackground(shade);
+    cell.setFormat(look);
+    cell.firstCursorPosition().insertText(text, format);
+}
+
+// Label and value rows; rows whose value is empty are left out.
+void insertRows(QTextCursor &cursor, QTextTableFormat format, const QList<std::pair<QString, QString>> &rows)
+{
+    QList<std::pair<QString, QString>> shown;
+    for (const auto &row : rows)
+        if (!row.second.trimmed().isEmpty())
+            shown << row;
+    format.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 22), QTextLength(QTextLength::PercentageLength, 78)});
+    QTextTable *table = cursor.insertTable(static_cast<int>(shown.size()), 2, format);
+    for (int row = 0; row < shown.size(); ++row) {
+        setCell(table, row, 0, shown[row].first, textFormat(bodyPoints, true, quiet));
+        setCell(table, row, 1, shown[row].second, textFormat());
+    }
+    cursor.movePosition(QTextCursor::End);
+}
+
+void insertService(QTextCursor &cursor, const HistoryService &service, std::size_t number, std::size_t count)
+{
+    const ServiceRecord &r = service.record;
+    const QString typedDate = fromStored(r.date).trimmed();
+    QList<std::pair<QString, QString>> rows{
+        {QStringLiteral("Shop"), fromStored(r.dealership)},
+        {QStringLiteral("Address"), fromStored(r.dealerAddress)},
+        {QStringLiteral("Phone"), fromStored(r.phone)},
+        {QStringLiteral("Fax"), fromStored(r.fax)},
+        // What the user typed stays visible when it is no date the report can place.
+        {QStringLiteral("Date as typed"), service.date ? QString() : typedDate},
+        {QStringLiteral("Work done"), workDone(r)},
+        {QStringLiteral("Notes"),
+         fromStored(r.notes).trimmed().isEmpty() ? QStringLiteral("no notes") : fromStored(r.notes)},
+    };
+    rows.removeIf([](const auto &row) { return row.second.trimmed().isEmpty(); });
+
+    QTextTableFormat format = tableFormat(1);
+    format.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 22), QTextLength(QTextLength::PercentageLength, 78)});
+    // The heading row is the table's header: Qt repeats it on every page the service reaches.
+    QTextTable *table = cursor.insertTable(static_cast<int>(rows.size()) + 1, 2, format);
+    table->mergeCells(0, 0, 1, 2);
+    setCell(table, 0, 0, serviceHeading(service, number, count), textFormat(bodyPoints + 1, true), headingShade);
+    for (int row = 0; row < rows.size(); ++row) {
+        setCell(table, row + 1, 0, rows[row].first, textFormat(bodyPoints, true, quiet));
+        setCell(table, row + 1, 1, rows[row].second, textFormat());
+    }
+    cursor.movePosition(QTextCursor::End);
+}
+
+void insertSummary(QTextCursor &cursor, const MotorcycleHistory &bike)
+{
+    const HistorySummary &s = bike.summary;
+    const QString none = QStringLiteral("not known");
+    const QList<std::pair<QString, QString>> figures{
+        {QStringLiteral("Services"), QString::number(s.services)},
+        {QStringLiteral("First service"), s.firstDate ? shortDate(*s.firstDate) : none},
+        {QStringLiteral("Last service"), s.lastDate ? shortDate(*s.lastDate) : none},
+        {QStringLiteral("Mileage covered"), s.mileageCovered ? mileage(*s.mileageCovered) : none},
+    };
+    const int rows = static_cast<int>(std::max<std::size_t>(figures.size(), allServiceWork.size()));
+    QTextTableFormat format = tableFormat(0);
+    format.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 22), QTextLength(QTextLength::PercentageLength, 28),
+         QTextLength(QTextLength::PercentageLength, 22), QTextLength(QTextLength::PercentageLength, 28)});
+    QTextTable *table = cursor.insertTable(rows, 4, format);
+    for (int row = 0; row < rows; ++row) {
+        const bool figure = row < figures.size();
+        setCell(table, row, 0, figure ? figures[row].first : QString(), textFormat(bodyPoints, true, quiet));
+        setCell(table, row, 1, figure ? figures[row].second : QString(), textFormat());
+    }
+    for (int row = 0; row < static_cast<int>(allServiceWork.size()); ++row) {
+        setCell(table, row, 2, toQ(std::string(serviceWorkName(allServiceWork[row]))),
+                textFormat(bodyPoints, true, quiet));
+        setCell(table, row, 3, QString::number(s.workCounts[row]), textFormat());
+    }
+    cursor.movePosition(QTextCursor::End);
+}
+
+void insertCover(QTextCursor &cursor, QTextDocument &document, const HistoryCover &cover)
+{
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setCellPadding(0);
+    format.setCellSpacing(0);
+    format.setTopMargin(12);
+    format.setBottomMargin(6);
+    const bool picture = !cover.picture.isNull();
+    QTextTable *table = cursor.insertTable(1, picture ? 2 : 1, format);
+    int column = 0;
+    if (picture) {
+        const QUrl name(QStringLiteral("moltrax-report://project-picture"));
+        document.addResource(QTextDocument::ImageResource, name, cover.picture);
+        QSizeF size = cover.picture.size();
+        size.scale(coverPictureWidth, coverPictureHeight, Qt::KeepAspectRatio);
+        QTextImageFormat image;
+        image.setName(name.toString());
+        image.setWidth(size.width());
+        image.setHeight(size.height());
+        QTextCursor cell = table->cellAt(0, column++).firstCursorPosition();
+        cell.insertImage(image);
+        QTextTableCellFormat gap;
+        gap.setRightPadding(14);
+        table->cellAt(0, 0).setFormat(gap);
+    }
+    QTextCursor cell = table->cellAt(0, column).firstCursorPosition();
+    for (int line = 0; line < cover.description.size(); ++line) {
+        if (line > 0)
+            cell.insertBlock();
+        cell.insertText(cover.description[line], line == 0 ? textFormat(bodyPoints + 2, true) : textFormat());
+    }
+    cursor.movePosition(QTextCursor::End);
+}
+
+QString motorcycleDetails(const MotorcycleHistory &bike)
+{
+    QStringList parts;
+    if (!bike.vin.empty())
+        parts << QStringLiteral("VIN ") + toQ(bike.vin);
+    if (!bike.licencePlate.empty())
+        parts << QStringLiteral("Licence plate ") + toQ(bike.licencePlate);
+    return parts.join(QStringLiteral("    "));
+}
+
+QString historyTitle(const ServiceHistory &history)
+{
+    if (history.motorcycles.size() == 1)
+        return QStringLiteral("Service history of ") + toQ(history.motorcycles.front().name());
+    return QStringLiteral("Service history");
+}
+
+} // namespace
+
+void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history,
+                          const std::optional<HistoryCover> &cover)
+{
+    document.clear();
+    document.setDefaultFont(reportFont(bodyPoints));
+    document.setDocumentMargin(0);
+    QTextCursor cursor(&document);
+
+    insertParagraph(cursor, QStringLiteral("Service history"), textFormat(20, true), spaced(0, 2));
+    QString subject;
+    if (history.motorcycles.size() == 1)
+        subject = toQ(history.motorcycles.front().name());
+    else if (history.motorcycles.size() > 1)
+        subject = QStringLiteral("%1 motorcycles").arg(history.motorcycles.size());
+    if (!subject.isEmpty())
+        insertParagraph(cursor, subject, textFormat(13, true, quiet), spaced(0, 2));
+    insertParagraph(cursor,
+                    QStringLiteral("Kept with Moltrax; made on ") +
+                        QLocale().toString(QDate::currentDate(), QLocale::LongFormat),
+                    textFormat(smallPoints, false, quiet), spaced(0, 6));
+    if (cover)
+        insertCover(cursor, document, *cover);
+
+    if (history.motorcycles.empty())
+        insertParagraph(cursor, QStringLiteral("There are no saved services to report."), textFormat(), spaced(16, 0));
+    for (std::size_t i = 0; i < history.motorcycles.size(); ++i) {
+        const MotorcycleHistory &bike = history.motorcycles[i];
+        QTextBlockFormat heading = spaced(16, 2);
+        // Each motorcycle after the first starts a page of its own.
+        if (i > 0)
+            heading.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        insertParagraph(cursor, toQ(bike.name()), textFormat(15, true), heading);
+        if (const QString details = motorcycleDetails(bike); !details.isEmpty())
+            insertParagraph(cursor, details, textFormat(bodyPoints, false, quiet), spaced(0, 0));
+        insertSummary(cursor, bike);
+        insertParagraph(cursor, QStringLiteral("Services, oldest first"), textFormat(12, true), spaced(14, 0));
+        for (std::size_t n = 0; n < bike.services.size(); ++n)
+            insertService(cursor, bike.services[n], n + 1, bike.services.size());
+    }
+
+    if (!history.unread.empty()) {
+        insertParagraph(cursor, QStringLiteral("Could not be read"), textFormat(12, true), spaced(18, 0));
+        insertParagraph(cursor,
+                        QStringLiteral("These service files in the Moltrax folder are not in the report above."),
+                        textFormat(bodyPoints, false, quiet), spaced(2, 0));
+        QList<std::pair<QString, QString>> rows;
+        for (const UnreadServiceFile &file : history.unread)
+            rows.append({toQ(file.fileName), toQ(file.reason)});
+        insertRows(cursor, tableFormat(0), rows);
+    }
+}
+
+bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover)
+{
+    device.setPageMargins(
+        QMarginsF(pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres),
+        QPageLayout::Millimeter);
+    QTextDocument document;
+    // Laid out at the device's own resolution, so what is measured is what is drawn.
+    document.documentLayout()->setPaintDevice(&device);
+    buildHistoryDocument(document, history, cover);
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QFont footFont = reportFont(smallPoints);
+    const QFontMetricsF foot(footFont, &device);
+    const QSizeF page(device.width(), device.height());
+    const qreal footHeight = foot.height() * 2.5;
+    const QSizeF body(page.width(), page.height() - footHeight);
+    document.setPageSize(body);
+    const int pages = document.pageCount();
+    const QString title = historyTitle(history);
+
+    for (int index = 0; index < pages; ++index) {
+        if (index > 0 && !device.newPage()) {
+            painter.end();
+            return false;
+        }
+        painter.save();
+        const QRectF visible(0, index * body.height(), body.width(), body.height());
+        painter.translate(0, -visible.top());
+        painter.setClipRect(visible);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = visible;
+        context.palette.setColor(QPalette::Text, ink);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+
+        const QRectF footLine(0, page.height() - foot.height(), page.width(), foot.height());
+        painter.setFont(footFont);
+        painter.setPen(quiet);
+        painter.drawText(footLine, Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter.drawText(footLine, Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
+    }
+    return painter.end();
+}
+
+std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
+                                               const std::optional<HistoryCover> &cover)
+{
+    QSaveFile file(toQ(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(FileError{path, toStd(file.errorString())});
+    bool drawn = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(localePageSize());
+        writer.setResolution(300);
+        writer.setTitle(historyTitle(history));
+        writer.setCreator(QStringLiteral("Moltrax"));
+        drawn = renderHistory(writer, history, cover);
+    }
+    if (!drawn) {
+        file.cancelWriting();
+        return std::unexpected(FileError{path, "the pages could not be drawn"});
+    }
+    if (!file.commit())
+        return std::unexpected(FileError{path, toStd(file.errorString())});
+    return {};
+}
+
+std::expected<void, FileError> writeHistoryCsv(const std::filesystem::path &path, const ServiceHistory &history)
+{
+    QSaveFile file(toQ(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(FileError{path, toStd(file.errorString())});
+    const std::string bytes = serviceHistoryCsv(history);
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (!file.commit())
+        return std::unexpected(FileError{path, toStd(file.errorString())});
+    return {};
+}
+
+QString historyFileName(const ServiceHistory &history)
+{
+    QString name = QStringLiteral("Service history");
+    if (history.motorcycles.size() == 1) {
+        const MotorcycleHistory &bike = history.motorcycles.front();
+        for (const std::string *part : {&bike.make, &bike.model})
+            if (!part->empty())
+                name += QLatin1Char(' ') + toQ(*part);
+    }
+    // A make such as "AC/DC" must not name a folder.
+    for (QChar &c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    return name + QStringLiteral(".pdf");
+}
+
+} // namespace moltrax

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/model/ServiceHistory.h"
+#include "core/records/FileError.h"
+#include "ui/platform/LocalePage.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace moltrax {
+
+// The project open in the main window, shown on the report's first page.
+struct HistoryCover {
+    QStringList description; // one line each: the motorcycle first
+    QImage picture;          // may be null
+};
+
+// The report as text that Qt lays out: a summary per motorcycle, every service as a table whose heading row
+// repeats where the service breaks across pages, and the files that could not be read.
+void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history,
+                          const std::optional<HistoryCover> &cover);
+
+// Lays the report out on the pages of a printer or a PDF writer, its page numbers at the foot of each page.
+// False when nothing could be drawn.
+bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover);
+
+// Writes the report as a PDF with selectable text, on pages of the locale's size. The file is replaced only
+// when the whole report was written; otherwise it stays as it was and the error says why.
+std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
+                                               const std::optional<HistoryCover> &cover = std::nullopt);
+
+// Writes the services as CSV, replaced the same way.
+std::expected<void, FileError> writeHistoryCsv(const std::filesystem::path &path, const ServiceHistory &history);
+
+// "Service history Harley-Davidson Road King.pdf" for one motorcycle, "Service history.pdf" for several; no
+// character that a file name cannot hold.
+QString historyFileName(const ServiceHistory &history);
+
+} // namespace moltrax
