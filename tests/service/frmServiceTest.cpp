@@ -106,8 +106,9 @@ TEST_F(ServiceManager, OpensWithNoFileCurrent)
         captions << menu->objectName() + "=" + menu->text();
     EXPECT_EQ(captions, QStringList({"mnuOpenFile=&Open Service File", "mnuCreateServiceFileFirst=&New Service File",
                                      "mnuSaveRecord=&Save File", "mnuDeleteRecord=&Delete File", "mnuExit=E&xit",
-                                     "mnuPrintRecord=&Print File", "mnuNextService=&Next Service Reminder",
-                                     "mnuServiceSchedule=S&ervice Schedule", "mnuGasTool=&Gas Tool", "mnuHelp=&Help"}));
+                                     "mnuPrintRecord=&Print File", "mnuHistoryReport=History &Report",
+                                     "mnuNextService=&Next Service Reminder", "mnuServiceSchedule=S&ervice Schedule",
+                                     "mnuGasTool=&Gas Tool", "mnuHelp=&Help"}));
     EXPECT_EQ(fileMenus(), (std::vector<bool>{false, false, true, false}));
     for (const QString &name : textBoxNames) {
         EXPECT_EQ(control(w, name)->isEnabled(), name == "txtOdometer") << name.toStdString();

@@ -11,8 +11,10 @@
 #include "ui/platform/Text.h"
 #include "ui/platform/Twips.h"
 #include "ui/platform/WindowRegistry.h"
+#include "ui/service/HistoryReportCommand.h"
 #include "ui/service/ServiceBindings.h"
 #include "ui/service/ServiceManagerState.h"
+#include "ui/state/OpenProject.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -189,9 +191,9 @@ void frmService::buildMenus()
 {
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    // Ten menus share one row, as narrow as the window was drawn for.
+    // Eleven menus share one row, as narrow as the window was drawn for.
     menuBar->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
-    menuBar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"));
+    menuBar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 2px; }"));
     auto add = [this](QAction *&action, const char *name, const char *caption, void (frmService::*handler)()) {
         action = menuBar->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
@@ -204,6 +206,7 @@ void frmService::buildMenus()
     add(mnuDeleteRecord, "mnuDeleteRecord", "&Delete File", &frmService::mnuDeleteRecord_Click);
     add(mnuExit, "mnuExit", "E&xit", &frmService::mnuExit_Click);
     add(mnuPrintRecord, "mnuPrintRecord", "&Print File", &frmService::mnuPrintRecord_Click);
+    add(mnuHistoryReport, "mnuHistoryReport", "History &Report", &frmService::mnuHistoryReport_Click);
     add(mnuNextService, "mnuNextService", "&Next Service Reminder", &frmService::mnuNextService_Click);
     add(mnuServiceSchedule, "mnuServiceSchedule", "S&ervice Schedule", &frmService::mnuServiceSchedule_Click);
     add(mnuGasTool, "mnuGasTool", "&Gas Tool", &frmService::mnuGasTool_Click);
@@ -397,6 +400,12 @@ void frmService::mnuPrintRecord_Click()
     setBackground(printGrey);
     platform().printWindow(this);
     setBackground(black);
+}
+
+void frmService::mnuHistoryReport_Click()
+{
+    runHistoryReport(platform(), registry().state<HistoryReportState>(), registry().state<OpenProject>(),
+                     state.serviceFolder, this);
 }
 
 void frmService::mnuExit_Click()

@@ -34,6 +34,7 @@ private slots:
     void mnuDeleteRecord_Click();
     void mnuExit_Click();
     void mnuPrintRecord_Click();
+    void mnuHistoryReport_Click();
     void mnuNextService_Click();
     void mnuServiceSchedule_Click();
     void mnuGasTool_Click();
@@ -62,6 +63,7 @@ private:
     QAction *mnuDeleteRecord = nullptr;
     QAction *mnuExit = nullptr;
     QAction *mnuPrintRecord = nullptr;
+    QAction *mnuHistoryReport = nullptr;
     QAction *mnuNextService = nullptr;
     QAction *mnuServiceSchedule = nullptr;
     QAction *mnuGasTool = nullptr;

@@ -1,0 +1,251 @@
+#include "core/model/ProjectFile.h"
+#include "core/model/ServiceFile.h"
+#include "support/Drive.h"
+#include "support/PdfText.h"
+#include "support/WindowFixture.h"
+#include "ui/platform/Text.h"
+#include "ui/state/OpenProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+ServiceRecord service(const char *vin, const char *make, const char *model, const char *date, const char *notes)
+{
+    ServiceRecord r;
+    r.year = "2004";
+    r.make = make;
+    r.model = model;
+    r.vin = vin;
+    r.date = date;
+    r.odometer = "1,000";
+    r.notes = notes;
+    r.oilChange = 1;
+    return r;
+}
+
+const QString savedPrompt =
+    QStringLiteral("The service history was saved as:\n%1\n\nWhat would you like to do with it now?");
+const QStringList afterSaving{"Open it in the PDF viewer", "Print it", "Nothing more"};
+
+class HistoryReport : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        w = open(WindowId::frmService);
+        ASSERT_NE(w, nullptr);
+    }
+
+    void save(const char *file, const ServiceRecord &record)
+    {
+        ASSERT_TRUE(writeServiceFile(home.moltrax() / file, record));
+    }
+
+    void saveRoadKing()
+    {
+        save("early.mrs", service("1HD1", "Harley-Davidson", "Road King", "3/7/2010", "First oil change"));
+        save("late.mrs", service("1HD1", "Harley-Davidson", "Road King", "2011-06-01", "Second oil change"));
+    }
+
+    QString report(const char *name) const { return toQ(home.path() / name); }
+
+    QWidget *w = nullptr;
+};
+
+TEST_F(HistoryReport, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneRow)
+{
+    auto *bar = control<QMenuBar>(w, "menuBar");
+    const QList<QAction *> menus = bar->actions();
+    ASSERT_EQ(menus.size(), 11);
+    EXPECT_EQ(menus[5]->objectName(), "mnuPrintRecord");
+    EXPECT_EQ(menus[6]->objectName(), "mnuHistoryReport");
+    EXPECT_EQ(menus[6]->text(), "History &Report");
+    EXPECT_TRUE(menus[6]->isEnabled());
+    // A menu bar too narrow for its menus hides the last ones behind an extension button.
+    for (QAction *menu : menus) {
+        const QRect place = bar->actionGeometry(menu);
+        EXPECT_FALSE(place.isEmpty()) << menu->objectName().toStdString();
+        EXPECT_EQ(place.top(), bar->actionGeometry(menus.first()).top()) << menu->objectName().toStdString();
+        EXPECT_LE(place.right(), bar->width()) << menu->objectName().toStdString();
+    }
+}
+
+TEST_F(HistoryReport, OneMotorcycleGoesStraightToTheSaveDialogAndOpensInTheViewer)
+{
+    saveRoadKing();
+    const QString path = report("Road King.pdf");
+    platform.answerFile(path);
+    platform.answerChoice(0);
+    trigger(w, "mnuHistoryReport");
+
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    const ShownDialog &dialog = platform.dialogs[0];
+    EXPECT_TRUE(dialog.save);
+    EXPECT_EQ(dialog.title, "Save Service History As");
+    EXPECT_EQ(dialog.filter, "PDF Documents (*.pdf)|*.pdf|");
+    EXPECT_EQ(dialog.initDir, toQ(home.moltrax()));
+    EXPECT_EQ(dialog.proposedName, "Service history Harley-Davidson Road King.pdf");
+    EXPECT_TRUE(dialog.askBeforeReplacing);
+
+    ASSERT_EQ(platform.choicesShown.size(), 1u) << "no motorcycle to choose";
+    EXPECT_EQ(platform.choicesShown[0].prompt, savedPrompt.arg(path));
+    EXPECT_EQ(platform.choicesShown[0].title, "History Report");
+    EXPECT_EQ(platform.choicesShown[0].items, afterSaving);
+    EXPECT_EQ(platform.openedWithDesktop, QStringList{path});
+    EXPECT_TRUE(platform.messages.empty());
+
+    const QString text = pdfText(path);
+    EXPECT_LT(text.indexOf("First oil change"), text.indexOf("Second oil change"));
+}
+
+TEST_F(HistoryReport, SeveralMotorcyclesAskWhichOneWithAllOfThemAsAChoice)
+{
+    saveRoadKing();
+    save("shadow.mrs", service("JH2", "Honda", "Shadow", "5/5/2012", "Shadow tune-up"));
+    save("unnamed.mrs", service("", "Honda", "Shadow", "5/6/2012", "Shadow without VIN"));
+
+    platform.answerChoice(1);
+    platform.answerFile(report("one.pdf"));
+    platform.answerChoice(2);
+    trigger(w, "mnuHistoryReport");
+
+    ASSERT_EQ(platform.choicesShown.size(), 2u);
+    EXPECT_EQ(platform.choicesShown[0].prompt, "Which motorcycle should the service history cover?");
+    EXPECT_EQ(platform.choicesShown[0].items, QStringList({"2004 Harley-Davidson Road King (VIN 1HD1, 2 services)",
+                                                           "2004 Honda Shadow (VIN JH2, 1 service)",
+                                                           "2004 Honda Shadow (1 service)", "All motorcycles"}));
+    EXPECT_EQ(platform.dialogs.back().proposedName, "Service history Honda Shadow.pdf");
+    const QString one = pdfText(report("one.pdf"));
+    EXPECT_TRUE(one.contains("Shadow tune-up"));
+    EXPECT_FALSE(one.contains("Shadow without VIN"));
+    EXPECT_FALSE(one.contains("First oil change"));
+    EXPECT_TRUE(platform.openedWithDesktop.isEmpty());
+
+    platform.answerChoice(3);
+    platform.answerFile(report("all.pdf"));
+    platform.answerChoice(std::nullopt);
+    trigger(w, "mnuHistoryReport");
+    EXPECT_EQ(platform.dialogs.back().proposedName, "Service history.pdf");
+    const QString all = pdfText(report("all.pdf"));
+    for (const char *notes : {"Shadow tune-up", "Shadow without VIN", "First oil change", "Second oil change"})
+        EXPECT_TRUE(all.contains(notes)) << notes;
+}
+
+TEST_F(HistoryReport, CancellingTheChoiceOrTheSaveWritesNothing)
+{
+    saveRoadKing();
+    platform.answerCancel();
+    trigger(w, "mnuHistoryReport");
+    EXPECT_TRUE(platform.choicesShown.empty());
+
+    save("shadow.mrs", service("JH2", "Honda", "Shadow", "5/5/2012", ""));
+    platform.answerChoice(std::nullopt);
+    trigger(w, "mnuHistoryReport");
+    EXPECT_EQ(platform.dialogs.size(), 1u) << "no save dialog after the choice was cancelled";
+
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(platform.openedWithDesktop.isEmpty());
+    EXPECT_TRUE(QDir(toQ(home.path())).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(toQ(home.moltrax())).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
+TEST_F(HistoryReport, AReportThatCannotBeWrittenSaysWhyAndClaimsNothing)
+{
+    saveRoadKing();
+    const QString path = report("missing/history.pdf");
+    platform.answerFile(path);
+    trigger(w, "mnuHistoryReport");
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(platform.lastMessage().text.startsWith("The file could not be saved:\n" + path + "\n"))
+        << platform.lastMessage().text.toStdString();
+    EXPECT_EQ(platform.lastMessage().title, "History Report");
+    EXPECT_TRUE(platform.choicesShown.empty()) << "nothing to open";
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(HistoryReport, ReplacingAReportIsAskedFirst)
+{
+    saveRoadKing();
+    const QString old = report("old.pdf");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    platform.answerFile(old);
+    platform.answerNo();
+    platform.answerFile(report("new"));
+    platform.answerChoice(2);
+    trigger(w, "mnuHistoryReport");
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, "old.pdf already exists.\nDo you want to replace it?");
+    QFile kept(old);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+    EXPECT_EQ(pdfPageCount(report("new.pdf")), 1) << "the name typed without an extension gets .pdf";
+}
+
+TEST_F(HistoryReport, PrintsTheSameLayoutThroughThePrintDialog)
+{
+    saveRoadKing();
+    platform.answerFile(report("history.pdf"));
+    platform.answerChoice(1);
+    platform.answerPrint(true);
+    trigger(w, "mnuHistoryReport");
+
+    ASSERT_EQ(platform.printedDocuments.size(), 1u);
+    EXPECT_EQ(platform.printedDocuments[0].name, "history");
+    const PdfFile printed(platform.printedDocuments[0].pdf);
+    const QString text = pdfText(printed.path());
+    EXPECT_TRUE(text.contains("Service 2 of 2"));
+    EXPECT_TRUE(text.contains("Second oil change"));
+    EXPECT_TRUE(text.contains("Page 1 of 1"));
+}
+
+TEST_F(HistoryReport, TheOpenProjectLendsTheFirstPageItsPictureAndDescription)
+{
+    saveRoadKing();
+    ProjectRecord project;
+    project.year = "2004";
+    project.make = "Harley-Davidson";
+    project.model = "Road King";
+    project.bought = "5/1/2004";
+    project.sold = "N/A";
+    const auto projectFile = home.path() / "roadking.mtx";
+    ASSERT_TRUE(writeProjectFile(projectFile, project, ProjectForm::Short));
+    OpenProject &open = registry.state<OpenProject>();
+    open.file = toQ(projectFile);
+    QPixmap picture(320, 200);
+    picture.fill(Qt::darkRed);
+    open.picture = picture;
+
+    platform.answerFile(report("history.pdf"));
+    platform.answerChoice(2);
+    trigger(w, "mnuHistoryReport");
+
+    const QString first = pdfText(report("history.pdf"), 1);
+    EXPECT_TRUE(first.contains("Project: 2004 Harley-Davidson Road King"));
+    EXPECT_TRUE(first.contains("Purchased: 5/1/2004"));
+    EXPECT_EQ(pdfImageCount(report("history.pdf"), 1), 1);
+}
+
+TEST_F(HistoryReport, NoSavedServiceIsSaidSoWithTheFilesThatCouldNotBeRead)
+{
+    ASSERT_TRUE(createServiceFile(home.moltrax() / "Empty.mrs"));
+    trigger(w, "mnuHistoryReport");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.lastMessage().text,
+              "There are no saved services in the Moltrax folder yet, so there is no history to report.\n\n"
+              "These service files could not be read:\n"
+              "Empty.mrs: it holds no service yet: it was created but never saved");
+    EXPECT_TRUE(platform.dialogs.empty());
+}
+
+} // namespace

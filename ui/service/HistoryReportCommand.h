@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/platform/Platform.h"
+
+#include <filesystem>
+
+namespace moltrax {
+
+struct OpenProject;
+
+// What the history report command keeps between uses: its save dialog's settings.
+struct HistoryReportState {
+    FileDialog dialog;
+};
+
+// The service manager's History Report: reads every service file of the folder, asks which motorcycle when there
+// are several, asks where to save the PDF, writes it, and offers to open or print it. The project open in the
+// main window lends the first page its picture and description.
+void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenProject &project,
+                      const std::filesystem::path &serviceFolder, QWidget *parent);
+
+} // namespace moltrax
