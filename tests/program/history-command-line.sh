@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# --history-report and --history-csv write the service history from the Moltrax folder and end: no display, no
+# window, no single-instance lock; 0 on success, 1 with a message on standard error when a file cannot be written.
+set -uo pipefail
+program=$(realpath "$1")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -m 700 "$scratch/run"
+export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run LANG=en_US.UTF-8
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_PAPER
+folder=$scratch/Documents/Moltrax
+mkdir -p "$folder"
+# Three saved services of two motorcycles, as the service manager writes them, and one damaged file.
+crlf() { printf '%s\r\n' "$@"; }
+crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,0,0,0,1,"12,000","3/7/2012","","555-0101","Joe'"'"'s Cycles","Oil ""20W50"", filter"' >"$folder/late.mrs"
+crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,1,0,0,0,"8,000","2011-06-01","","555-0101","Joe'"'"'s Cycles","First visit"' >"$folder/early.mrs"
+printf '"","1999","Honda","Shadow","JH2","",0,0,1,0,0,"500","May 5, 2010","","","Motos Müller","Zündkerzen\r\nneu"\r\n' >"$folder/shadow.mrs"
+crlf '"cut short","2004"' >"$folder/Cut.mrs"
+
+fail=0
+say() { echo "$*"; fail=1; }
+run() { # expected status, arguments...
+    local status=$1
+    shift
+    err=$(cd "$scratch" && timeout 60 "$program" "$@" 2>&1 >"$scratch/out")
+    code=$?
+    [ $code -eq "$status" ] || say "moltrax $*: status $code, expected $status: $err"
+}
+
+# A stale display and a session's platform choice cannot stop it.
+DISPLAY=:99 QT_QPA_PLATFORM=xcb run 0 --history-report all.pdf
+text=$(pdftotext -layout "$scratch/all.pdf" - 2>/dev/null)
+for expected in "Service history" "2004 Harley-Davidson Road King" "1999 Honda Shadow" "Page 1 of 2" \
+    "Page 2 of 2" "Could not be read" "Cut.mrs" 'Oil "20W50", filter' "Motos Müller"; do
+    grep -qF -- "$expected" <<<"$text" || say "all.pdf lacks '$expected'"
+done
+grep -q "Service 1 of 2.*6/1/11" <<<"$text" && grep -q "Service 2 of 2.*3/7/12" <<<"$text" ||
+    say "all.pdf does not list the Road King's services oldest first: $text"
+pdfinfo "$scratch/all.pdf" | grep -q "(letter)" || say "an American locale did not get Letter pages"
+grep -q "left out Cut.mrs: the record is damaged or cut short" <<<"$err" || say "no word of Cut.mrs: $err"
+
+LANG=de_DE.UTF-8 run 0 --history-report a4.pdf --vin " jh2 "
+pdfinfo "$scratch/a4.pdf" | grep -q "(A4)" || say "a German locale did not get A4 pages"
+text=$(pdftotext "$scratch/a4.pdf" - 2>/dev/null)
+grep -q "Honda Shadow" <<<"$text" || say "--vin left out its motorcycle"
+grep -q "Road King" <<<"$text" && say "--vin kept another motorcycle"
+
+run 0 --history-csv list.csv
+expected=$(
+    printf 'Motorcycle,Year,Make,Model,VIN,Licence plate,Date,Date as typed,Odometer,Shop or dealership,Address,Phone,Fax,Oil change,Air filter,Spark plugs,Transmission,Regular service,Notes,File\r\n'
+    printf '1999 Honda Shadow,1999,Honda,Shadow,JH2,,2010-05-05,"May 5, 2010",500,Motos Müller,,,,no,no,yes,no,no,"Zündkerzen\r\nneu",shadow.mrs\r\n'
+    printf '2004 Harley-Davidson Road King,2004,Harley-Davidson,Road King,1HD1,BIKE 1,2011-06-01,2011-06-01,"8,000",Joe'"'"'s Cycles,12 Main St,555-0101,,yes,yes,no,no,no,First visit,early.mrs\r\n'
+    printf '2004 Harley-Davidson Road King,2004,Harley-Davidson,Road King,1HD1,BIKE 1,2012-03-07,3/7/2012,"12,000",Joe'"'"'s Cycles,12 Main St,555-0101,,yes,no,no,no,yes,"Oil ""20W50"", filter",late.mrs\r\n'
+    echo x
+)
+[ "$(cat "$scratch/list.csv"; echo x)" == "$expected" ] || say "list.csv differs: $(od -c "$scratch/list.csv" | head -20)"
+
+run 1 --history-report missing/report.pdf
+grep -q "moltrax: the service history could not be written to missing/report.pdf: " <<<"$err" ||
+    say "no clear message for an unwritable report: $err"
+run 1 --history-csv missing/list.csv
+grep -q "moltrax: the service list could not be written to missing/list.csv: " <<<"$err" ||
+    say "no clear message for an unwritable list: $err"
+run 1 --history-report none.pdf --vin NOSUCH
+grep -q "no service file in .* has the VIN 'NOSUCH'" <<<"$err" || say "no clear message for an unknown VIN: $err"
+[ -e "$scratch/none.pdf" ] && say "a report was written for an unknown VIN"
+run 2 --vin JH2
+run 2 --history-report ""
+
+# No lock was taken: the runtime folder holds no lock file.
+ls "$scratch/run" | grep -q lock && say "a lock was taken"
+[ $fail -eq 0 ] && echo "the history is written from the command line as expected"
+exit $fail
