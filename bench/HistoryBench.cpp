@@ -20,6 +20,6 @@ void BM_HistoryOf500Files(benchmark::State &state)
         benchmark::DoNotOptimize(moltrax::serviceHistoryCsv(*history));
     }
 }
-BENCHMARK(BM_HistoryOf500Files)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryOf500Files)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

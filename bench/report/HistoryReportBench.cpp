@@ -7,7 +7,6 @@
 #include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
-#include <cstring>
 
 // The whole service history report of 500 service files, as the service manager and the command line make it:
 // the files read, then every page laid out and written as PDF. The goal is under a second of CPU.
@@ -30,13 +29,12 @@ void BM_HistoryReportOf500Files(benchmark::State &state)
         writer.setPageSize(moltrax::localePageSize());
         writer.setResolution(300);
         benchmark::DoNotOptimize(moltrax::renderHistory(writer, *history, std::nullopt));
-        pages = 0;
-        for (const char *at = pdf.data().constData(); (at = std::strstr(at, "/Type /Page\n")) != nullptr; ++at)
-            ++pages;
+        pages = static_cast<int>(pdf.data().count("/Type /Page\n"));
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_HistoryReportOf500Files)->Unit(benchmark::kMillisecond);
+// Qt may work on threads of its own: the goal counts the CPU of the whole process.
+BENCHMARK(BM_HistoryReportOf500Files)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -158,6 +158,28 @@ TEST_F(HistoryPdf, NumbersItsPagesAndRepeatsTheHeadingOfAServiceThatGoesOnToTheN
     EXPECT_FALSE(second.contains(QStringLiteral("Service 1 of 3")));
 }
 
+TEST_F(HistoryPdf, TextThatRunsOnToTheNextPageIsFoundOnceOnly)
+{
+    // One paragraph of numbered words, wrapped over two pages, and lines typed one under the other.
+    ServiceRecord wrapped = roadKing("3/1/2012", "9,000");
+    for (int word = 1; word <= 1500; ++word)
+        wrapped.notes += "w" + std::to_string(word) + "z ";
+    ServiceRecord typed = roadKing("4/1/2012", "9,500");
+    for (int line = 1; line <= 90; ++line)
+        typed.notes += "line" + std::to_string(line) + "\r\n";
+    const QString path = write(buildServiceHistory({{"a.mrs", wrapped}, {"b.mrs", typed}}));
+    ASSERT_GE(pdfPageCount(path), 3);
+
+    QString text;
+    for (int page = 1; page <= pdfPageCount(path); ++page)
+        text += pdfText(path, page);
+    for (int word = 1; word <= 1500; ++word) {
+        ASSERT_EQ(text.count(QRegularExpression(QStringLiteral("\\bw%1z\\b").arg(word))), 1) << word;
+    }
+    for (int line = 1; line <= 90; ++line)
+        ASSERT_EQ(text.count(QRegularExpression(QStringLiteral("\\bline%1\\b").arg(line))), 1) << line;
+}
+
 TEST_F(HistoryPdf, FirstPageShowsTheProjectPictureAndDescription)
 {
     QImage picture(400, 300, QImage::Format_RGB32);

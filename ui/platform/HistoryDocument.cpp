@@ -22,6 +22,7 @@ namespace {
 // Sizes in the document's units: 1/96 inch, scaled to the device by Qt's layout.
 constexpr qreal bodyPoints = 10;
 constexpr qreal smallPoints = 8;
+constexpr qreal labelWidth = 120;
 constexpr qreal coverPictureWidth = 220;
 constexpr qreal coverPictureHeight = 165;
 constexpr double pageMarginMillimetres = 16;
@@ -165,17 +166,48 @@ void insertService(QTextCursor &cursor, const HistoryService &service, std::size
          fromStored(r.notes).trimmed().isEmpty() ? QStringLiteral("no notes") : fromStored(r.notes)},
     };
     rows.removeIf([](const auto &row) { return row.second.trimmed().isEmpty(); });
+    // Line breaks typed at the end would only add empty lines.
+    for (auto &row : rows)
+        while (row.second.endsWith(QLatin1Char('\n')))
+            row.second.chop(1);
 
-    QTextTableFormat format = tableFormat(1);
-    format.setColumnWidthConstraints(
-        {QTextLength(QTextLength::PercentageLength, 22), QTextLength(QTextLength::PercentageLength, 78)});
-    // The heading row is the table's header: Qt repeats it on every page the service reaches.
-    QTextTable *table = cursor.insertTable(static_cast<int>(rows.size()) + 1, 2, format);
-    table->mergeCells(0, 0, 1, 2);
+    // The heading row is the table's header: Qt repeats it on every page the service reaches. The rows below
+    // share one cell, each label hanging in front of its value, which lays out many times faster than a cell
+    // each.
+    QTextTable *table = cursor.insertTable(2, 1, tableFormat(1));
     setCell(table, 0, 0, serviceHeading(service, number, count), textFormat(bodyPoints + 1, true), headingShade);
-    for (int row = 0; row < rows.size(); ++row) {
-        setCell(table, row + 1, 0, rows[row].first, textFormat(bodyPoints, true, quiet));
-        setCell(table, row + 1, 1, rows[row].second, textFormat());
+    setCell(table, 1, 0, QString(), textFormat());
+    QTextCursor body = table->cellAt(1, 0).firstCursorPosition();
+    // Unlike frames and tabs, block margins are taken in the device's own pixels.
+    const QPaintDevice *device = cursor.document()->documentLayout()->paintDevice();
+    const qreal label = labelWidth * (device ? device->logicalDpiX() / 96.0 : 1.0);
+    QTextBlockFormat first;
+    first.setLeftMargin(label);
+    first.setTextIndent(-label);
+    first.setTabPositions({QTextOption::Tab(labelWidth, QTextOption::LeftTab)});
+    QTextBlockFormat next = first;
+    next.setTextIndent(0);
+    const QTextCharFormat labelFormat = textFormat(bodyPoints, true, quiet);
+    const QTextCharFormat valueFormat = textFormat();
+    bool start = true;
+    for (const auto &[name, value] : rows) {
+        // A block a line: see splitBlocksAcrossPages.
+        const QStringList lines = value.split(QLatin1Char('\n'));
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            QTextBlockFormat format = line == 0 ? first : next;
+            if (line == lines.size() - 1)
+                format.setBottomMargin(label / 40);
+            if (start)
+                body.setBlockFormat(format);
+            else
+                body.insertBlock(format);
+            start = false;
+            if (line == 0) {
+                body.insertText(name, labelFormat);
+                body.insertText(QStringLiteral("\t"), valueFormat);
+            }
+            body.insertText(lines[line], valueFormat);
+        }
     }
     cursor.movePosition(QTextCursor::End);
 }
@@ -261,6 +293,58 @@ QString historyTitle(const ServiceHistory &history)
     return QStringLiteral("Service history");
 }
 
+// Qt draws each block that runs on from the page before with one line more than the page shows: the last line
+// of that page, clipped away above the top. A reader cannot see it, but a PDF search finds it there, and text
+// copied from the page starts with it. A block a line leaves nothing of the kind, so blocks of wrapped lines
+// that cross a page's edge are split where their lines break.
+void splitBlocksAcrossPages(QTextDocument &document)
+{
+    const qreal pageHeight = document.pageSize().height();
+    if (pageHeight <= 0)
+        return;
+    struct Split {
+        int block;             // the block's first position
+        QList<int> lineStarts; // past the first line, in the block
+    };
+    QList<Split> splits;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (!lines || lines->lineCount() < 2)
+            continue;
+        const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+        const qreal lastTop = top + lines->lineAt(lines->lineCount() - 1).y() - lines->lineAt(0).y();
+        if (std::floor(top / pageHeight) == std::floor(lastTop / pageHeight))
+            continue;
+        Split split{block.position(), {}};
+        for (int line = 1; line < lines->lineCount(); ++line)
+            split.lineStarts << lines->lineAt(line).textStart();
+        splits << split;
+    }
+    if (splits.isEmpty())
+        return;
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    // From the end, so that the positions still to come stay where they were.
+    for (auto split = splits.crbegin(); split != splits.crend(); ++split) {
+        cursor.setPosition(split->block);
+        QTextBlockFormat rest = cursor.blockFormat();
+        const qreal below = rest.bottomMargin();
+        rest.setTextIndent(0);
+        rest.setTopMargin(0);
+        for (qsizetype line = split->lineStarts.size() - 1; line >= 0; --line) {
+            cursor.setPosition(split->block + split->lineStarts[line]);
+            QTextBlockFormat part = rest;
+            part.setBottomMargin(line == split->lineStarts.size() - 1 ? below : 0);
+            cursor.insertBlock(part);
+        }
+        cursor.setPosition(split->block);
+        QTextBlockFormat head = cursor.blockFormat();
+        head.setBottomMargin(0);
+        cursor.setBlockFormat(head);
+    }
+    cursor.endEditBlock();
+}
+
 } // namespace
 
 void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history,
@@ -270,6 +354,8 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
     document.setDefaultFont(reportFont(bodyPoints));
     document.setDocumentMargin(0);
     QTextCursor cursor(&document);
+    // One edit: the layout runs once at the end, not after every insertion.
+    cursor.beginEditBlock();
 
     insertParagraph(cursor, QStringLiteral("Service history"), textFormat(20, true), spaced(0, 2));
     QString subject;
@@ -313,6 +399,8 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
             rows.append({toQ(file.fileName), toQ(file.reason)});
         insertRows(cursor, tableFormat(0), rows);
     }
+    cursor.endEditBlock();
+    splitBlocksAcrossPages(document);
 }
 
 bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover)
@@ -320,21 +408,22 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
     device.setPageMargins(
         QMarginsF(pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres),
         QPageLayout::Millimeter);
+    const QFont footFont = reportFont(smallPoints);
+    const QFontMetricsF foot(footFont, &device);
+    const QSizeF page(device.width(), device.height());
+    const QSizeF body(page.width(), page.height() - foot.height() * 2.5);
+
     QTextDocument document;
-    // Laid out at the device's own resolution, so what is measured is what is drawn.
+    // Laid out at the device's own resolution and page size before anything goes in, so the layout runs once
+    // and what is measured is what is drawn.
     document.documentLayout()->setPaintDevice(&device);
+    document.setPageSize(body);
     buildHistoryDocument(document, history, cover);
+    const int pages = document.pageCount();
 
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    const QFont footFont = reportFont(smallPoints);
-    const QFontMetricsF foot(footFont, &device);
-    const QSizeF page(device.width(), device.height());
-    const qreal footHeight = foot.height() * 2.5;
-    const QSizeF body(page.width(), page.height() - footHeight);
-    document.setPageSize(body);
-    const int pages = document.pageCount();
     const QString title = historyTitle(history);
 
     for (int index = 0; index < pages; ++index) {
