@@ -264,21 +264,30 @@ MotorcycleHistory motorcycleFrom(std::vector<HistoryService> services)
 {
     std::ranges::sort(services, comesBefore);
     MotorcycleHistory bike;
-    // The latest dated service that fills a box names the motorcycle: a later invoice corrects an earlier typo.
-    // Services without a date only fill what no dated one does.
+    // Each box is named as most services spell it, so that one invoice typed in a hurry does not rename the
+    // motorcycle; between equals the later dated service wins. Services without a date count least.
     const auto undated = std::ranges::find_if(services, [](const HistoryService &s) { return !s.date; });
-    std::vector<const HistoryService *> naming;
+    std::vector<const HistoryService *> oldestFirst;
     for (auto it = undated; it != services.end(); ++it)
-        naming.push_back(&*it);
+        oldestFirst.push_back(&*it);
     for (auto it = services.begin(); it != undated; ++it)
-        naming.push_back(&*it);
-    for (const HistoryService *service : naming) {
-        const ServiceRecord &r = service->record;
-        for (auto [target, source] :
-             {std::pair{&bike.year, &r.year}, std::pair{&bike.make, &r.make}, std::pair{&bike.model, &r.model},
-              std::pair{&bike.vin, &r.vin}, std::pair{&bike.licencePlate, &r.licencePlate}})
-            if (const auto text = trimmed(*source); !text.empty())
+        oldestFirst.push_back(&*it);
+    for (const auto &[target, field] :
+         {std::pair{&bike.year, &ServiceRecord::year}, std::pair{&bike.make, &ServiceRecord::make},
+          std::pair{&bike.model, &ServiceRecord::model}, std::pair{&bike.vin, &ServiceRecord::vin},
+          std::pair{&bike.licencePlate, &ServiceRecord::licencePlate}}) {
+        std::map<std::string, std::size_t, std::less<>> uses;
+        std::size_t most = 0;
+        for (const HistoryService *service : oldestFirst) {
+            const std::string_view text = trimmed(service->record.*field);
+            if (text.empty())
+                continue;
+            const std::size_t count = ++uses[std::string(text)];
+            if (count >= most) {
+                most = count;
                 *target = text;
+            }
+        }
     }
     bike.summary = summarize(services);
     bike.services = std::move(services);

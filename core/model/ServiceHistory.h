@@ -59,7 +59,7 @@ struct HistorySummary {
 };
 
 struct MotorcycleHistory {
-    // As the latest service that fills them gives them, blanks trimmed.
+    // As most of its services spell them, blanks trimmed; between equals, as the latest dated one does.
     std::string year;
     std::string make;
     std::string model;

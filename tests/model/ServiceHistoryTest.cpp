@@ -177,18 +177,22 @@ TEST(ServiceHistorySummary, CountsDatesMileageAndWork)
     second.oilChange = 1;
     second.sparkPlugs = 2; // greyed: not work done
     second.make = " H-D ";
+    first.licencePlate = "OLD 1";
+    second.licencePlate = "NEW 2 ";
     ServiceRecord undated = visit("spring", "4,000");
     undated.oilChange = 1;
     undated.transmission = std::nullopt; // a tick that did not read
     undated.regularService = 1;
     undated.model = "";
+    undated.licencePlate = "LOOSE 3";
     const ServiceHistory history = buildServiceHistory(
         {{"b.mrs", second}, {"a.mrs", first}, {"c.mrs", undated}, {"other.mrs", bike("", "", "", "")}},
         {{"z.mrs", "why"}, {"m.mrs", "because"}});
 
     ASSERT_EQ(history.motorcycles.size(), 2u);
     const MotorcycleHistory &bike = history.motorcycles[0];
-    EXPECT_EQ(bike.name(), "2004 H-D Road King") << "the latest dated service that fills a box names it";
+    EXPECT_EQ(bike.name(), "2004 Harley-Davidson Road King") << "as most services spell it, not the latest";
+    EXPECT_EQ(bike.licencePlate, "NEW 2") << "between equals, the latest dated service";
     EXPECT_EQ(history.motorcycles[1].name(), "Motorcycle not named");
     const HistorySummary &s = bike.summary;
     EXPECT_EQ(s.services, 3u);

@@ -95,11 +95,18 @@ void insertParagraph(QTextCursor &cursor, const QString &text, const QTextCharFo
     cursor.insertText(text, format);
 }
 
-QTextBlockFormat spaced(qreal above, qreal below)
+// Unlike frames and tabs, blocks take their margins in the device's own pixels, not in the document's units.
+qreal blockScale(const QTextDocument &document)
+{
+    const QPaintDevice *device = document.documentLayout()->paintDevice();
+    return device ? device->logicalDpiY() / 96.0 : 1.0;
+}
+
+QTextBlockFormat spaced(const QTextDocument &document, qreal above, qreal below)
 {
     QTextBlockFormat block;
-    block.setTopMargin(above);
-    block.setBottomMargin(below);
+    block.setTopMargin(above * blockScale(document));
+    block.setBottomMargin(below * blockScale(document));
     return block;
 }
 
@@ -116,7 +123,7 @@ QTextTableFormat tableFormat(int headerRows)
     format.setCellSpacing(0);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setTopMargin(10);
-    format.setBottomMargin(4);
+    format.setBottomMargin(8);
     return format;
 }
 
@@ -178,9 +185,8 @@ void insertService(QTextCursor &cursor, const HistoryService &service, std::size
     setCell(table, 0, 0, serviceHeading(service, number, count), textFormat(bodyPoints + 1, true), headingShade);
     setCell(table, 1, 0, QString(), textFormat());
     QTextCursor body = table->cellAt(1, 0).firstCursorPosition();
-    // Unlike frames and tabs, block margins are taken in the device's own pixels.
-    const QPaintDevice *device = cursor.document()->documentLayout()->paintDevice();
-    const qreal label = labelWidth * (device ? device->logicalDpiX() / 96.0 : 1.0);
+    const qreal scale = blockScale(*cursor.document());
+    const qreal label = labelWidth * scale;
     QTextBlockFormat first;
     first.setLeftMargin(label);
     first.setTextIndent(-label);
@@ -196,7 +202,7 @@ void insertService(QTextCursor &cursor, const HistoryService &service, std::size
         for (qsizetype line = 0; line < lines.size(); ++line) {
             QTextBlockFormat format = line == 0 ? first : next;
             if (line == lines.size() - 1)
-                format.setBottomMargin(label / 40);
+                format.setBottomMargin(3 * scale); // a little air between the rows
             if (start)
                 body.setBlockFormat(format);
             else
@@ -357,43 +363,45 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
     // One edit: the layout runs once at the end, not after every insertion.
     cursor.beginEditBlock();
 
-    insertParagraph(cursor, QStringLiteral("Service history"), textFormat(20, true), spaced(0, 2));
+    insertParagraph(cursor, QStringLiteral("Service history"), textFormat(20, true), spaced(document, 0, 2));
     QString subject;
     if (history.motorcycles.size() == 1)
         subject = toQ(history.motorcycles.front().name());
     else if (history.motorcycles.size() > 1)
         subject = QStringLiteral("%1 motorcycles").arg(history.motorcycles.size());
     if (!subject.isEmpty())
-        insertParagraph(cursor, subject, textFormat(13, true, quiet), spaced(0, 2));
+        insertParagraph(cursor, subject, textFormat(13, true, quiet), spaced(document, 0, 2));
     insertParagraph(cursor,
                     QStringLiteral("Kept with Moltrax; made on ") +
                         QLocale().toString(QDate::currentDate(), QLocale::LongFormat),
-                    textFormat(smallPoints, false, quiet), spaced(0, 6));
+                    textFormat(smallPoints, false, quiet), spaced(document, 0, 6));
     if (cover)
         insertCover(cursor, document, *cover);
 
     if (history.motorcycles.empty())
-        insertParagraph(cursor, QStringLiteral("There are no saved services to report."), textFormat(), spaced(16, 0));
+        insertParagraph(cursor, QStringLiteral("There are no saved services to report."), textFormat(),
+                        spaced(document, 16, 0));
     for (std::size_t i = 0; i < history.motorcycles.size(); ++i) {
         const MotorcycleHistory &bike = history.motorcycles[i];
-        QTextBlockFormat heading = spaced(16, 2);
+        QTextBlockFormat heading = spaced(document, 16, 2);
         // Each motorcycle after the first starts a page of its own.
         if (i > 0)
             heading.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         insertParagraph(cursor, toQ(bike.name()), textFormat(15, true), heading);
         if (const QString details = motorcycleDetails(bike); !details.isEmpty())
-            insertParagraph(cursor, details, textFormat(bodyPoints, false, quiet), spaced(0, 0));
+            insertParagraph(cursor, details, textFormat(bodyPoints, false, quiet), spaced(document, 0, 0));
         insertSummary(cursor, bike);
-        insertParagraph(cursor, QStringLiteral("Services, oldest first"), textFormat(12, true), spaced(14, 0));
+        insertParagraph(cursor, QStringLiteral("Services, oldest first"), textFormat(12, true),
+                        spaced(document, 20, 0));
         for (std::size_t n = 0; n < bike.services.size(); ++n)
             insertService(cursor, bike.services[n], n + 1, bike.services.size());
     }
 
     if (!history.unread.empty()) {
-        insertParagraph(cursor, QStringLiteral("Could not be read"), textFormat(12, true), spaced(18, 0));
+        insertParagraph(cursor, QStringLiteral("Could not be read"), textFormat(12, true), spaced(document, 30, 0));
         insertParagraph(cursor,
                         QStringLiteral("These service files in the Moltrax folder are not in the report above."),
-                        textFormat(bodyPoints, false, quiet), spaced(2, 0));
+                        textFormat(bodyPoints, false, quiet), spaced(document, 2, 0));
         QList<std::pair<QString, QString>> rows;
         for (const UnreadServiceFile &file : history.unread)
             rows.append({toQ(file.fileName), toQ(file.reason)});
