@@ -100,6 +100,7 @@ void frmMain2::buildUi()
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(QStringLiteral("Moltrax"));
     Picture1->setGeometry(rect());
     Picture1->setScaledContents(true);
     Picture1->setPixmap(artwork(QStringLiteral("background.svg"), size()));
@@ -140,6 +141,7 @@ void frmMain2::buildUi()
 
     SSTab1 = new QTabWidget(Picture1);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setAccessibleName(QStringLiteral("Motorcycle projects"));
     SSTab1->setGeometry(twipsRect(240, 1200, 15015, 8415));
     SSTab1->tabBar()->setFont(designFont(QStringLiteral("MS Serif"), 13.5, true));
     SSTab1->tabBar()->setDrawBase(false);
@@ -231,6 +233,7 @@ QWidget *frmMain2::buildCurrentTab()
 
     Picture2 = new QLabel(page);
     Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setAccessibleName(QStringLiteral("Project picture"));
     Picture2->setGeometry(QRect(QPoint(264, 8), QSize(twips(10935), twips(7695))));
     Picture2->setScaledContents(true);
     Picture2->setPixmap(defaultPicture());
@@ -294,6 +297,7 @@ QWidget *frmMain2::buildNewTab()
 
     Picture3 = new QLabel(page);
     Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setAccessibleName(QStringLiteral("Project picture"));
     Picture3->move(420, 8);
     Picture3->setPixmap(defaultPicture());
     Picture3->adjustSize();

@@ -174,6 +174,7 @@ void frmService::buildUi()
 
     Picture4 = new ClickLabel(client);
     Picture4->setObjectName(QStringLiteral("Picture4"));
+    Picture4->setAccessibleName(QStringLiteral("About the service manager"));
     Picture4->setGeometry(twipsRect(10920, 120, 495, 495));
     Picture4->setScaledContents(true);
     Picture4->setPixmap(artwork(QStringLiteral("wrench.svg"), Picture4->size()));
