@@ -205,6 +205,18 @@ TEST(RecordReader, OpenRefusesWhatIsNotARecordFileWithoutWaiting)
 
 // Address space limits and the sanitizers' shadow memory do not mix.
 #if !defined(__SANITIZE_ADDRESS__)
+// The private writable memory of this process, as RLIMIT_DATA counts it.
+rlim_t dataBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;) {
+        rlim_t kilobytes = 0;
+        if (key == "VmData:" && status >> kilobytes)
+            return kilobytes << 10;
+    }
+    return 0;
+}
+
 TEST(RecordReader, RunningOutOfMemoryIsAnErrorNotTheEnd)
 {
     TempFolder folder;
@@ -226,13 +238,18 @@ TEST(RecordReader, RunningOutOfMemoryIsAnErrorNotTheEnd)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            long pages = 0;
-            std::ifstream("/proc/self/statm") >> pages;
-            const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (32 << 20);
+            // The data limit, unlike the address space limit, also covers heaps that other threads' arenas
+            // reserved earlier and the allocator falls back on.
+            const rlim_t room = dataBytes() + (32 << 20);
             const rlimit limit{room, room};
-            ::setrlimit(RLIMIT_AS, &limit);
+            ::setrlimit(RLIMIT_DATA, &limit);
+            const FileError outOfMemory{folder / name, "Cannot allocate memory"};
+            if (name == std::string_view("decoded.mrs")) {
+                const auto opened = RecordReader::open(folder / name);
+                ::_exit(!opened && opened.error() == outOfMemory ? 0 : 1);
+            }
             const auto read = readRecordFile(folder / name, [](RecordReader &reader) { return reader.readField(); });
-            ::_exit(!read && read.error() == FileError{folder / name, "Cannot allocate memory"} ? 0 : 1);
+            ::_exit(!read && read.error() == outOfMemory ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
