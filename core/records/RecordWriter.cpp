@@ -269,7 +269,6 @@ RecordWriter &RecordWriter::operator=(RecordWriter &&other) noexcept
 {
     if (this != &other) {
         release(); // what was written here is never committed by being replaced
-
         mode = other.mode;
         fd = std::exchange(other.fd, -1);
         target = std::move(other.target);
