@@ -161,7 +161,8 @@ std::optional<Value> RecordReader::readField()
     case '\r':
     case '\n':
         skipToNextField();
-        return Value();
+        // Built in place: moving an empty Value into the optional made GCC 12 warn, wrongly, under the sanitizers.
+        return std::optional<Value>(std::in_place);
     case '"':
         return readQuoted();
     case '#':
