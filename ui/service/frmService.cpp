@@ -308,7 +308,7 @@ void frmService::mnuCreateServiceFileFirst_Click()
         return;
     }
     // The name is joined to the service folder, so it must not reach outside it.
-    if (const auto problem = typedFileNameProblem(toStd(answer))) {
+    if (const auto problem = typedFileNameProblem(toStd(answer), serviceFileExtension)) {
         platform().message(QStringLiteral("The name \"%1\" cannot be used for a service file because %2. No file was "
                                           "created.")
                                .arg(answer, toQ(*problem)));
