@@ -1,5 +1,6 @@
 #include "core/records/RecordReader.h"
 
+#include "core/records/FileDescriptor.h"
 #include "core/records/TextEncoding.h"
 #include "core/records/WorkingFolder.h"
 
@@ -28,23 +29,6 @@ bool isSeparator(char c)
 {
     return c == ',' || isLineEnd(c);
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const { return fd; }
-
-private:
-    int fd;
-};
 
 FileError tooLargeError(const std::filesystem::path &path)
 {

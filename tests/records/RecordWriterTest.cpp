@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "RecordTestSupport.h"
 
 #include "core/records/RecordReader.h"
@@ -336,28 +337,6 @@ TEST(RecordWriter, ReplaceInAReadOnlyFolderLeavesTheOldFile)
     std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
     EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"old\"\r\n");
 }
-
-// Makes writes past `bytes` fail with EFBIG, the way a full disk fails them, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*oldHandler)(int) = nullptr;
-};
 
 TEST(RecordWriter, ReplaceThatFailsMidwayLeavesTheOldFileWhole)
 {
