@@ -80,8 +80,9 @@ int captionWidth(std::initializer_list<const char *> captions)
     return widest + 6;
 }
 
-// A project file the window can show: one that opens and holds a record. A file with no field at all, or with
-// bytes no record file holds (a picture or other binary file opened as a project), is damaged beyond reading.
+// The fields of a project file the window can show. A short file gives the fields it holds and empty ones after
+// them; a file holding bytes no record file holds (a picture or other binary file opened as a project) is
+// damaged beyond reading, since its garbage saved back would replace it.
 std::expected<ProjectRecord, FileError> readStoredProject(const std::filesystem::path &path)
 {
     auto read = readProjectFile(path, projectLongFieldCount);
@@ -89,9 +90,9 @@ std::expected<ProjectRecord, FileError> readStoredProject(const std::filesystem:
         return std::unexpected(read.error());
     const ProjectRecord &record = read->record;
     const auto binary = [](const std::string &text) { return text.find('\0') != std::string::npos; };
-    bool damaged = read->count == 0 || binary(record.year) || binary(record.make) || binary(record.model) ||
-                   binary(record.bought) || binary(record.sold) || (record.picture && binary(*record.picture));
-    damaged = damaged || std::ranges::any_of(record.custom, binary);
+    const bool damaged = binary(record.year) || binary(record.make) || binary(record.model) || binary(record.bought) ||
+                         binary(record.sold) || (record.picture && binary(*record.picture)) ||
+                         std::ranges::any_of(record.custom, binary);
     if (damaged)
         return std::unexpected(FileError{path, "It holds no motorcycle project record"});
     return record;
