@@ -1,5 +1,7 @@
 #include "app/Windows.h"
 
+#include "ui/custom/frmBeforeAfter.h"
+#include "ui/custom/frmCustom.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
 #include "ui/platform/WindowRegistry.h"
@@ -13,6 +15,8 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmMain2>(WindowId::frmMain2);
     registry.define<frmService>(WindowId::frmService);
     registry.define<frmServiceCalculator>(WindowId::frmServiceCalculator);
+    registry.define<frmCustom>(WindowId::frmCustom);
+    registry.define<frmBeforeAfter>(WindowId::frmBeforeAfter);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }
