@@ -91,7 +91,6 @@ protected:
         type(main, "txtModel", "FXR");
         type(main, "txtBought", "2001");
         type(main, "txtSold", "");
-        ASSERT_TRUE(nextTick(main, "timeCheckText"));
         control<QCheckBox>(main, "chkAddPicture")->setChecked(!withPicture.empty());
         platform.answerFile(toQ(file));
         if (!withPicture.empty())

@@ -42,8 +42,9 @@ bool reached(QWidget *w)
     // A menu bar speaks for its own parts.
     if (!w->isVisibleTo(w->window()) || qobject_cast<QMenuBar *>(w) || qobject_cast<QMenuBar *>(w->parentWidget()))
         return false;
+    // A picture box, shown or still empty.
     if (auto *label = qobject_cast<QLabel *>(w))
-        return !label->pixmap().isNull();
+        return !label->pixmap().isNull() || (label->text().isEmpty() && !label->buddy() && label->hasScaledContents());
     return w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
 }
 

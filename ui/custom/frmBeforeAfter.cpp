@@ -53,7 +53,9 @@ void frmBeforeAfter::buildUi()
     setAutoFillBackground(true);
 
     Image1 = makeImage(this, QStringLiteral("Image1"), twipsRect(0, 0, 7455, 5535));
+    Image1->setAccessibleName(QStringLiteral("Before picture"));
     Image2 = makeImage(this, QStringLiteral("Image2"), twipsRect(7440, 0, 7335, 5535));
+    Image2->setAccessibleName(QStringLiteral("After picture"));
     Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Before"), twipsRect(1440, 5640, 3735, 375),
                        designFont(QStringLiteral("MS Sans Serif"), 18, true), {}, Qt::AlignCenter);
     Label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("After"), twipsRect(9000, 5640, 4935, 375),

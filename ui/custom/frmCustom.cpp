@@ -121,6 +121,7 @@ void frmCustom::buildUi()
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(QStringLiteral("Moltrax"));
     Picture1->setGeometry(rect());
     Picture1->setScaledContents(true);
     Picture1->setPixmap(artwork(QStringLiteral("background.svg"), size()));
@@ -189,6 +190,7 @@ void frmCustom::buildStartPanel()
         startBoxes[i] = box;
     }
     picMotorcycle = makeBox<QLabel>(picStartProject, QStringLiteral("picMotorcycle"), twipsRect(0, 2400, 4215, 3735));
+    picMotorcycle->setAccessibleName(QStringLiteral("Project picture"));
     picMotorcycle->setScaledContents(true);
 }
 
