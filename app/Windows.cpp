@@ -5,6 +5,8 @@
 #include "ui/platform/WindowRegistry.h"
 #include "ui/service/frmService.h"
 #include "ui/service/frmServiceCalculator.h"
+#include "ui/service/frmServiceDate.h"
+#include "ui/service/frmTrip.h"
 
 namespace moltrax {
 
@@ -13,6 +15,8 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmMain2>(WindowId::frmMain2);
     registry.define<frmService>(WindowId::frmService);
     registry.define<frmServiceCalculator>(WindowId::frmServiceCalculator);
+    registry.define<frmServiceDate>(WindowId::frmServiceDate);
+    registry.define<frmTrip>(WindowId::frmTrip);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }
