@@ -68,6 +68,7 @@ void frmServiceDate::buildUi()
     Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Enter Service Alert Date:"),
                        twipsRect(960, 120, 1815, 495), labelFont, labelColour, topLeft);
     Label1->setToolTip(QStringLiteral("This is the date you will be reminded"));
+    Label1->setWordWrap(true);
     auto makeCombo = [&](const char *name, int left) {
         auto *combo = makeBox<QComboBox>(this, QString::fromLatin1(name), twipsRect(left, 360, 975, 315));
         combo->setEditable(true);

@@ -91,6 +91,11 @@ void frmTrip::buildUi()
                        twipsRect(2400, 840, 2175, 255), controlFont, highlightText, topRight);
     Label3 = makeLabel(client, QStringLiteral("Label3"), QStringLiteral("Second Fillup Total Gas/gallons:  "),
                        twipsRect(480, 1440, 3975, 375), controlFont, highlightText, topRight);
+    // Our face for "MS Sans Serif" is a little wider than the one these captions were set in: a caption that would
+    // be cut grows to the left, its right edge kept where it leads into its box.
+    for (QLabel *label : {Label2, Label4, Label3})
+        if (const int missing = label->sizeHint().width() - label->width(); missing > 0)
+            label->setGeometry(label->geometry().adjusted(-missing, 0, 0, 0));
     Label1 = makeLabel(client, QStringLiteral("Label1"), QStringLiteral("Motorcycle Maintenance Talk"),
                        twipsRect(120, 4680, 6255, 375), designFont(QStringLiteral("Nina"), 9.75, true), highlightText,
                        Qt::AlignLeft | Qt::AlignTop);
