@@ -7,6 +7,8 @@
 #include "ui/platform/WindowRegistry.h"
 #include "ui/service/frmService.h"
 #include "ui/service/frmServiceCalculator.h"
+#include "ui/service/frmServiceDate.h"
+#include "ui/service/frmTrip.h"
 
 namespace moltrax {
 
@@ -15,6 +17,8 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmMain2>(WindowId::frmMain2);
     registry.define<frmService>(WindowId::frmService);
     registry.define<frmServiceCalculator>(WindowId::frmServiceCalculator);
+    registry.define<frmServiceDate>(WindowId::frmServiceDate);
+    registry.define<frmTrip>(WindowId::frmTrip);
     registry.define<frmCustom>(WindowId::frmCustom);
     registry.define<frmBeforeAfter>(WindowId::frmBeforeAfter);
     for (const GuideDefinition &guide : guideDefinitions)

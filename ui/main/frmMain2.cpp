@@ -1,10 +1,13 @@
 #include "ui/main/frmMain2.h"
 
+#include "core/model/AlertCheck.h"
 #include "core/model/ProjectFile.h"
 #include "core/records/FileOps.h"
 #include "ui/main/MainState.h"
 #include "ui/main/ProjectBindings.h"
+#include "ui/platform/AlertWindow.h"
 #include "ui/platform/Artwork.h"
+#include "ui/platform/ChatHelp.h"
 #include "ui/platform/FileErrorText.h"
 #include "ui/platform/Fonts.h"
 #include "ui/platform/MoltraxFolder.h"
@@ -16,6 +19,7 @@
 #include "ui/platform/WindowRegistry.h"
 #include "ui/state/OpenProject.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -307,7 +311,8 @@ QWidget *frmMain2::buildNewTab()
 
 void frmMain2::formLoad()
 {
-    state.startFolder = toQ(moltraxFolder());
+    alertFolder = moltraxFolder();
+    state.startFolder = toQ(alertFolder);
     state.cdlCommon.initDir = state.startFolder;
     // The chat page is fetched once the window has painted, so start-up does not wait for the web engine.
     if (platform().anotherInstanceRunning()) {
@@ -358,6 +363,30 @@ void frmMain2::saveEnablingRule()
 void frmMain2::Timer1_Timer()
 {
     saveEnablingRule();
+    alertCheck();
+}
+
+void frmMain2::alertCheck()
+{
+    // A modeless window cannot be shown while another window is modal; the next tick after it closes shows it.
+    if (QApplication::activeModalWidget())
+        return;
+    const QDate today = platform().today();
+    const std::chrono::year_month_day day{std::chrono::year(today.year()),
+                                          std::chrono::month(static_cast<unsigned>(today.month())),
+                                          std::chrono::day(static_cast<unsigned>(today.day()))};
+    const std::optional<ServiceAlert> due = dueServiceAlert(alertFolder, day);
+    if (!due)
+        return;
+    Form *form = registry().load(WindowId::frmServiceDate);
+    auto *alertWindow = dynamic_cast<AlertWindow *>(form);
+    if (!alertWindow)
+        return;
+    alertWindow->showDueAlert(fromStored(serviceAlertText(*due)));
+    // A window already up is left where it is: showing it again would take the keyboard from the window the user
+    // is typing in, ten times a second.
+    if (!form->isVisible())
+        registry().show(WindowId::frmServiceDate);
 }
 
 void frmMain2::cmdMaint_Click()
