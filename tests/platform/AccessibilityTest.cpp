@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -39,9 +40,12 @@ QString nameOf(QWidget *w)
 // every picture.
 bool reached(QWidget *w)
 {
-    // A menu bar speaks for its own parts.
+    // A menu bar or a combo box speaks for its own parts.
     if (!w->isVisibleTo(w->window()) || qobject_cast<QMenuBar *>(w) || qobject_cast<QMenuBar *>(w->parentWidget()))
         return false;
+    for (QWidget *up = w->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<QComboBox *>(up))
+            return false;
     // A picture box, shown or still empty.
     if (auto *label = qobject_cast<QLabel *>(w))
         return !label->pixmap().isNull() || (label->text().isEmpty() && !label->buddy() && label->hasScaledContents());

@@ -1,5 +1,5 @@
 #include "core/model/ServiceAlert.h"
-#include "model/FileSizeLimit.h"
+#include "records/FileSizeLimit.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"

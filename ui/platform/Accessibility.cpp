@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace moltrax {
 
 namespace {
@@ -38,6 +40,15 @@ QRect placeIn(const QWidget *window, const QWidget *w)
 
 // The caption label nearest to the control's left on its row; failing that, the nearest just above it. None
 // further away than a few lines: a heading far above names nothing.
+// The inner parts of a combo box (its line edit, its list) are spoken through the box itself.
+bool insideComboBox(const QWidget *w)
+{
+    for (const QWidget *up = w->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QComboBox *>(up))
+            return true;
+    return false;
+}
+
 QLabel *labelFor(QWidget *window, const QWidget *box, const QList<QLabel *> &labels)
 {
     const QRect b = placeIn(window, box);
@@ -49,9 +60,11 @@ QLabel *labelFor(QWidget *window, const QWidget *box, const QList<QLabel *> &lab
         const QRect l = placeIn(window, label);
         const bool sameRow = l.top() < b.bottom() && l.bottom() > b.top();
         const bool sameColumn = l.left() < b.right() && l.right() > b.left();
-        if (sameRow && l.right() <= b.left() + 4 && b.left() - l.right() < besideDistance) {
+        // A caption may run a little into its box; it stands beside it while most of it lies to the left.
+        const int gap = std::max(0, b.left() - l.right());
+        if (sameRow && l.center().x() < b.left() && gap < besideDistance) {
             beside = label;
-            besideDistance = b.left() - l.right();
+            besideDistance = gap;
         } else if (sameColumn && l.bottom() <= b.top() + 4 && b.top() - l.bottom() < aboveDistance) {
             above = label;
             aboveDistance = b.top() - l.bottom();
@@ -86,7 +99,7 @@ void nameControls(QWidget *window)
 {
     const QList<QLabel *> labels = window->findChildren<QLabel *>();
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->accessibleName().isEmpty())
+        if (!w->accessibleName().isEmpty() || insideComboBox(w))
             continue;
         if (takesLabel(w)) {
             if (QLabel *label = labelFor(window, w, labels)) {

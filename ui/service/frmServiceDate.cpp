@@ -80,6 +80,9 @@ void frmServiceDate::buildUi()
     cboMonth = makeCombo("cboMonth", 240);
     cboDay = makeCombo("cboDay", 1320);
     cboYear = makeCombo("cboYear", 2400);
+    cboMonth->setAccessibleName(QStringLiteral("Alert month"));
+    cboDay->setAccessibleName(QStringLiteral("Alert day"));
+    cboYear->setAccessibleName(QStringLiteral("Alert year"));
     Label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Describe Service Alert Reminder:"),
                        twipsRect(600, 840, 2535, 255), labelFont, labelColour, topLeft);
 

@@ -72,6 +72,7 @@ void frmTrip::buildUi()
 
     Image1 = makeBox<QLabel>(client, QStringLiteral("Image1"), twipsRect(0, 0, 1860, 1965));
     Image1->setScaledContents(true);
+    Image1->setAccessibleName(QStringLiteral("Gas pump"));
     Image1->setPixmap(artwork(QStringLiteral("gaspump.svg"), Image1->size()));
 
     const QFont controlFont = designFont(QStringLiteral("MS Sans Serif"), 8.25);
@@ -102,6 +103,7 @@ void frmTrip::buildUi()
 
     picTable = new ReportArea(client);
     picTable->setObjectName(QStringLiteral("picTable"));
+    picTable->setAccessibleName(QStringLiteral("Average miles per gallon report"));
     picTable->setGeometry(twipsRect(0, 1920, 8415, 2415));
     picTable->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     const QPalette system = QGuiApplication::palette();
