@@ -29,14 +29,24 @@ std::string bytesOf(const Lines &lines)
     return bytes;
 }
 
-// A child process that saves the two records in turn until it is killed.
-pid_t startSavingForever(const std::filesystem::path &file)
+// A child process that saves `first`, then the other record, and so on until it is killed. Returns when the
+// child is about to start, so that a delay counts from there and not from the fork.
+pid_t startSaving(const std::filesystem::path &file, const Lines &first, const Lines &second)
 {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::close(ready[0]);
+        (void)!::write(ready[1], "r", 1);
         for (unsigned i = 0;; ++i)
-            (void)replaceFile(file, i % 2 == 0 ? longRecord : shortRecord);
+            (void)replaceFile(file, i % 2 == 0 ? first : second);
     }
+    ::close(ready[1]);
+    char signal = 0;
+    (void)!::read(ready[0], &signal, 1);
+    ::close(ready[0]);
     return pid;
 }
 
@@ -86,29 +96,28 @@ TEST(CrashDuringSave, TheFileIsAlwaysOneOfTheTwoRecords)
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(replaceFile(file, i % 2 == 0 ? longRecord : shortRecord));
-    const auto saveTime = (std::chrono::steady_clock::now() - start) / 5;
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 5;
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long> delay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(3 * saveTime / 2 + std::chrono::microseconds(300))
-               .count());
+    std::uniform_int_distribution<long> delay(0, 2 * saveTime.count());
 
-    int longSeen = 0;
-    int shortSeen = 0;
+    int changed = 0;
+    int kept = 0;
     for (int trial = 0; trial < 200; ++trial) {
-        const pid_t pid = startSavingForever(file);
+        const std::string before = readBytes(file);
+        const bool holdsLong = before == longBytes;
+        const pid_t pid = startSaving(file, holdsLong ? shortRecord : longRecord, holdsLong ? longRecord : shortRecord);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         killAndReap(pid);
-        const std::string bytes = readBytes(file);
-        if (bytes == longBytes)
-            ++longSeen;
-        else if (bytes == shortBytes)
-            ++shortSeen;
-        else
-            FAIL() << "after kill " << trial << " the file holds " << bytes.size() << " bytes that are neither record";
+        const std::string after = readBytes(file);
+        if (after != longBytes && after != shortBytes)
+            FAIL() << "after kill " << trial << " the file holds " << after.size() << " bytes that are neither record";
+        ++(after == before ? kept : changed);
     }
-    EXPECT_GT(longSeen, 0) << "no child ever finished a save: the kills came too early to prove anything";
-    EXPECT_GT(shortSeen, 0);
+    // Both show that the kills fell before and after a save's rename.
+    EXPECT_GT(changed, 0);
+    EXPECT_GT(kept, 0);
 }
 
 // A crash after the lines are written and before close() leaves a temporary file behind. Each later save of the

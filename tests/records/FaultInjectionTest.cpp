@@ -214,7 +214,10 @@ protected:
         fs::permissions(target, oldMode);
 
         const fs::path errors = logs / "stderr";
-        std::string command = "strace -f -qq -s 4096 -o '" + log.string() + "'";
+        // LeakSanitizer cannot stop the world of a process that strace already traces.
+        std::string command =
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -s 4096 -o '" + log.string() +
+            "'";
         if (!inject.empty())
             command += " -e inject=" + inject;
         command += std::string(" '") + MOLTRAX_RECORD_FILE_OPERATION + "' " + operation.name + " '" + target.string() +
