@@ -1,10 +1,14 @@
 #include "app/Windows.h"
 
+#include "ui/custom/frmBeforeAfter.h"
+#include "ui/custom/frmCustom.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
 #include "ui/platform/WindowRegistry.h"
 #include "ui/service/frmService.h"
 #include "ui/service/frmServiceCalculator.h"
+#include "ui/service/frmServiceDate.h"
+#include "ui/service/frmTrip.h"
 
 namespace moltrax {
 
@@ -13,6 +17,10 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmMain2>(WindowId::frmMain2);
     registry.define<frmService>(WindowId::frmService);
     registry.define<frmServiceCalculator>(WindowId::frmServiceCalculator);
+    registry.define<frmServiceDate>(WindowId::frmServiceDate);
+    registry.define<frmTrip>(WindowId::frmTrip);
+    registry.define<frmCustom>(WindowId::frmCustom);
+    registry.define<frmBeforeAfter>(WindowId::frmBeforeAfter);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }

@@ -1,6 +1,7 @@
 #include "core/model/AlertCheck.h"
 
 #include "core/model/AlertDate.h"
+#include "core/records/FileDescriptor.h"
 #include "core/records/RecordReader.h"
 #include "core/records/WorkingFolder.h"
 
@@ -36,36 +37,6 @@ bool joinInto(std::string_view folder, std::string_view name, std::array<char, P
     return true;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    // Reads into `buffer` until its end or the end of the file; the count, or -1 on an error.
-    ssize_t readUpTo(char *buffer, std::size_t size)
-    {
-        std::size_t filled = 0;
-        while (filled < size) {
-            const ssize_t count = ::read(fd, buffer + filled, size - filled);
-            if (count > 0)
-                filled += static_cast<std::size_t>(count);
-            else if (count == 0)
-                break;
-            else if (errno != EINTR)
-                return -1;
-        }
-        return static_cast<ssize_t>(filled);
-    }
-
-    const int fd;
-};
-
 std::optional<ServiceAlert> dueIn(std::string bytes, std::chrono::year_month_day today)
 {
     auto reader = RecordReader::fromBytes(std::move(bytes));
@@ -95,7 +66,7 @@ std::optional<ServiceAlert> dueServiceAlert(const std::filesystem::path &moltrax
             return std::nullopt;
         // O_NONBLOCK: a pipe put there between the test and the open must not stall the timer.
         FileDescriptor file(::open(path.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (file.fd < 0)
+        if (file.get() < 0)
             return std::nullopt;
 
         std::array<char, smallFile> buffer;

@@ -112,10 +112,7 @@ ProjectFields readProjectFields(RecordReader &reader, std::size_t fields)
 
 std::expected<ProjectFields, FileError> readProjectFile(const std::filesystem::path &name, std::size_t fields)
 {
-    auto reader = RecordReader::open(name);
-    if (!reader)
-        return std::unexpected(reader.error());
-    return readProjectFields(*reader, fields);
+    return readRecordFile(name, [fields](RecordReader &reader) { return readProjectFields(reader, fields); });
 }
 
 std::string projectEntryText(std::string_view typed)

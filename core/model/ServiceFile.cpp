@@ -28,6 +28,36 @@ Value tickValue(const std::optional<std::int16_t> &tick)
     return Value::number(*tick);
 }
 
+// Reads to the end, line by line; the same targets serve every line, so a line cut short keeps the previous
+// line's fields after the cut.
+ServiceRecord lastRecord(RecordReader &reader)
+{
+    std::array<Value, fieldCount> fields;
+    while (!reader.atEnd())
+        if (reader.readFields(fields) < fieldCount)
+            break;
+
+    ServiceRecord record;
+    record.dealerAddress = displayText(fields[0]);
+    record.year = displayText(fields[1]);
+    record.make = displayText(fields[2]);
+    record.model = displayText(fields[3]);
+    record.vin = displayText(fields[4]);
+    record.licencePlate = displayText(fields[5]);
+    record.oilChange = tickFrom(fields[6]);
+    record.airFilter = tickFrom(fields[7]);
+    record.sparkPlugs = tickFrom(fields[8]);
+    record.transmission = tickFrom(fields[9]);
+    record.regularService = tickFrom(fields[10]);
+    record.odometer = displayText(fields[11]);
+    record.date = displayText(fields[12]);
+    record.fax = displayText(fields[13]);
+    record.phone = displayText(fields[14]);
+    record.dealership = displayText(fields[15]);
+    record.notes = displayText(fields[16]);
+    return record;
+}
+
 } // namespace
 
 std::expected<void, FileError> createServiceFile(const std::filesystem::path &path)
@@ -54,34 +84,7 @@ std::expected<void, FileError> writeServiceFile(const std::filesystem::path &pat
 
 std::expected<ServiceRecord, FileError> readServiceFile(const std::filesystem::path &path)
 {
-    auto reader = RecordReader::open(path);
-    if (!reader)
-        return std::unexpected(reader.error());
-    // The same targets serve every line, so a line cut short keeps the previous line's fields after the cut.
-    std::array<Value, fieldCount> fields;
-    while (!reader->atEnd())
-        if (reader->readFields(fields) < fieldCount)
-            break;
-
-    ServiceRecord record;
-    record.dealerAddress = displayText(fields[0]);
-    record.year = displayText(fields[1]);
-    record.make = displayText(fields[2]);
-    record.model = displayText(fields[3]);
-    record.vin = displayText(fields[4]);
-    record.licencePlate = displayText(fields[5]);
-    record.oilChange = tickFrom(fields[6]);
-    record.airFilter = tickFrom(fields[7]);
-    record.sparkPlugs = tickFrom(fields[8]);
-    record.transmission = tickFrom(fields[9]);
-    record.regularService = tickFrom(fields[10]);
-    record.odometer = displayText(fields[11]);
-    record.date = displayText(fields[12]);
-    record.fax = displayText(fields[13]);
-    record.phone = displayText(fields[14]);
-    record.dealership = displayText(fields[15]);
-    record.notes = displayText(fields[16]);
-    return record;
+    return readRecordFile(path, lastRecord);
 }
 
 } // namespace moltrax

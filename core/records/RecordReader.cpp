@@ -1,9 +1,11 @@
 #include "core/records/RecordReader.h"
 
+#include "core/records/FileDescriptor.h"
 #include "core/records/TextEncoding.h"
 #include "core/records/WorkingFolder.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -18,49 +20,96 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
 bool isSeparator(char c)
 {
-    return c == ',' || c == '\r' || c == '\n';
+    return c == ',' || isLineEnd(c);
+}
+
+FileError tooLargeError(const std::filesystem::path &path)
+{
+    return {path, "File too large for a record file (over " + std::to_string(maxRecordFileBytes >> 20) + " MiB)"};
 }
 
 std::expected<std::string, FileError> readAll(const std::filesystem::path &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // O_NONBLOCK: opening a pipe that nobody writes to would otherwise wait for a writer forever.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
         return std::unexpected(fileErrorFromErrno(path, errno));
     struct stat info {};
-    int error = 0;
-    if (::fstat(fd, &info) != 0)
-        error = errno;
-    else if (S_ISDIR(info.st_mode))
-        error = EISDIR;
+    if (::fstat(file.get(), &info) != 0)
+        return std::unexpected(fileErrorFromErrno(path, errno));
+    if (S_ISDIR(info.st_mode))
+        return std::unexpected(fileErrorFromErrno(path, EISDIR));
+    // A pipe may never end and a device may never stop giving bytes (/dev/zero).
+    if (!S_ISREG(info.st_mode))
+        return std::unexpected(FileError{path, "Not a regular file"});
+    if (static_cast<std::uintmax_t>(info.st_size) > maxRecordFileBytes)
+        return std::unexpected(tooLargeError(path));
+
     std::string bytes;
-    if (error == 0 && S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
-    while (error == 0) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
         if (count > 0)
             bytes.append(buffer, static_cast<std::size_t>(count));
         else if (count == 0)
             break;
         else if (errno != EINTR)
-            error = errno;
+            return std::unexpected(fileErrorFromErrno(path, errno));
+        // The size was checked before reading, but a file can grow while it is read.
+        if (bytes.size() > maxRecordFileBytes)
+            return std::unexpected(tooLargeError(path));
     }
-    ::close(fd);
-    if (error != 0)
-        return std::unexpected(fileErrorFromErrno(path, error));
     return bytes;
+}
+
+// Where the data ends: after the last field and the line end that closes it. Blank lines and a Ctrl-Z after that
+// are no data, and cutting them off here keeps end of file true once the last field is read.
+std::size_t dataEnd(std::string_view text)
+{
+    const auto last = text.find_last_not_of(" \t\r\n\x1A");
+    if (last == std::string_view::npos)
+        return 0;
+    std::size_t next = last + 1;
+    while (next < text.size() && isBlank(text[next]))
+        ++next;
+    if (next < text.size() && isLineEnd(text[next]))
+        return next + (text.substr(next).starts_with("\r\n") ? 2 : 1);
+    return last + 1;
 }
 
 } // namespace
 
+FileError outOfMemoryError(const std::filesystem::path &name)
+{
+    return fileErrorFromErrno(resolveName(name), ENOMEM);
+}
+
+RecordReader::RecordReader(std::string decodedText) : text(std::move(decodedText))
+{
+    text.resize(dataEnd(text));
+}
+
 std::expected<RecordReader, FileError> RecordReader::open(const std::filesystem::path &name)
 {
-    auto bytes = readAll(resolveName(name));
-    if (!bytes)
-        return std::unexpected(bytes.error());
-    return fromBytes(std::move(*bytes));
+    const auto path = resolveName(name);
+    try {
+        auto bytes = readAll(path);
+        if (!bytes)
+            return std::unexpected(bytes.error());
+        return fromBytes(std::move(*bytes));
+    } catch (const std::bad_alloc &) {
+        return std::unexpected(outOfMemoryError(path));
+    } catch (const std::length_error &) {
+        return std::unexpected(outOfMemoryError(path));
+    }
 }
 
 RecordReader RecordReader::fromBytes(std::string bytes)
@@ -84,6 +133,11 @@ std::size_t RecordReader::readFields(std::span<Value> targets)
 std::optional<Value> RecordReader::readField()
 {
     skipBlanks();
+    // An empty line is no record line; only a line end right after a comma stands for a field with no value.
+    while (atLineStart && position < text.size() && isLineEnd(text[position])) {
+        consumeSeparator();
+        skipBlanks();
+    }
     if (atEnd())
         return std::nullopt;
     switch (text[position]) {
@@ -91,7 +145,8 @@ std::optional<Value> RecordReader::readField()
     case '\r':
     case '\n':
         skipToNextField();
-        return Value();
+        // Built in place: moving an empty Value into the optional made GCC 12 warn, wrongly, under the sanitizers.
+        return std::optional<Value>(std::in_place);
     case '"':
         return readQuoted();
     case '#':
@@ -173,11 +228,16 @@ void RecordReader::skipToNextField()
 {
     while (position < text.size() && !isSeparator(text[position]))
         ++position;
-    if (position >= text.size())
-        return;
-    if (text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n')
+    if (position < text.size())
+        consumeSeparator();
+}
+
+void RecordReader::consumeSeparator()
+{
+    const char separator = text[position++];
+    if (separator == '\r' && position < text.size() && text[position] == '\n')
         ++position;
-    ++position;
+    atLineStart = separator != ',';
 }
 
 } // namespace moltrax

@@ -4,8 +4,13 @@
 #include "core/records/WorkingFolder.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -55,30 +60,126 @@ bool writeAll(int fd, std::string_view bytes, int &errorNumber)
     return true;
 }
 
-// A hidden name beside the target, made with O_EXCL so it is ours alone; created with 0666 so the umask gives
-// a new file its usual permissions.
-int createTemporary(const std::filesystem::path &finalPath, std::filesystem::path &temp, int &errorNumber)
+constexpr std::string_view randomLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t randomLength = 8;
+constexpr std::string_view temporarySuffix = ".tmp";
+constexpr std::size_t maxFileNameBytes = 255;
+
+std::uint64_t fnv1a(std::string_view bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+// The start of every temporary name of one file, up to its random part: ".bike.mtx.". A name too long to fit
+// the rest into a file name is cut at a character boundary and told apart from its look-alikes by a hash.
+std::string temporaryPrefix(const std::filesystem::path &finalPath)
+{
+    const std::string name = finalPath.filename().string();
+    constexpr std::size_t room = maxFileNameBytes - 2 - randomLength - temporarySuffix.size();
+    if (name.size() <= room)
+        return "." + name + ".";
+    constexpr std::size_t hashDigits = 16;
+    std::size_t cut = room - 1 - hashDigits;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    char hash[hashDigits + 1];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(name)));
+    return "." + name.substr(0, cut) + "~" + hash + ".";
+}
+
+bool isTemporaryName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + randomLength + temporarySuffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(temporarySuffix))
+        return false;
+    for (const char c : name.substr(prefix.size(), randomLength))
+        if (randomLetters.find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+// Removes what saves of this file left behind when they were cut short (a crash, a kill). A save in progress
+// holds a lock on its temporary file, and the lock dies with its process, so only abandoned files go. Tidying is
+// no part of the save: whatever fails here is left as it is.
+void removeLeftovers(const std::filesystem::path &folder, std::string_view prefix)
+{
+    DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// A hidden name beside the target, made with O_EXCL so it is ours alone, and locked for as long as we write it.
+int createTemporary(const std::filesystem::path &finalPath, mode_t mode, std::filesystem::path &temp, int &errorNumber)
 {
     static thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    // Long enough names still fit the 255-byte limit with the suffix.
-    const std::string base = finalPath.filename().string().substr(0, 200);
+    const std::string prefix = temporaryPrefix(finalPath);
     const auto folder = finalPath.has_parent_path() ? finalPath.parent_path() : std::filesystem::path(".");
+    removeLeftovers(folder, prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = "." + base + ".";
-        for (int i = 0; i < 8; ++i)
-            name.push_back(letters[random() % (sizeof letters - 1)]);
-        temp = folder / (name + ".tmp");
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST) {
-            errorNumber = errno;
-            return -1;
+        std::string name = prefix;
+        for (std::size_t i = 0; i < randomLength; ++i)
+            name.push_back(randomLetters[random() % randomLetters.size()]);
+        temp = folder / (name + std::string(temporarySuffix));
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno != EEXIST) {
+                errorNumber = errno;
+                return -1;
+            }
+            continue;
         }
+        // Another save's tidying may take the file in the moment before it is locked; then take another name.
+        // A file system without locks saves all the same.
+        struct stat info {};
+        const bool taken = (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
+                           (::fstat(fd, &info) == 0 && info.st_nlink == 0);
+        if (!taken)
+            return fd;
+        ::close(fd);
     }
     errorNumber = EEXIST;
     return -1;
+}
+
+// Gives the new file the old file's owner, group and mode. Bits that cannot be kept are never widened: mode bits
+// meant for a group the file no longer has are dropped, and when the mode cannot be set at all (a file system
+// without permissions) the copy keeps the owner-only mode it was created with.
+void keepAccess(int fd, const struct stat &old)
+{
+    mode_t mode = old.st_mode & 07777;
+    struct stat now {};
+    const bool known = ::fstat(fd, &now) == 0;
+    bool ownerKept = known && now.st_uid == old.st_uid;
+    bool groupKept = known && now.st_gid == old.st_gid;
+    // Owner first: changing it clears set-id bits that the mode then puts back.
+    if (!ownerKept || !groupKept) {
+        if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+            ownerKept = groupKept = true;
+        else if (!groupKept && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0)
+            groupKept = true;
+        // Only root may give a file away; anyone else saves a file that is then theirs, as editors do.
+    }
+    if (!ownerKept)
+        mode &= ~S_ISUID;
+    if (!groupKept)
+        mode &= ~(S_IRWXG | S_ISGID);
+    (void)::fchmod(fd, mode);
 }
 
 void syncFolder(const std::filesystem::path &folder)
@@ -130,17 +231,12 @@ std::expected<RecordWriter, FileError> RecordWriter::openOutput(const std::files
 
     std::filesystem::path temp;
     int errorNumber = 0;
-    const int fd = createTemporary(finalPath, temp, errorNumber);
+    // A new file gets the usual permissions through the umask; a copy of an old file starts owner-only.
+    const int fd = createTemporary(finalPath, exists ? 0600 : 0666, temp, errorNumber);
     if (fd < 0)
         return std::unexpected(fileErrorFromErrno(target, errorNumber));
-    if (exists) {
-        // Owner first: changing it clears set-id bits that the mode then puts back.
-        const bool sameOwner = info.st_uid == ::geteuid() && info.st_gid == ::getegid();
-        if (!sameOwner && ::fchown(fd, info.st_uid, info.st_gid) != 0) {
-            // Only root may give a file away; anyone else saves a file that is then theirs, as editors do.
-        }
-        (void)::fchmod(fd, info.st_mode & 07777);
-    }
+    if (exists)
+        keepAccess(fd, info);
     return RecordWriter(Mode::Replace, fd, target, finalPath, temp);
 }
 
@@ -149,9 +245,11 @@ std::expected<RecordWriter, FileError> RecordWriter::openAppend(const std::files
     const auto target = resolveName(name);
     if (target.empty())
         return std::unexpected(fileErrorFromErrno(target, ENOENT));
-    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // O_NONBLOCK: a pipe nobody reads from fails at once instead of hanging the program.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return std::unexpected(fileErrorFromErrno(target, errno));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
@@ -170,7 +268,7 @@ RecordWriter::RecordWriter(RecordWriter &&other) noexcept
 RecordWriter &RecordWriter::operator=(RecordWriter &&other) noexcept
 {
     if (this != &other) {
-        (void)close();
+        release(); // what was written here is never committed by being replaced
         mode = other.mode;
         fd = std::exchange(other.fd, -1);
         target = std::move(other.target);
@@ -183,7 +281,7 @@ RecordWriter &RecordWriter::operator=(RecordWriter &&other) noexcept
 
 RecordWriter::~RecordWriter()
 {
-    (void)close();
+    release();
 }
 
 std::string RecordWriter::formatLine(std::span<const Value> values)
@@ -215,7 +313,7 @@ std::expected<void, FileError> RecordWriter::writeLine(std::initializer_list<Val
     return writeLine(std::span<const Value>(values.begin(), values.size()));
 }
 
-std::expected<void, FileError> RecordWriter::close()
+std::expected<void, FileError> RecordWriter::commit()
 {
     if (failure)
         return std::unexpected(*failure);
@@ -260,7 +358,7 @@ std::expected<void, FileError> replaceFile(const std::filesystem::path &name, st
     for (const auto &line : lines)
         if (auto written = writer->writeLine(line); !written)
             return written;
-    return writer->close();
+    return writer->commit();
 }
 
 std::expected<void, FileError> appendLine(const std::filesystem::path &name, std::span<const Value> values)
@@ -270,7 +368,7 @@ std::expected<void, FileError> appendLine(const std::filesystem::path &name, std
         return std::unexpected(writer.error());
     if (auto written = writer->writeLine(values); !written)
         return written;
-    return writer->close();
+    return writer->commit();
 }
 
 } // namespace moltrax

@@ -15,13 +15,16 @@ namespace moltrax {
 
 // Writes record lines: fields separated by commas, each line ended by CR LF, text as UTF-8.
 //
-// A file opened for output is replaced atomically: the lines go to a hidden temporary file beside it, which
-// close() flushes to disk and renames over the old file, keeping its permission bits. Until then, and whenever
-// a write or the close fails, the old file stays whole and the temporary file is removed; a crash or a full disk
-// never leaves half a record, and a reader never sees a half-written file. A target that exists but is not a
-// regular file (a device, a pipe) is written directly instead: nothing may be renamed over it.
+// A file opened for output is replaced atomically, and only when told: the lines go to a hidden temporary file
+// beside it, which commit() flushes to disk and renames over the old file. A writer that ends without a
+// successful commit() (an early return, an exception, another writer moved over it) and a write or commit that
+// fails remove the temporary file and leave the old file whole; a crash or a full disk never leaves half a
+// record, and a reader never sees a half-written file. The new file keeps the old one's owner, group and mode
+// where it can, and is never left open to more people than the old one was. Opening for output also removes the
+// temporary files that earlier saves of the same file left behind when they were killed. A target that exists
+// but is not a regular file (a device, a pipe) is written directly instead: nothing may be renamed over it.
 //
-// A file opened for append gets each line at its end as it is written.
+// A file opened for append gets each line at its end as it is written; commit() closes it and reports the close.
 class RecordWriter {
 public:
     // A relative name resolves against the working folder. Errors name the target file, never a temporary one.
@@ -32,15 +35,14 @@ public:
     RecordWriter &operator=(RecordWriter &&other) noexcept;
     RecordWriter(const RecordWriter &) = delete;
     RecordWriter &operator=(const RecordWriter &) = delete;
-    // Closes as close() would and ignores the outcome: the end of a handler's scope is its "close all", and a
-    // handler that wants to know whether its save worked calls close() itself.
+    // Without a commit(), a replaced file stays as it was.
     ~RecordWriter();
 
-    // After a failed write, the writer is closed and every later write and close() returns that same error.
+    // After a failed write, the writer is closed and every later write and commit() returns that same error.
     std::expected<void, FileError> writeLine(std::span<const Value> values);
     std::expected<void, FileError> writeLine(std::initializer_list<Value> values);
-    // Commits a replaced file; closing a writer that is already closed changes nothing.
-    std::expected<void, FileError> close();
+    // Puts the lines in place and closes the file; committing a writer that is already closed changes nothing.
+    std::expected<void, FileError> commit();
 
     bool isOpen() const { return fd >= 0; }
 

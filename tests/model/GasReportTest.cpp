@@ -1,7 +1,7 @@
 #include "core/model/GasReport.h"
 #include "core/model/GasCalculation.h"
 #include "core/model/GasToolState.h"
-#include "model/FileSizeLimit.h"
+#include "records/FileSizeLimit.h"
 #include "records/RecordTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -137,6 +137,25 @@ TEST(ProjectFile, SevenFieldsFromEitherForm)
     EXPECT_EQ(fromShort->record, bike()) << "the custom fields of a short-form file come out empty";
 }
 
+TEST(ProjectFile, AFileEndedByCtrlZOrEmptyLinesReadsAsItsFields)
+{
+    const std::string endings[] = {"\x1A", "\r\n", "\r\n\x1A", "\r\n\r\n", "\x1A\r\n"};
+    for (const auto form : {ProjectForm::Short, ProjectForm::Long}) {
+        const ProjectRecord written = form == ProjectForm::Short ? bike() : customizedBike();
+        std::string line = formatProjectFile(written, form);
+        line.erase(line.size() - 2); // the CR LF comes with each ending
+        for (const std::string &ending : endings) {
+            SCOPED_TRACE(testing::PrintToString(ending));
+            TempFolder folder;
+            writeBytes(folder / "bike.mtx", line + ending);
+            const auto read = readProjectFile(folder / "bike.mtx", projectLongFieldCount);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->count, form == ProjectForm::Short ? 7u : 55u);
+            EXPECT_EQ(read->record, written);
+        }
+    }
+}
+
 TEST(ProjectFile, ShortAndDamagedFilesGiveWhatTheyHold)
 {
     struct Case {

@@ -1,7 +1,7 @@
 #include "core/model/ServiceAlert.h"
 #include "core/model/AlertCheck.h"
 #include "core/records/WorkingFolder.h"
-#include "model/FileSizeLimit.h"
+#include "records/FileSizeLimit.h"
 #include "records/RecordTestSupport.h"
 
 #include <fcntl.h>

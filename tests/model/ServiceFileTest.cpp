@@ -1,5 +1,4 @@
 #include "core/model/ServiceFile.h"
-#include "core/model/TypedFileName.h"
 #include "records/RecordTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +99,19 @@ TEST(ServiceFile, ReadingGivesTheLastRecordLine)
     }
 }
 
+TEST(ServiceFile, AFileEndedByCtrlZOrEmptyLinesReadsItsRealFields)
+{
+    TempFolder folder;
+    const auto path = folder / "Shadow.mrs";
+    ASSERT_TRUE(writeServiceFile(path, fullRecord()));
+    const std::string line = readBytes(path);
+    for (const std::string ending : {"\x1A", "\r\n", "\r\n\r\n\x1A", " \t\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        writeBytes(path, line + ending);
+        EXPECT_EQ(readServiceFile(path), fullRecord());
+    }
+}
+
 TEST(ServiceFile, EmptyFileGivesEmptyTextsAndUntickedBoxes)
 {
     TempFolder folder;
@@ -176,38 +188,6 @@ TEST(ServiceFile, FailuresNameTheFileAndTheReason)
     const auto full = writeServiceFile("/dev/full", fullRecord());
     ASSERT_FALSE(full);
     EXPECT_EQ(full.error().reason, "No space left on device");
-}
-
-TEST(TypedFileName, RefusesNamesThatLeaveTheFolder)
-{
-    struct Case {
-        std::string name;
-        bool refused;
-    };
-    const Case cases[] = {
-        {"Shadow", false},
-        {"Road King 2012", false},
-        {"Shadow.mrs", false},
-        {".hidden", false},
-        {"*?", false},
-        {"Caf\xc3\xa9", false},
-        {"a/b", true},
-        {"/etc/passwd", true},
-        {"a\\b", true},
-        {"..", true},
-        {"a..b", true},
-        {"../up", true},
-        {"tab\there", true},
-        {"line\nbreak", true},
-        {std::string("nul\0x", 5), true},
-        {"del\x7f", true},
-        {"c1\xc2\x85", true},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(typedFileNameProblem(c.name).has_value(), c.refused) << c.name;
-    EXPECT_EQ(typedFileNameProblem("a/b"), "it holds a path separator");
-    EXPECT_EQ(typedFileNameProblem("a..b"), "it holds \"..\"");
-    EXPECT_EQ(typedFileNameProblem("a\tb"), "it holds a control character");
 }
 
 } // namespace

@@ -3,7 +3,14 @@
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 
@@ -37,8 +44,20 @@ TEST(RecordReader, ReadsEachFieldByTheRules)
         {"empty text", "\"\",\"\"\r\n", {text(""), text("")}},
         {"two commas side by side", "1,,2\r\n", {num(1), none, num(2)}},
         {"comma before the line end", "1,\r\n", {num(1), none}},
-        {"an empty line", "1\r\n\r\n2\r\n", {num(1), none, num(2)}},
-        {"a line end alone", "\r\n", {none}},
+        {"an empty line is no record line", "1\r\n\r\n2\r\n", {num(1), num(2)}},
+        {"nor is a line of blanks", "1\r\n \t\n2\r\n", {num(1), num(2)}},
+        {"empty lines before the first", "\r\n\n\"a\"\r\n", {text("a")}},
+        {"a line end alone", "\r\n", {}},
+        {"empty lines at the end", "\"a\",1\r\n\r\n\r\n", {text("a"), num(1)}},
+        {"Ctrl-Z ends the file", "\"a\",1\r\n\x1A", {text("a"), num(1)}},
+        {"Ctrl-Z right after the last field", "\"a\",1\x1A", {text("a"), num(1)}},
+        {"Ctrl-Z before the last line end", "\"a\",1\x1A\r\n", {text("a"), num(1)}},
+        {"Ctrl-Z padding", "\"a\"\r\n\x1A\x1A\x1A", {text("a")}},
+        {"Ctrl-Z alone", "\x1A", {}},
+        {"a comma before the line end keeps its field before Ctrl-Z", "1,\r\n\x1A", {num(1), none}},
+        {"Ctrl-Z with data after it is an ordinary character",
+         "\"a\x1A\",\x1A,1\r\n",
+         {text("a\x1A"), text("\x1A"), num(1)}},
         {"midnight date", "#2012-08-11#\r\n", {date(2012, 8, 11)}},
         {"bare number and bare text are trimmed", "  42  ,\t hello world \t\r\n", {num(42), text("hello world")}},
         {"numbers",
@@ -75,8 +94,14 @@ TEST(RecordReader, ReadsEachFieldByTheRules)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         auto reader = RecordReader::fromBytes(c.bytes);
-        EXPECT_EQ(readAllFields(reader), c.expected);
-        EXPECT_TRUE(reader.atEnd());
+        // Read as the file readers do: until the end of file, which comes right after the last field.
+        std::vector<Value> fields;
+        while (!reader.atEnd()) {
+            auto field = reader.readField();
+            ASSERT_TRUE(field) << "a read before the end of file gets a field";
+            fields.push_back(std::move(*field));
+        }
+        EXPECT_EQ(fields, c.expected);
         EXPECT_EQ(reader.readField(), std::nullopt) << "a read after the end keeps failing";
     }
 }
@@ -132,10 +157,31 @@ TEST(RecordReader, ReadsAHugeFieldInOnePiece)
     EXPECT_EQ(readAllFields(bare), (std::vector{text(std::string(1 << 20, 'y')), num(2)}));
 }
 
-TEST(RecordReader, OpenFailsForWhatIsNotAReadableFile)
+// Opens on another thread, so that an open that waits can still be reported: after the timeout a writer comes
+// along, which frees an open waiting on a pipe.
+std::expected<RecordReader, FileError> openWithin(const std::filesystem::path &path, std::chrono::seconds timeout)
+{
+    auto opening = std::async(std::launch::async, [&] { return RecordReader::open(path); });
+    if (opening.wait_for(timeout) == std::future_status::timeout) {
+        ADD_FAILURE() << "opening " << path << " waited";
+        if (const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+            ::close(fd);
+    }
+    return opening.get();
+}
+
+TEST(RecordReader, OpenRefusesWhatIsNotARecordFileWithoutWaiting)
 {
     TempFolder folder;
     std::filesystem::create_directory(folder / "a folder");
+    ASSERT_EQ(::mkfifo((folder / "pipe.mrs").c_str(), 0600), 0);
+    {
+        // Sparse: the size is there, the disk space is not.
+        const int fd = ::open((folder / "huge.mrs").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(maxRecordFileBytes) + 1), 0);
+        ::close(fd);
+    }
     struct Case {
         const char *name;
         std::filesystem::path path;
@@ -145,14 +191,72 @@ TEST(RecordReader, OpenFailsForWhatIsNotAReadableFile)
         {"missing file", folder / "missing.mtx", "No such file or directory"},
         {"missing folder", folder / "nowhere" / "bike.mtx", "No such file or directory"},
         {"a folder", folder / "a folder", "Is a directory"},
+        {"a pipe without a writer", folder / "pipe.mrs", "Not a regular file"},
+        {"a device without end", "/dev/zero", "Not a regular file"},
+        {"a file larger than any record file", folder / "huge.mrs", "File too large for a record file (over 64 MiB)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        auto reader = RecordReader::open(c.path);
+        auto reader = openWithin(c.path, std::chrono::seconds(10));
         ASSERT_FALSE(reader);
         EXPECT_EQ(reader.error(), (FileError{c.path, c.reason}));
     }
 }
+
+// Address space limits and the sanitizers' shadow memory do not mix.
+#if !defined(__SANITIZE_ADDRESS__)
+// The private writable memory of this process, as RLIMIT_DATA counts it.
+rlim_t dataBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;) {
+        rlim_t kilobytes = 0;
+        if (key == "VmData:" && status >> kilobytes)
+            return kilobytes << 10;
+    }
+    return 0;
+}
+
+TEST(RecordReader, RunningOutOfMemoryIsAnErrorNotTheEnd)
+{
+    TempFolder folder;
+    // Windows-1252 takes more room once decoded: the open runs out. Valid UTF-8 opens, and its one huge field
+    // runs out when the parse copies it. Written a piece at a time: memory this process freed and kept would
+    // give the child room beyond its limit.
+    const auto write = [&](const char *name, const char *start, char filler, const char *end) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out << start;
+        const std::string piece(1 << 16, filler);
+        for (int i = 0; i < 24 * 16; ++i)
+            out << piece;
+        out << end;
+    };
+    write("decoded.mrs", "", '\xE9', "");
+    write("copied.mrs", "\"", 'x', "\"\r\n");
+    for (const char *name : {"decoded.mrs", "copied.mrs"}) {
+        SCOPED_TRACE(name);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The data limit, unlike the address space limit, also covers heaps that other threads' arenas
+            // reserved earlier and the allocator falls back on.
+            const rlim_t room = dataBytes() + (32 << 20);
+            const rlimit limit{room, room};
+            ::setrlimit(RLIMIT_DATA, &limit);
+            const FileError outOfMemory{folder / name, "Cannot allocate memory"};
+            if (name == std::string_view("decoded.mrs")) {
+                const auto opened = RecordReader::open(folder / name);
+                ::_exit(!opened && opened.error() == outOfMemory ? 0 : 1);
+            }
+            const auto read = readRecordFile(folder / name, [](RecordReader &reader) { return reader.readField(); });
+            ::_exit(!read && read.error() == outOfMemory ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+}
+#endif
 
 } // namespace
 } // namespace moltrax

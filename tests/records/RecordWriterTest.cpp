@@ -1,11 +1,20 @@
+#include "FileSizeLimit.h"
 #include "RecordTestSupport.h"
 
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace moltrax {
@@ -59,7 +68,7 @@ TEST(RecordWriter, LinesWrittenReadBackInPlace)
         ASSERT_TRUE(writer);
         ASSERT_TRUE(writer->writeLine(first));
         ASSERT_TRUE(writer->writeLine(second));
-        ASSERT_TRUE(writer->close());
+        ASSERT_TRUE(writer->commit());
     }
     EXPECT_EQ(readBytes(folder / "bike.mtx"),
               "\" a, \"\"b\"\"\r\nc \",,1,#2012-08-11#,\"\"\r\n-7,#2012-08-11 23:59:59#\r\n");
@@ -81,7 +90,7 @@ TEST(RecordWriter, OutputClosedWithoutAWriteLeavesAnEmptyFile)
         SCOPED_TRACE(name);
         auto writer = RecordWriter::openOutput(folder / name);
         ASSERT_TRUE(writer);
-        ASSERT_TRUE(writer->close());
+        ASSERT_TRUE(writer->commit());
         EXPECT_EQ(std::filesystem::file_size(folder / name), 0u);
         auto reader = RecordReader::open(folder / name);
         ASSERT_TRUE(reader);
@@ -104,18 +113,190 @@ TEST(RecordWriter, ReplacingKeepsTheOldPermissionsAndTheLink)
     EXPECT_EQ(folder.names(), (std::set<std::string>{"bike.mtx", "link.mtx"}));
 }
 
-TEST(RecordWriter, OldFileStaysUntilTheReplacementIsClosed)
+TEST(RecordWriter, OldFileStaysUntilTheReplacementIsCommitted)
 {
     TempFolder folder;
     writeBytes(folder / "bike.mtx", "\"old\"\r\n");
-    {
-        auto writer = RecordWriter::openOutput(folder / "bike.mtx");
-        ASSERT_TRUE(writer);
-        ASSERT_TRUE(writer->writeLine({text("new")}));
-        EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"old\"\r\n") << "a reader never sees half a file";
-    } // leaving the scope commits, as a handler's close-all does
+    auto writer = RecordWriter::openOutput(folder / "bike.mtx");
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->writeLine({text("new")}));
+    EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"old\"\r\n") << "a reader never sees half a file";
+    ASSERT_TRUE(writer->commit());
     EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"new\"\r\n");
     EXPECT_EQ(folder.names(), std::set<std::string>{"bike.mtx"});
+    EXPECT_TRUE(writer->commit()) << "a second commit changes nothing";
+}
+
+// Opens a replacement of `path` and writes a few lines into it, as a handler would before its early return.
+RecordWriter startReplacing(const std::filesystem::path &path)
+{
+    auto writer = RecordWriter::openOutput(path);
+    EXPECT_TRUE(writer);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(writer->writeLine({text("half"), num(i)}));
+    return std::move(*writer);
+}
+
+TEST(RecordWriter, AWriterLeftWithoutCommitLeavesTheOldFileWhole)
+{
+    const std::string old = "\"2012\",\"Make\",\"Model\",\"N/A\",\"N/A\",,#2012-08-11 14:03:27#\r\n";
+    struct Case {
+        const char *name;
+        void (*leave)(const std::filesystem::path &);
+    };
+    const Case cases[] = {
+        {"an early return", [](const std::filesystem::path &path) { auto writer = startReplacing(path); }},
+        {"an exception",
+         [](const std::filesystem::path &path) {
+             try {
+                 auto writer = startReplacing(path);
+                 throw std::runtime_error("the handler failed");
+             } catch (const std::runtime_error &) {
+             }
+         }},
+        {"another writer moved over it",
+         [](const std::filesystem::path &path) {
+             auto writer = startReplacing(path);
+             writer = startReplacing(path.parent_path() / "other.mtx");
+             EXPECT_TRUE(writer.commit());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        writeBytes(folder / "bike.mtx", old);
+        c.leave(folder / "bike.mtx");
+        EXPECT_EQ(readBytes(folder / "bike.mtx"), old);
+        for (const auto &name : folder.names())
+            EXPECT_FALSE(name.starts_with(".")) << name << ": no temporary file is left";
+    }
+}
+
+// Runs `save` in a child process and gives its exit status; the child ends without running a destructor, as a
+// killed program does.
+template <class Save> int inChild(Save save)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(save());
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Makes these system calls fail with EPERM in this process from now on, as a file system without owners or
+// permissions fails them.
+bool denySystemCalls(const std::vector<long> &calls)
+{
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST(RecordWriter, ReplacingNeverOpensTheFileToMorePeople)
+{
+    constexpr uid_t someoneElse = 4242;
+    struct Case {
+        const char *name;
+        bool ownedBySomeoneElse; // only root can set this up
+        std::vector<long> denied;
+        mode_t old, expected;
+    };
+    const Case cases[] = {
+        {"the mode is kept", false, {}, 0604, 0604},
+        {"a mode that cannot be set leaves the file owner-only", false, {__NR_fchmod}, 0644, 0600},
+        {"the owner and group are given back", true, {}, 0640, 0640},
+        {"a group that cannot be kept takes its bits along", true, {__NR_fchown}, 0664, 0604},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ownedBySomeoneElse && ::geteuid() != 0)
+            continue;
+        TempFolder folder;
+        const auto path = folder / "bike.mtx";
+        writeBytes(path, "\"old\"\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), c.old), 0);
+        if (c.ownedBySomeoneElse) {
+            ASSERT_EQ(::chown(path.c_str(), someoneElse, someoneElse), 0);
+        }
+        const int saved = inChild([&] {
+            if (!denySystemCalls(c.denied))
+                return 2;
+            return replaceFile(path, std::vector<std::vector<Value>>{{text("new")}}) ? 0 : 1;
+        });
+        if (saved == 2)
+            GTEST_SKIP() << "no system call filter here";
+        ASSERT_EQ(saved, 0);
+        EXPECT_EQ(readBytes(path), "\"new\"\r\n");
+        EXPECT_EQ(permissionBits(path), c.expected);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        const bool givenBack = c.ownedBySomeoneElse && c.denied.empty();
+        EXPECT_EQ(info.st_uid, givenBack ? someoneElse : ::geteuid());
+        EXPECT_EQ(info.st_gid, givenBack ? someoneElse : ::getegid());
+    }
+}
+
+// Each path gets a temporary file left behind, as a save killed midway leaves it; returns the names that came.
+std::set<std::string> leaveInterruptedSaves(const TempFolder &folder, const std::vector<std::filesystem::path> &paths)
+{
+    const auto before = folder.names();
+    const int status = inChild([&] {
+        std::vector<RecordWriter> writers;
+        for (const auto &path : paths) {
+            auto writer = RecordWriter::openOutput(path);
+            if (!writer || !writer->writeLine({text("interrupted")}))
+                return 1;
+            writers.push_back(std::move(*writer));
+        }
+        ::_exit(0); // before the writers' destructors could tidy up
+    });
+    EXPECT_EQ(status, 0);
+    std::set<std::string> left;
+    std::ranges::set_difference(folder.names(), before, std::inserter(left, left.end()));
+    EXPECT_EQ(left.size(), paths.size());
+    return left;
+}
+
+TEST(RecordWriter, ASaveRemovesWhatInterruptedSavesOfThatFileLeftBehind)
+{
+    TempFolder folder;
+    // Names so long that their temporary names are cut short, and differ only after the cut.
+    const std::string longName = std::string(240, 'x') + "A.mtx";
+    const std::string longLookalike = std::string(240, 'x') + "B.mtx";
+    for (const auto &name : {"bike.mtx", "other.mtx", longName.c_str(), longLookalike.c_str()})
+        writeBytes(folder / name, "\"old\"\r\n");
+    // A save still running keeps its file: it is not left behind.
+    auto running = RecordWriter::openOutput(folder / "bike.mtx");
+    ASSERT_TRUE(running);
+    ASSERT_TRUE(running->writeLine({text("running")}));
+    const auto bikeLeftovers = leaveInterruptedSaves(folder, {folder / "bike.mtx", folder / "bike.mtx"});
+    const auto longLeftovers = leaveInterruptedSaves(folder, {folder / longName});
+    leaveInterruptedSaves(folder, {folder / "other.mtx", folder / longLookalike});
+    // Names that only resemble a leftover of bike.mtx stay.
+    for (const auto &name : {"bike.mtx.AbCd1234.tmp", ".bike.mtx.AbCd123.tmp", ".bike.mtx.AbCd12345.tmp",
+                             ".bike.mtx.AbCd-234.tmp", ".bike.mtx.AbCd1234.tmp.keep", ".bike.mtxx.AbCd1234.tmp"})
+        writeBytes(folder / name, "keep");
+    std::filesystem::create_directory(folder / ".bike.mtx.Folder12.tmp");
+    std::filesystem::create_symlink("bike.mtx", folder / ".bike.mtx.Link1234.tmp");
+    auto expected = folder.names();
+    for (const auto &name : bikeLeftovers)
+        expected.erase(name);
+    for (const auto &name : longLeftovers)
+        expected.erase(name);
+
+    const std::vector<std::vector<Value>> lines = {{text("new")}};
+    ASSERT_TRUE(replaceFile(folder / "bike.mtx", lines));
+    ASSERT_TRUE(replaceFile(folder / longName, lines));
+    EXPECT_EQ(folder.names(), expected);
+    ASSERT_TRUE(running->commit()) << "the running save still ends well";
+    EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"running\"\r\n");
 }
 
 TEST(RecordWriter, ReplaceThatCannotStartNamesTheTargetAndWritesNothing)
@@ -157,28 +338,6 @@ TEST(RecordWriter, ReplaceInAReadOnlyFolderLeavesTheOldFile)
     EXPECT_EQ(readBytes(folder / "bike.mtx"), "\"old\"\r\n");
 }
 
-// Makes writes past `bytes` fail with EFBIG, the way a full disk fails them, even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*oldHandler)(int) = nullptr;
-};
-
 TEST(RecordWriter, ReplaceThatFailsMidwayLeavesTheOldFileWhole)
 {
     TempFolder folder;
@@ -191,7 +350,7 @@ TEST(RecordWriter, ReplaceThatFailsMidwayLeavesTheOldFileWhole)
         ASSERT_TRUE(writer);
         EXPECT_EQ(writer->writeLine({text(std::string(100, 'x'))}), std::unexpected(tooLarge));
         EXPECT_EQ(writer->writeLine({text("more")}), std::unexpected(tooLarge)) << "later writes do nothing";
-        EXPECT_EQ(writer->close(), std::unexpected(tooLarge)) << "the close still reports the failure";
+        EXPECT_EQ(writer->commit(), std::unexpected(tooLarge)) << "the close still reports the failure";
     }
     EXPECT_EQ(readBytes(folder / "bike.mtx"), old);
     EXPECT_EQ(folder.names(), std::set<std::string>{"bike.mtx"}) << "the temporary file is removed";
@@ -207,7 +366,7 @@ TEST(RecordWriter, FullDiskIsReportedForOutputAndAppend)
         auto writer = open(full);
         ASSERT_TRUE(writer) << "a device is opened in place";
         EXPECT_EQ(writer->writeLine({text("x"), num(1)}), std::unexpected(noSpace));
-        EXPECT_EQ(writer->close(), std::unexpected(noSpace));
+        EXPECT_EQ(writer->commit(), std::unexpected(noSpace));
     }
     EXPECT_EQ(appendLine(full, std::vector{text("x")}), std::unexpected(noSpace));
     EXPECT_TRUE(std::filesystem::is_character_file(full)) << "the device itself is never replaced";
@@ -224,7 +383,7 @@ TEST(RecordWriter, AppendAddsLinesAtTheEnd)
     ASSERT_TRUE(writer);
     ASSERT_TRUE(writer->writeLine({text("/bikes/two.mtx")}));
     EXPECT_EQ(readBytes(list), "\"/bikes/one.mtx\"\r\n\"/bikes/two.mtx\"\r\n") << "each line goes out at once";
-    ASSERT_TRUE(writer->close());
+    ASSERT_TRUE(writer->commit());
     EXPECT_EQ(folder.names(), std::set<std::string>{"metafiles.paj"});
 }
 

@@ -177,6 +177,12 @@ TEST_F(ServiceManager, RefusedNewServiceFileChangesNothing)
         {"back\\slash", unusable.arg("back\\slash", "it holds a path separator")},
         {"..", unusable.arg("..", "it holds \"..\"")},
         {"tab\there", unusable.arg("tab\there", "it holds a control character")},
+        {".", unusable.arg(".", "it is only \".\"")},
+        {"   ", unusable.arg("   ", "it holds only blanks")},
+        {"gpj\u202E.exe",
+         unusable.arg("gpj\u202E.exe", "it holds an invisible or direction-changing character (U+202E)")},
+        {QString(252, 'x'), unusable.arg(QString(252, 'x'), "it is too long: with \".mrs\" added it takes 256 bytes, "
+                                                            "and a file name may take at most 255")},
     };
     for (const Case &c : cases) {
         createFile(c.answer);

@@ -62,6 +62,7 @@ void GuideWindow::buildUi()
 
     text = new QPlainTextEdit(this);
     text->setObjectName(QString::fromLatin1(guide.textBox));
+    text->setAccessibleName(QString::fromLatin1(guide.title));
     text->setGeometry(twipsRect(0, 0, 7455, guide.textHeight));
     QPalette textColours = text->palette();
     textColours.setColor(QPalette::Base, rgb(255, 255, 128));
@@ -81,6 +82,7 @@ void GuideWindow::buildUi()
 
     picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setAccessibleName(QStringLiteral("Troubleshooting"));
     picture->setGeometry(twipsRect(guide.pictureLeft, guide.pictureTop, 1095, 495));
     picture->setStyleSheet(QStringLiteral("background: black;"));
     picture->setAlignment(Qt::AlignCenter);

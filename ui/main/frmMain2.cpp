@@ -1,10 +1,13 @@
 #include "ui/main/frmMain2.h"
 
+#include "core/model/AlertCheck.h"
 #include "core/model/ProjectFile.h"
 #include "core/records/FileOps.h"
 #include "ui/main/MainState.h"
 #include "ui/main/ProjectBindings.h"
+#include "ui/platform/AlertWindow.h"
 #include "ui/platform/Artwork.h"
+#include "ui/platform/ChatHelp.h"
 #include "ui/platform/FileErrorText.h"
 #include "ui/platform/Fonts.h"
 #include "ui/platform/MoltraxFolder.h"
@@ -16,6 +19,7 @@
 #include "ui/platform/WindowRegistry.h"
 #include "ui/state/OpenProject.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -100,6 +104,7 @@ void frmMain2::buildUi()
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(QStringLiteral("Moltrax"));
     Picture1->setGeometry(rect());
     Picture1->setScaledContents(true);
     Picture1->setPixmap(artwork(QStringLiteral("background.svg"), size()));
@@ -140,6 +145,7 @@ void frmMain2::buildUi()
 
     SSTab1 = new QTabWidget(Picture1);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setAccessibleName(QStringLiteral("Motorcycle projects"));
     SSTab1->setGeometry(twipsRect(240, 1200, 15015, 8415));
     SSTab1->tabBar()->setFont(designFont(QStringLiteral("MS Serif"), 13.5, true));
     SSTab1->tabBar()->setDrawBase(false);
@@ -231,6 +237,7 @@ QWidget *frmMain2::buildCurrentTab()
 
     Picture2 = new QLabel(page);
     Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setAccessibleName(QStringLiteral("Project picture"));
     Picture2->setGeometry(QRect(QPoint(264, 8), QSize(twips(10935), twips(7695))));
     Picture2->setScaledContents(true);
     Picture2->setPixmap(defaultPicture());
@@ -294,6 +301,7 @@ QWidget *frmMain2::buildNewTab()
 
     Picture3 = new QLabel(page);
     Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setAccessibleName(QStringLiteral("Project picture"));
     Picture3->move(420, 8);
     Picture3->setPixmap(defaultPicture());
     Picture3->adjustSize();
@@ -303,7 +311,8 @@ QWidget *frmMain2::buildNewTab()
 
 void frmMain2::formLoad()
 {
-    state.startFolder = toQ(moltraxFolder());
+    alertFolder = moltraxFolder();
+    state.startFolder = toQ(alertFolder);
     state.cdlCommon.initDir = state.startFolder;
     // The chat page is fetched once the window has painted, so start-up does not wait for the web engine.
     if (platform().anotherInstanceRunning()) {
@@ -354,6 +363,30 @@ void frmMain2::saveEnablingRule()
 void frmMain2::Timer1_Timer()
 {
     saveEnablingRule();
+    alertCheck();
+}
+
+void frmMain2::alertCheck()
+{
+    // A modeless window cannot be shown while another window is modal; the next tick after it closes shows it.
+    if (QApplication::activeModalWidget())
+        return;
+    const QDate today = platform().today();
+    const std::chrono::year_month_day day{std::chrono::year(today.year()),
+                                          std::chrono::month(static_cast<unsigned>(today.month())),
+                                          std::chrono::day(static_cast<unsigned>(today.day()))};
+    const std::optional<ServiceAlert> due = dueServiceAlert(alertFolder, day);
+    if (!due)
+        return;
+    Form *form = registry().load(WindowId::frmServiceDate);
+    auto *alertWindow = dynamic_cast<AlertWindow *>(form);
+    if (!alertWindow)
+        return;
+    alertWindow->showDueAlert(fromStored(serviceAlertText(*due)));
+    // A window already up is left where it is: showing it again would take the keyboard from the window the user
+    // is typing in, ten times a second.
+    if (!form->isVisible())
+        registry().show(WindowId::frmServiceDate);
 }
 
 void frmMain2::cmdMaint_Click()

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
 #include <optional>
 
 namespace moltrax {
@@ -22,10 +23,6 @@ struct ProjectRecord;
 struct MainState;
 struct OpenProject;
 class WebView;
-
-// The address of the chat help page. The host sits under a reserved domain so no user's traffic reaches a
-// stranger's site.
-inline const QString chatHelpUrl = QStringLiteral("https://chat.moltrax.invalid/chathelp/default.asp");
 
 class frmMain2 final : public Form {
     Q_OBJECT
@@ -64,6 +61,8 @@ private:
     QWidget *buildCurrentTab();
     QWidget *buildNewTab();
     void saveEnablingRule();
+    // Brings up the alert window on the stored alert's day; runs on every tick of Timer1.
+    void alertCheck();
     void createChatView();
 
     // Sets the start folder, flags, size limit, filter and title before each of the window's dialogs.
@@ -135,6 +134,9 @@ private:
 
     QLineEdit *txtHoldName = nullptr;
     QTimer *Timer1 = nullptr;
+
+    // The Moltrax folder, found (and made) once at load, so the alert check ten times a second makes nothing.
+    std::filesystem::path alertFolder;
 };
 
 } // namespace moltrax

@@ -21,7 +21,11 @@ QString substitute(const QString &family)
         return family;
     if (family == "Times New Roman" || family == "MS Serif")
         return pick({"Liberation Serif", "DejaVu Serif", "Serif"});
-    // "MS Sans Serif", "Nina" and anything else: a plain sans face.
+    // "Nina" is a narrow face: a plain sans face would not fit the labels drawn for it.
+    if (family == "Nina")
+        return pick(
+            {"Liberation Sans Narrow", "DejaVu Sans Condensed", "Liberation Sans", "DejaVu Sans", "Sans Serif"});
+    // "MS Sans Serif" and anything else: a plain sans face.
     return pick({"Liberation Sans", "DejaVu Sans", "Sans Serif"});
 }
 

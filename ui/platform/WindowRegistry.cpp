@@ -1,5 +1,6 @@
 #include "ui/platform/WindowRegistry.h"
 
+#include "ui/platform/Accessibility.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Twips.h"
 
@@ -50,6 +51,7 @@ Form *WindowRegistry::load(WindowId id)
     Form *form = factory->second(*this);
     order.append(form);
     form->formLoad();
+    nameControls(form);
     return form;
 }
 

@@ -176,6 +176,7 @@ void frmService::buildUi()
 
     Picture4 = new ClickLabel(client);
     Picture4->setObjectName(QStringLiteral("Picture4"));
+    Picture4->setAccessibleName(QStringLiteral("About the service manager"));
     Picture4->setGeometry(twipsRect(10920, 120, 495, 495));
     Picture4->setScaledContents(true);
     Picture4->setPixmap(artwork(QStringLiteral("wrench.svg"), Picture4->size()));
@@ -310,7 +311,7 @@ void frmService::mnuCreateServiceFileFirst_Click()
         return;
     }
     // The name is joined to the service folder, so it must not reach outside it.
-    if (const auto problem = typedFileNameProblem(toStd(answer))) {
+    if (const auto problem = typedFileNameProblem(toStd(answer), serviceFileExtension)) {
         platform().message(QStringLiteral("The name \"%1\" cannot be used for a service file because %2. No file was "
                                           "created.")
                                .arg(answer, toQ(*problem)));

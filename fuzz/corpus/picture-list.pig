@@ -1,0 +1,2 @@
+"/home/joe/Pictures/fxr.png"
+"C:\Pictures\after.jpg"

@@ -1,0 +1,352 @@
+#include "support/Drive.h"
+#include "support/ScriptedPlatform.h"
+#include "support/WindowFixture.h"
+#include "ui/platform/ChatHelp.h"
+#include "ui/platform/Text.h"
+#include "ui/platform/WindowRegistry.h"
+#include "ui/service/ReportArea.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+
+#include <fstream>
+
+// Texts in failure reports as text rather than bytes.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+using namespace moltrax;
+using namespace moltrax::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString nameInUse = "Sorry that file name is currently in use so try a different name instead.";
+
+std::string readBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::string headLines = "\"                        Average Miles Per Gallon Report\",\" 8/11/2012\"\r\n"
+                              "\"              \"\r\n";
+const std::string initialBoxLines = "\"65000\"\r\n\"65100\"\r\n\"10.38\"\r\n";
+// The file as the example shows it: the initial boxes after Calculate on 11 August 2012.
+const std::string calculatedReport = headLines +
+                                     "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
+                                     "\"9\",\"mpg\"\r\n" +
+                                     initialBoxLines;
+const std::string uncalculatedReport = headLines +
+                                       "\"The calculated average miles per gallon of gas for \",,\" miles is\"\r\n"
+                                       ",\"mpg\"\r\n" +
+                                       initialBoxLines;
+
+class GasTool : public WindowFixture {
+protected:
+    GasTool() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~GasTool() override { QLocale::setDefault(savedLocale); }
+
+    void SetUp() override
+    {
+        platform.setNow(QDateTime(QDate(2012, 8, 11), QTime(10, 0)));
+        reopen();
+    }
+
+    void reopen()
+    {
+        registry.unload(WindowId::frmTrip);
+        settle();
+        w = open(WindowId::frmTrip);
+        ASSERT_NE(w, nullptr);
+    }
+
+    ReportArea *area() const { return control<ReportArea>(w, "picTable"); }
+    QStringList report() const { return area()->lines(); }
+    QString box(const char *name) const { return control<QLineEdit>(w, name)->text(); }
+    QStringList boxes() const
+    {
+        return {box("txtFirstOdometerReading"), box("txtSecondOdometerReading"), box("txtGasgallons")};
+    }
+    void fill(const QString &first, const QString &second, const QString &gallons)
+    {
+        type(w, "txtFirstOdometerReading", first);
+        type(w, "txtSecondOdometerReading", second);
+        type(w, "txtGasgallons", gallons);
+    }
+
+    void save(const fs::path &path)
+    {
+        platform.answerFile(toQ(path));
+        trigger(w, "mnuSaveReport");
+    }
+    void openReport(const fs::path &path)
+    {
+        platform.answerFile(toQ(path));
+        trigger(w, "mnuOpenFile");
+    }
+    void deleteReport(bool yes)
+    {
+        yes ? platform.answerYes() : platform.answerNo();
+        trigger(w, "mnuDeleteReport");
+    }
+
+    fs::path dir() const { return home.work(); }
+
+    QLocale savedLocale;
+    QWidget *w = nullptr;
+};
+
+TEST_F(GasTool, OpensWithTheInitialBoxesAnEmptyReportAndTheChatPage)
+{
+    EXPECT_EQ(w->windowTitle(), "Today's Date Is: 8/11/2012");
+    EXPECT_EQ(boxes(), QStringList({"65000", "65100", "10.38"}));
+    EXPECT_TRUE(report().isEmpty());
+    QStringList menus;
+    for (QAction *menu : control<QMenuBar>(w, "menuBar")->actions())
+        menus << menu->objectName() + "=" + menu->text();
+    EXPECT_EQ(menus,
+              QStringList({"mnuOpenFile=&Open File", "mnuSaveReport=&Save Report", "mnuDeleteReport=&Delete Report"}));
+    auto *web = control<RecordingWebView>(w, "WebBrowser1");
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->visited, QList<QUrl>({QUrl(chatHelpUrl)}));
+    EXPECT_EQ(control<QLabel>(w, "Label1")->text(), "Motorcycle Maintenance Talk");
+
+    EXPECT_EQ(w->focusWidget(), area());
+    const QStringList tabbed = {
+        "picTable", "txtSecondOdometerReading", "txtGasgallons", "txtFirstOdometerReading", "Command1", "WebBrowser1",
+        "Command2"};
+    QStringList order;
+    QWidget *next = area();
+    do {
+        if (tabbed.contains(next->objectName()))
+            order << next->objectName();
+        next = next->nextInFocusChain();
+    } while (next != area());
+    EXPECT_EQ(order, tabbed);
+    EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(64, 64, 64));
+}
+
+TEST_F(GasTool, CalculateDrawsTheMileageRoundedDown)
+{
+    struct Case {
+        const char *name;
+        QString first, second, gallons;
+        QString fourthLine;
+        QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    };
+    const QString lead = "The calculated average miles per gallon of gas for ";
+    const Case cases[] = {
+        {"initial values", "65000", "65100", "10.38", lead + "100 miles is: 9mpg"},
+        {"no gallons", "65000", "65100", "0", lead + "100 miles is: 0mpg"},
+        {"empty gallons", "65000", "65100", "", lead + "100 miles is: 0mpg"},
+        {"gallons no number", "65000", "65100", "abc", lead + "100 miles is: 0mpg"},
+        {"readings swapped", "65100", "65000", "10.38", lead + "-100 miles is: -10mpg"},
+        {"a comma ends the number", "65,000", "65100", "10.38", lead + "65035 miles is: 6265mpg"},
+        {"blanks inside", " 6 5 0 0 0 ", "65100", "1e1", lead + "100 miles is: 10mpg"},
+        {"user's decimal comma", "0", "99.5", "10", lead + "99,5 miles is: 9mpg", QLocale(QLocale::German)},
+    };
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.locale);
+        fill(c.first, c.second, c.gallons);
+        click(w, "Command1");
+        EXPECT_EQ(report(), QStringList({" \t        Average Miles Per Gallon Report", "", "", c.fourthLine}))
+            << c.name;
+    }
+    // The title stands in the second print zone, 14 columns from the left edge.
+    EXPECT_EQ(area()->pieceLefts(0), QList<int>({0, area()->zoneWidth()}));
+    EXPECT_EQ(area()->zoneWidth(), 14 * QFontMetrics(area()->font()).averageCharWidth());
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(GasTool, SaveReportWritesTheSevenLinesWithTheLastCalculation)
+{
+    save(dir() / "before.gas");
+    EXPECT_EQ(readBytes(dir() / "before.gas"), uncalculatedReport);
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_TRUE(platform.dialogs[0].save);
+    EXPECT_EQ(platform.dialogs[0].title, "Save Motorcycle Project As");
+    EXPECT_EQ(platform.dialogs[0].filter, "Moltrax Motorcycle  Files (*.gas)|*.gas|");
+    EXPECT_EQ(platform.dialogs[0].initDir, "");
+    EXPECT_EQ(platform.messageTexts(), QStringList({"Your file was saved"}));
+
+    click(w, "Command1");
+    const QStringList drawn = report();
+    save(dir() / "after.gas");
+    EXPECT_EQ(readBytes(dir() / "after.gas"), calculatedReport);
+    EXPECT_EQ(report(), drawn);
+    EXPECT_EQ(w->windowTitle(), "Today's Date Is: 8/11/2012");
+
+    // The calculation is the last one made, not what the boxes hold now; no extension is added to a typed name.
+    click(w, "Command2");
+    EXPECT_EQ(boxes(), QStringList({"", "", ""}));
+    EXPECT_TRUE(report().isEmpty());
+    save(dir() / "cleared");
+    EXPECT_EQ(readBytes(dir() / "cleared"),
+              headLines + "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
+                          "\"9\",\"mpg\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
+    EXPECT_FALSE(fs::exists(dir() / "cleared.gas"));
+}
+
+TEST_F(GasTool, SaveRefusesANameInUseAndACancel)
+{
+    writeBytes(dir() / "taken.gas", "kept");
+    save(dir() / "taken.gas");
+    EXPECT_EQ(readBytes(dir() / "taken.gas"), "kept");
+    platform.answerCancel();
+    trigger(w, "mnuSaveReport");
+    EXPECT_EQ(platform.messageTexts(), QStringList({nameInUse, nameInUse}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir()), fs::directory_iterator()), 1) << "nothing written";
+}
+
+TEST_F(GasTool, OpenFileDrawsTheReportWithoutTouchingTheBoxes)
+{
+    click(w, "Command1");
+    save(dir() / "trip.gas");
+    fill("1", "2", "3");
+    openReport(dir() / "trip.gas");
+    EXPECT_EQ(w->windowTitle(), "       trip.gas");
+    EXPECT_EQ(
+        report(),
+        QStringList({"              Average Miles Per Gallon of Gas Report", "              Report Date: 8/11/2012", "",
+                     "", "The calculated average miles per gallon of gas for ", "100\tmiles is      9\tmpg", "",
+                     "The calculation based on first odometer reading: 65000", "And the second odometer reading: 65100",
+                     "And your total gallons of gas purchased:10.38"}));
+    const int zone = area()->zoneWidth();
+    EXPECT_EQ(area()->pieceLefts(5), QList<int>({0, zone, 2 * zone}));
+    EXPECT_EQ(boxes(), QStringList({"1", "2", "3"}));
+    ASSERT_EQ(platform.dialogs.size(), 2u);
+    EXPECT_FALSE(platform.dialogs[1].save);
+    EXPECT_EQ(platform.dialogs[1].filter, "Gas Report Files (*.gas)|*.gas|");
+    EXPECT_EQ(platform.dialogs[1].title, "Save Motorcycle Project As") << "the title last set on this dialog";
+
+    // The boxes were not read back into the calculation either.
+    save(dir() / "again.gas");
+    EXPECT_NE(readBytes(dir() / "again.gas").find("\"100\",\" miles is\"\r\n\"9\",\"mpg\"\r\n\"1\"\r\n"),
+              std::string::npos);
+}
+
+TEST_F(GasTool, OpenFileShowsWhatEachKindOfFileHolds)
+{
+    writeBytes(dir() / "before.gas", uncalculatedReport);
+    writeBytes(dir() / "no-extension", calculatedReport);
+    openReport(dir() / "before.gas");
+    EXPECT_EQ(report()[5], "\tmiles is      \tmpg");
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.dialogs[0].title, "") << "no title set on this dialog yet";
+
+    openReport(dir() / "no-extension");
+    EXPECT_EQ(w->windowTitle(), "       no-extension");
+    EXPECT_EQ(report()[5], "100\tmiles is      9\tmpg");
+
+    openReport(dir() / "gone.gas");
+    EXPECT_EQ(w->windowTitle(), "       gone.gas");
+    EXPECT_TRUE(report().isEmpty());
+    EXPECT_EQ(platform.messageTexts(), QStringList({"No No"}));
+}
+
+TEST_F(GasTool, ACancelledOpenChangesNothing)
+{
+    writeBytes(dir() / "trip.gas", calculatedReport);
+    openReport(dir() / "trip.gas");
+    const QStringList drawn = report();
+    platform.answerCancel();
+    trigger(w, "mnuOpenFile");
+    EXPECT_EQ(w->windowTitle(), "       trip.gas");
+    EXPECT_EQ(report(), drawn);
+    EXPECT_TRUE(platform.messages.empty());
+    deleteReport(true);
+    EXPECT_FALSE(fs::exists(dir() / "trip.gas")) << "the report opened before the cancel is still current";
+}
+
+TEST_F(GasTool, DeleteReportDeletesTheReportLastOpenedAndClears)
+{
+    writeBytes(dir() / "trip.gas", calculatedReport);
+    writeBytes(dir() / "other.gas", calculatedReport);
+
+    deleteReport(true); // before any open: nothing to delete
+    EXPECT_EQ(boxes(), QStringList({"", "", ""}));
+    EXPECT_TRUE(fs::exists(dir() / "trip.gas"));
+    EXPECT_TRUE(fs::exists(dir() / "other.gas"));
+
+    openReport(dir() / "trip.gas");
+    fill("1", "2", "3");
+    deleteReport(false);
+    EXPECT_TRUE(fs::exists(dir() / "trip.gas"));
+    EXPECT_EQ(boxes(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(report().size(), 10);
+
+    deleteReport(true);
+    EXPECT_FALSE(fs::exists(dir() / "trip.gas"));
+    EXPECT_EQ(boxes(), QStringList({"", "", ""}));
+    EXPECT_TRUE(report().isEmpty());
+    EXPECT_EQ(w->windowTitle(), "       trip.gas");
+    ASSERT_EQ(platform.messages.size(), 3u);
+    for (const ShownMessage &m : platform.messages) {
+        EXPECT_EQ(m.text, "Do you want to permaintly delete the current record?");
+        EXPECT_EQ(m.style, MessageStyle::YesNoWarning);
+        EXPECT_EQ(m.title, "Please Reply");
+    }
+    deleteReport(true);
+    EXPECT_TRUE(fs::exists(dir() / "other.gas")) << "no report is current after a delete";
+}
+
+TEST_F(GasTool, TheCalculationAndTheCurrentReportSurviveAClose)
+{
+    click(w, "Command1");
+    writeBytes(dir() / "trip.gas", calculatedReport);
+    openReport(dir() / "trip.gas");
+    w->close();
+    EXPECT_FALSE(registry.isLoaded(WindowId::frmTrip));
+    reopen();
+    EXPECT_EQ(w->windowTitle(), "Today's Date Is: 8/11/2012");
+    EXPECT_EQ(boxes(), QStringList({"65000", "65100", "10.38"}));
+    EXPECT_TRUE(report().isEmpty());
+
+    save(dir() / "later.gas");
+    EXPECT_EQ(readBytes(dir() / "later.gas"), calculatedReport);
+    ASSERT_EQ(platform.dialogs.size(), 2u);
+    deleteReport(true);
+    EXPECT_FALSE(fs::exists(dir() / "trip.gas"));
+}
+
+TEST_F(GasTool, FailedSavesAndDeletesSaySoInsteadOfSuccess)
+{
+    struct Case {
+        const char *name;
+        fs::path target;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing folder", dir() / "gone" / "trip.gas", "No such file or directory"},
+        {"full disk", "/dev/full", "No space left on device"},
+    };
+    for (const Case &c : cases) {
+        platform.messages.clear();
+        save(c.target);
+        EXPECT_EQ(platform.messageTexts(),
+                  QStringList({"The file could not be saved:\n" + toQ(c.target) + "\n" + c.reason + "."}))
+            << c.name;
+        EXPECT_EQ(platform.lastMessage().title, "Moltrax Motorcycle Service Keeper");
+    }
+
+    // A report that is there but cannot be deleted, even by root.
+    platform.messages.clear();
+    openReport("/proc/self/mem");
+    platform.messages.clear();
+    deleteReport(true);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_TRUE(platform.lastMessage().text.startsWith("The file could not be deleted:\n/proc/self/mem\n"))
+        << platform.lastMessage().text.toStdString();
+    EXPECT_EQ(boxes(), QStringList({"", "", ""}));
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/platform/AlertWindow.h"
+#include "ui/platform/Form.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace moltrax {
+
+struct ServiceAlert;
+
+// The service alert window: sets, shows and deletes the one stored alert. The main window's alert check brings
+// it up by itself on the alert's day.
+class frmServiceDate final : public Form, public AlertWindow {
+    Q_OBJECT
+public:
+    explicit frmServiceDate(WindowRegistry &registry);
+
+    void showDueAlert(const QString &alertText) override;
+
+protected:
+    void formLoad() override;
+
+private slots:
+    void cmdSet_Click();
+    void Command2_Click();
+    void Command1_Click();
+    void cmdDeleteAlert_Click();
+
+private:
+    void buildUi();
+    // Reads the alert file and shows what it holds: the alert, "no alerts", or nothing new when only one of its
+    // two texts is filled.
+    void showAlertState();
+    void showAlert(const ServiceAlert &alert);
+
+    std::filesystem::path folder; // the Moltrax folder, where the alert files live
+
+    QLabel *Label1 = nullptr;
+    QComboBox *cboMonth = nullptr;
+    QComboBox *cboDay = nullptr;
+    QComboBox *cboYear = nullptr;
+    QLabel *Label2 = nullptr;
+    QPlainTextEdit *txtService = nullptr;
+    QPushButton *cmdSet = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QWidget *Line1 = nullptr;
+    QLabel *lblService = nullptr;
+    QPlainTextEdit *txtAlert = nullptr;
+    QPushButton *cmdDeleteAlert = nullptr;
+};
+
+} // namespace moltrax
