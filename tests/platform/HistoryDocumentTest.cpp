@@ -1,6 +1,6 @@
 #include "ui/platform/HistoryDocument.h"
 #include "core/model/ServiceHistory.h"
-#include "model/FileSizeLimit.h"
+#include "records/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "ui/platform/Text.h"
 
