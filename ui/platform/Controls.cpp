@@ -38,6 +38,13 @@ QWidget *makeLine(QWidget *parent, const QString &name, QRect place, const QColo
     return line;
 }
 
+void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 QString boxText(const QWidget *box)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(box))

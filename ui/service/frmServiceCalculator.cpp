@@ -1,6 +1,7 @@
 #include "ui/service/frmServiceCalculator.h"
 
 #include "core/model/ServiceSchedule.h"
+#include "ui/platform/Controls.h"
 #include "ui/platform/Fonts.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
@@ -18,13 +19,6 @@ const QString windowCaption = QString(61, QLatin1Char(' ')) + QStringLiteral("Se
 
 constexpr int clientWidth = 10140;
 constexpr int clientHeight = 10710;
-
-void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
 
 } // namespace
 

@@ -28,13 +28,6 @@ const QColor lightYellow(255, 255, 192);
 const QColor red(255, 0, 0);
 const QColor green(0, 255, 0);
 
-void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 // The month, day and year lists, in ascending order and never sorted again.
 QStringList numbers(int first, int last, int width)
 {

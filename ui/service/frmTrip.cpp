@@ -28,13 +28,6 @@ constexpr int clientHeight = 8730;
 
 const QColor darkGrey(64, 64, 64);
 
-void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 frmTrip::frmTrip(WindowRegistry &registry)
