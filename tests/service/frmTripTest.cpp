@@ -12,12 +12,6 @@
 
 #include <fstream>
 
-// Texts in failure reports as text rather than bytes.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 using namespace moltrax;
 using namespace moltrax::testing;
 namespace fs = std::filesystem;

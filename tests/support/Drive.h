@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+// Texts in failure reports as text rather than bytes.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace moltrax::testing {
 
 // Finds a control of a window by its name; fails the test when it is missing.

@@ -119,12 +119,7 @@ void frmCustom::buildUi()
     setFixedSize(twips(18840), twips(9540));
     setStyleSheet(QString::fromLatin1(customStyle));
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAccessibleName(QStringLiteral("Moltrax"));
-    Picture1->setGeometry(rect());
-    Picture1->setScaledContents(true);
-    Picture1->setPixmap(artwork(QStringLiteral("background.svg"), size()));
+    Picture1 = makeBackground(this);
 
     lblTheShop = makeLabel(Picture1, QStringLiteral("lblTheShop"),
                            QStringLiteral("STAGE UPGRADES AND GENERAL MOTORCYCLE CUSTOMIZING"),

@@ -102,12 +102,7 @@ void frmMain2::buildUi()
     setFixedSize(twips(15435), twips(9690));
     setStyleSheet(QString::fromLatin1(mainStyle));
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAccessibleName(QStringLiteral("Moltrax"));
-    Picture1->setGeometry(rect());
-    Picture1->setScaledContents(true);
-    Picture1->setPixmap(artwork(QStringLiteral("background.svg"), size()));
+    Picture1 = makeBackground(this);
     Picture1->installEventFilter(this);
 
     const QFont topFont = designFont(QStringLiteral("Times New Roman"), 18, true);

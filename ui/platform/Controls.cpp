@@ -1,5 +1,7 @@
 #include "ui/platform/Controls.h"
 
+#include "ui/platform/Artwork.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -36,6 +38,15 @@ QWidget *makeLine(QWidget *parent, const QString &name, QRect place, const QColo
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
     return line;
+}
+
+QLabel *makeBackground(QWidget *window)
+{
+    auto *picture = makeBox<QLabel>(window, QStringLiteral("Picture1"), window->rect());
+    picture->setAccessibleName(QStringLiteral("Moltrax"));
+    picture->setScaledContents(true);
+    picture->setPixmap(artwork(QStringLiteral("background.svg"), window->size()));
+    return picture;
 }
 
 void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
