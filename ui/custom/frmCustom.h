@@ -50,7 +50,7 @@ private:
     CustomState &state;
     OpenProject &project;
 
-    QLabel *Picture1 = nullptr; // the background picture that carries every other control
+    QWidget *Picture1 = nullptr; // the background that carries every other control
     QLabel *lblTheShop = nullptr;
     QWidget *picStartProject = nullptr;
     std::array<QLineEdit *, 5> startBoxes{}; // txtTheYear to txtDateSold, as startBindings

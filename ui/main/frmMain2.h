@@ -86,7 +86,7 @@ private:
     MainState &state;
     OpenProject &project;
 
-    QLabel *Picture1 = nullptr; // the background picture that carries the controls
+    QWidget *Picture1 = nullptr; // the background that carries the controls
     QPushButton *cmdMaint = nullptr;
     QPushButton *Command3 = nullptr;
     QGroupBox *Frame1 = nullptr;

@@ -38,8 +38,8 @@ template <class Box> Box *makeBox(QWidget *parent, const QString &name, QRect pl
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font,
                   const QColor &colour = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, QRect place, const QFont &font);
-// The program's background picture, "Picture1", covering the whole window and carrying its controls.
-QLabel *makeBackground(QWidget *window);
+// The program's background, "Picture1", covering the whole window and carrying its controls.
+QWidget *makeBackground(QWidget *window);
 
 // Sets one colour of a control's palette.
 void paint(QWidget *widget, QPalette::ColorRole role, const QColor &colour);

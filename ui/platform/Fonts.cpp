@@ -6,18 +6,24 @@ namespace moltrax {
 
 namespace {
 
+// The installed families, read once: listing them is a noticeable part of building a window.
+const QStringList &installedFamilies()
+{
+    static const QStringList families = QFontDatabase::families();
+    return families;
+}
+
 QString pick(std::initializer_list<const char *> candidates)
 {
-    const QStringList available = QFontDatabase::families();
     for (const char *name : candidates)
-        if (available.contains(QString::fromLatin1(name), Qt::CaseInsensitive))
+        if (installedFamilies().contains(QString::fromLatin1(name), Qt::CaseInsensitive))
             return QString::fromLatin1(name);
     return QString::fromLatin1(*candidates.begin());
 }
 
 QString substitute(const QString &family)
 {
-    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+    if (installedFamilies().contains(family, Qt::CaseInsensitive))
         return family;
     if (family == "Times New Roman" || family == "MS Serif")
         return pick({"Liberation Serif", "DejaVu Serif", "Serif"});
