@@ -10,16 +10,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHostInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -238,7 +238,7 @@ TEST_F(Registry, ModalWaitsUntilHiddenAndAnOpenModelessWindowIsOnlyBroughtToTheF
     EXPECT_EQ(registry.find(B)->windowModality(), Qt::NonModal);
 }
 
-TEST(SingleInstanceLock, RefusesASecondHolderAndTakesOverALockLeftByACrash)
+TEST(SingleInstanceLock, RefusesASecondHolderAndIsFreeOnceTheHolderIsKilled)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("moltrax.lock");
@@ -248,17 +248,29 @@ TEST(SingleInstanceLock, RefusesASecondHolderAndTakesOverALockLeftByACrash)
         SingleInstance second(path);
         EXPECT_TRUE(second.anotherIsRunning());
     }
-    // A lock whose process is gone, as a crash leaves it.
-    pid_t dead = 999999;
-    while (::kill(dead, 0) == 0)
-        --dead;
-    QFile stale(path);
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write(QByteArray::number(dead) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n" +
-                QSysInfo::machineHostName().toUtf8() + "\n");
-    stale.close();
-    SingleInstance next(path);
-    EXPECT_FALSE(next.anotherIsRunning());
+    EXPECT_FALSE(SingleInstance(path).anotherIsRunning()) << "a lock let go of is free again";
+
+    // Another process holds the lock, then dies as a crash would: no stale lock is left behind.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        SingleInstance held(path);
+        const char taken = held.anotherIsRunning() ? 'n' : 'y';
+        (void)!::write(ready[1], &taken, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    EXPECT_EQ(taken, 'y');
+    EXPECT_TRUE(SingleInstance(path).anotherIsRunning());
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_FALSE(SingleInstance(path).anotherIsRunning());
 }
 
 TEST(Printing, RendersTheWindowOntoOnePdfPage)

@@ -1,25 +1,38 @@
 #include "ui/platform/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
 
 namespace moltrax {
 
-SingleInstance::SingleInstance(const QString &lockPath) : lock(std::make_unique<QLockFile>(lockPath))
+SingleInstance::SingleInstance(QString lockPath) : path(std::move(lockPath)) {}
+
+SingleInstance::~SingleInstance()
 {
-    // A running instance may hold the lock for days; only a dead owner makes it stale.
-    lock->setStaleLockTime(0);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 bool SingleInstance::anotherIsRunning()
 {
     if (!checked) {
         checked = true;
-        held = lock->tryLock(0);
-        if (!held && lock->error() == QLockFile::LockFailedError && lock->removeStaleLockFile())
-            held = lock->tryLock(0);
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            another = errno == EWOULDBLOCK;
+            ::close(fd);
+            fd = -1;
+        }
     }
-    return !held && lock->error() == QLockFile::LockFailedError;
+    return another;
 }
 
 QString defaultLockPath()

@@ -1,24 +1,25 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
-
-#include <memory>
 
 namespace moltrax {
 
-// A lock file held while the program runs. A lock left by an instance that crashed names a process that is
-// gone, and is taken over.
+// A lock held while the program runs: an advisory lock on a file, which the system lets go of when the process
+// ends in any way, so a crash never leaves a stale lock behind.
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString &lockPath);
-    // True when another running process holds the lock.
+    explicit SingleInstance(QString lockPath);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
+    // True when another running process holds the lock. A lock file that cannot be opened at all stops nobody.
     bool anotherIsRunning();
 
 private:
-    std::unique_ptr<QLockFile> lock;
+    QString path;
+    int fd = -1;
     bool checked = false;
-    bool held = false;
+    bool another = false;
 };
 
 // Where the program keeps its lock: the user's runtime folder, else the temporary folder.
