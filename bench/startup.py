@@ -5,9 +5,13 @@ Run it on a display, for example:
     xvfb-run -a -s "-screen 0 1600x1000x24" python3 bench/startup.py --build build
 
 Each program is started many times, interleaved, with MOLTRAX_FIRST_PAINT_STAMP set; the time from just before
-the process starts to its window's first paint is measured on CLOCK_MONOTONIC. Then one Moltrax is left idle to
-read its memory (PSS of the whole process tree) before and after the chat page has loaded, its main thread's
-wake-ups a second and the CPU share of the whole tree.
+the process starts to its window's first paint is measured on CLOCK_MONOTONIC. The yardstick is a window with a
+label at 400x200; the same window at the size of Moltrax's main window is measured beside it, to show how much of
+the difference is the window's size alone. Then one Moltrax is left idle to read its memory (PSS of the whole
+process tree) before and after the chat page has loaded, its main thread's wake-ups a second and the CPU share of
+the whole tree, the time on a CPU summed from every thread's schedstat (exact, unlike tick-sampled utime). The
+same is read for the yardstick window waking ten times a second and doing nothing else: the floor for a program
+that must tick at 100 ms on this machine.
 """
 import argparse
 import os
@@ -17,6 +21,10 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+# The main window's size in pixels.
+MAIN_WINDOW_SIZE = "1029x646"
 
 
 def first_paint(command, env, stamp, timeout=30.0):
@@ -84,13 +92,14 @@ def pss_kib(pid):
     return total
 
 
-def cpu_ticks(pid):
+def cpu_ns(pid):
+    """Time on a CPU of every thread of the process tree, in nanoseconds."""
     total = 0
     for p in tree(pid):
         try:
-            with open(f"/proc/{p}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
+            for task in os.listdir(f"/proc/{p}/task"):
+                with open(f"/proc/{p}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
         except OSError:
             pass
     return total
@@ -121,15 +130,22 @@ def main():
         env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
         env.pop("QTWEBENGINE_CHROMIUM_FLAGS", None)
         env["MOLTRAX_FIRST_PAINT_STAMP"] = stamp = os.path.join(home, "stamp")
-        times = {"minimal": [], "moltrax": []}
+        programs = {
+            "minimal": [minimal],
+            "minimal at Moltrax's size": [minimal, MAIN_WINDOW_SIZE],
+            "moltrax": [moltrax],
+        }
+        times = {name: [] for name in programs}
         for _ in range(args.runs):
-            for name, program in (("minimal", minimal), ("moltrax", moltrax)):
-                ms, proc = first_paint([program], env, stamp)
+            for name, command in programs.items():
+                ms, proc = first_paint(command, env, stamp)
                 stop(proc)
                 times[name].append(ms)
-        a, b = statistics.median(times["minimal"]), statistics.median(times["moltrax"])
+        a, same, b = (statistics.median(times[name]) for name in programs)
         print(f"first paint, median of {args.runs}: minimal Qt window {a:.1f} ms, Moltrax {b:.1f} ms, "
               f"ratio {b / a:.2f}")
+        print(f"  the minimal window at Moltrax's size ({MAIN_WINDOW_SIZE}): {same:.1f} ms, "
+              f"Moltrax's ratio to it {b / same:.2f}")
 
         if args.idle <= 0:
             return
@@ -140,15 +156,23 @@ def main():
             after = pss_kib(proc.pid)
             print(f"PSS of the process tree: {before / 1024:.1f} MiB at first paint, "
                   f"{after / 1024:.1f} MiB after the chat page loaded ({len(tree(proc.pid))} processes)")
-            ticks, switches = cpu_ticks(proc.pid), main_thread_switches(proc.pid)
-            time.sleep(args.idle)
-            ticks = cpu_ticks(proc.pid) - ticks
-            switches = main_thread_switches(proc.pid) - switches
-            hz = os.sysconf("SC_CLK_TCK")
-            print(f"idle over {args.idle:.0f} s: main thread {switches / args.idle:.1f} wake-ups a second, "
-                  f"process tree {100.0 * ticks / hz / args.idle:.3f}% of a core")
+            idle("Moltrax", proc, args.idle)
         finally:
             stop(proc)
+        _, proc = first_paint([minimal, "--tick"], env, stamp)
+        try:
+            idle("the minimal window with a 100 ms timer", proc, args.idle)
+        finally:
+            stop(proc)
+
+
+def idle(name, proc, seconds):
+    used, switches = cpu_ns(proc.pid), main_thread_switches(proc.pid)
+    time.sleep(seconds)
+    used = cpu_ns(proc.pid) - used
+    switches = main_thread_switches(proc.pid) - switches
+    print(f"idle over {seconds:.0f} s, {name}: main thread {switches / seconds:.1f} wake-ups a second, "
+          f"process tree {100.0 * used / 1e9 / seconds:.3f}% of a core")
 
 
 if __name__ == "__main__":
