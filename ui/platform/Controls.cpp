@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QLinearGradient>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -52,11 +51,10 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
         const QColor orange(255, 128, 0);
         QPainter painter(this);
-        painter.setClipRegion(event->region());
         // Laid out on a 1029 by 646 design, stretched to the window.
         painter.scale(width() / 1029.0, height() / 646.0);
         const QRectF design(0, 0, 1029, 646);
