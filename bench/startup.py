@@ -10,11 +10,12 @@ label at 400x200; the same window at the size of Moltrax's main window is measur
 the difference is the window's size alone. Then one Moltrax is left idle to read its memory (PSS of the whole
 process tree) before and after the chat page has loaded, its main thread's wake-ups a second and the CPU share of
 the whole tree, the time on a CPU summed from every thread's schedstat (exact, unlike tick-sampled utime). The
-same is read for the yardstick window waking ten times a second and doing nothing else: the floor for a program
-that must tick at 100 ms on this machine.
+same is read for Moltrax copied where its web engine part is not, and for the yardstick window waking ten times a
+second and doing nothing else: the floor for a program that must tick at 100 ms on this machine.
 """
 import argparse
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -157,6 +158,15 @@ def main():
             print(f"PSS of the process tree: {before / 1024:.1f} MiB at first paint, "
                   f"{after / 1024:.1f} MiB after the chat page loaded ({len(tree(proc.pid))} processes)")
             idle("Moltrax", proc, args.idle)
+        finally:
+            stop(proc)
+        # The program copied where its web engine part is not: what idle costs without the engine in the process.
+        alone = os.path.join(home, "moltrax")
+        shutil.copy(moltrax, alone)
+        _, proc = first_paint([alone], env, stamp)
+        try:
+            time.sleep(10)
+            idle("Moltrax without its web engine part", proc, args.idle)
         finally:
             stop(proc)
         _, proc = first_paint([minimal, "--tick"], env, stamp)
