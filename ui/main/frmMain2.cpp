@@ -357,7 +357,8 @@ void frmMain2::saveEnablingRule()
 
 void frmMain2::Timer1_Timer()
 {
-    saveEnablingRule();
+    // The save-enabling rule already follows every change of the boxes it reads; running it here too would change
+    // nothing, so the tick does the alert check alone.
     alertCheck();
 }
 
