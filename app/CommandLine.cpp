@@ -66,12 +66,12 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
 
 std::optional<int> handleCommandLine(int argc, char *argv[])
 {
-    // Reading the options needs no display, so --help answers over ssh. The report needs fonts and so a GUI
-    // application, but it opens no window: it always runs offscreen, so neither cron, nor ssh without a display,
-    // nor a stale DISPLAY can stop it.
     // Nothing to read: the window starts without a command-line application made and thrown away first.
     if (argc <= 1)
         return std::nullopt;
+    // Reading the options needs no display, so --help answers over ssh. The report needs fonts and so a GUI
+    // application, but it opens no window: it always runs offscreen, so neither cron, nor ssh without a display,
+    // nor a stale DISPLAY can stop it.
     const bool report = asksForReport(argc, argv);
     if (report)
         qputenv("QT_QPA_PLATFORM", "offscreen");
