@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "core/model/ServiceHistory.h"
-#include "ui/platform/HistoryDocument.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Text.h"
+#include "ui/report/HistoryDocument.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

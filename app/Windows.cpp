@@ -2,9 +2,9 @@
 
 #include "ui/custom/frmBeforeAfter.h"
 #include "ui/custom/frmCustom.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
-#include "ui/platform/WindowRegistry.h"
 #include "ui/service/frmService.h"
 #include "ui/service/frmServiceCalculator.h"
 #include "ui/service/frmServiceDate.h"

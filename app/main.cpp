@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
+#include "app/FirstPaintStamp.h"
 #include "app/Windows.h"
-#include "ui/platform/Artwork.h"
-#include "ui/platform/FirstPaintStamp.h"
+#include "ui/forms/Artwork.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/QtPlatform.h"
-#include "ui/platform/WindowRegistry.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "HistoryFolder.h"
 #include "core/model/ServiceHistory.h"
-#include "ui/platform/HistoryDocument.h"
+#include "ui/report/HistoryDocument.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 //   startup_minimal [WIDTHxHEIGHT] [--tick]
 // The size defaults to 400x200; --tick adds a 100 ms timer that does nothing, the idle floor of a program that
 // must wake ten times a second.
-#include "ui/platform/FirstPaintStamp.h"
+#include "app/FirstPaintStamp.h"
 
 #include <QApplication>
 #include <QLabel>

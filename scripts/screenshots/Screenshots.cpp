@@ -4,9 +4,9 @@
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
-#include "ui/platform/Artwork.h"
+#include "ui/forms/Artwork.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/WindowRegistry.h"
 
 #include <QApplication>
 #include <QDir>

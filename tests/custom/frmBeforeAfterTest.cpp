@@ -1,6 +1,6 @@
 #include "custom/CustomFixture.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 
 #include <QPushButton>
 
@@ -14,7 +14,7 @@ const QColor green(30, 160, 60);
 const QColor blue(40, 60, 200);
 const QColor lightOrange(255, 192, 128);
 
-class BeforeAfterWindow : public ProjectFixture {
+class frmBeforeAfterTest : public ProjectFixture {
 protected:
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
     QWidget *window = nullptr;
 };
 
-TEST_F(BeforeAfterWindow, ShowsTheMainWindowsPictureBesideAnEmptyAfterPicture)
+TEST_F(frmBeforeAfterTest, ShowsTheMainWindowsPictureBesideAnEmptyAfterPicture)
 {
     viewFxr(picture("red.png", red));
     EXPECT_EQ(window->windowTitle(), QString(105, ' ') + "Before and After");
@@ -72,7 +72,7 @@ TEST_F(BeforeAfterWindow, ShowsTheMainWindowsPictureBesideAnEmptyAfterPicture)
     EXPECT_FALSE(afterShown().isValid());
 }
 
-TEST_F(BeforeAfterWindow, ShowsNoBeforePictureWhenTheMainWindowShowsNone)
+TEST_F(frmBeforeAfterTest, ShowsNoBeforePictureWhenTheMainWindowShowsNone)
 {
     writeBytes(bikes / "plain.mtx", "\"2004\",\"Honda\",\"Shadow\",\"N/A\",\"N/A\",,#2012-08-11#\r\n");
     openProject(bikes / "plain.mtx");
@@ -86,7 +86,7 @@ TEST_F(BeforeAfterWindow, ShowsNoBeforePictureWhenTheMainWindowShowsNone)
     EXPECT_FALSE(before().isValid());
 }
 
-TEST_F(BeforeAfterWindow, AddsTheAfterPictureToThePictureListOfItsFolder)
+TEST_F(frmBeforeAfterTest, AddsTheAfterPictureToThePictureListOfItsFolder)
 {
     viewFxr(picture("red.png", red));
     addAfter(after);
@@ -107,7 +107,7 @@ TEST_F(BeforeAfterWindow, AddsTheAfterPictureToThePictureListOfItsFolder)
     EXPECT_EQ(afterShown(), green);
 }
 
-TEST_F(BeforeAfterWindow, AnotherProjectOpenedMeanwhileBringsItsPictureAndKeepsTheAfterPicture)
+TEST_F(frmBeforeAfterTest, AnotherProjectOpenedMeanwhileBringsItsPictureAndKeepsTheAfterPicture)
 {
     viewFxr(picture("red.png", red));
     addAfter(after);
@@ -121,7 +121,7 @@ TEST_F(BeforeAfterWindow, AnotherProjectOpenedMeanwhileBringsItsPictureAndKeepsT
     EXPECT_EQ(afterShown(), green);
 }
 
-TEST_F(BeforeAfterWindow, PrintsBothPicturesOnALandscapePageWithoutTheButtons)
+TEST_F(frmBeforeAfterTest, PrintsBothPicturesOnALandscapePageWithoutTheButtons)
 {
     viewFxr(picture("red.png", red));
     addAfter(after);
@@ -139,7 +139,7 @@ TEST_F(BeforeAfterWindow, PrintsBothPicturesOnALandscapePageWithoutTheButtons)
     EXPECT_EQ(page.image.pixelColor(control(window, "Image2")->geometry().center()), green);
 }
 
-TEST_F(BeforeAfterWindow, ClosedAndOpenedAgainItStartsWithoutAnAfterPicture)
+TEST_F(frmBeforeAfterTest, ClosedAndOpenedAgainItStartsWithoutAnAfterPicture)
 {
     viewFxr(picture("red.png", red));
     addAfter(after);
@@ -171,9 +171,10 @@ void PrintTo(const NoPicture &failure, std::ostream *out)
     *out << failure.name;
 }
 
-class PickedFilesThatAreNoPicture : public BeforeAfterWindow, public ::testing::WithParamInterface<NoPicture> {};
+class frmBeforeAfterPickedFilesThatAreNoPicture : public frmBeforeAfterTest,
+                                                  public ::testing::WithParamInterface<NoPicture> {};
 
-TEST_P(PickedFilesThatAreNoPicture, AreNamedAndKeepTheAfterPicture)
+TEST_P(frmBeforeAfterPickedFilesThatAreNoPicture, AreNamedAndKeepTheAfterPicture)
 {
     viewFxr(picture("red.png", red));
     addAfter(after);
@@ -188,7 +189,7 @@ TEST_P(PickedFilesThatAreNoPicture, AreNamedAndKeepTheAfterPicture)
     EXPECT_EQ(bytesOf(after.parent_path() / "pictures.pig"), quoted(after) + "\r\n" + quoted(picked) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(BeforeAfterWindow, PickedFilesThatAreNoPicture,
+INSTANTIATE_TEST_SUITE_P(frmBeforeAfter, frmBeforeAfterPickedFilesThatAreNoPicture,
                          ::testing::Values(NoPicture{"text_file", true, "It is not a picture this program can show."},
                                            NoPicture{"missing_file", false, "No such file exists."}),
                          [](const ::testing::TestParamInfo<NoPicture> &info) { return info.param.name; });

@@ -1,8 +1,8 @@
 #include "custom/CustomFixture.h"
 #include "ui/custom/CustomBindings.h"
-#include "ui/platform/Controls.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -43,7 +43,7 @@ std::string fxrLongLine(const std::string &field6, const std::map<std::string, s
     return line + "\r\n";
 }
 
-class CustomWindow : public ProjectFixture {
+class frmCustomTest : public ProjectFixture {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
     QWidget *custom = nullptr;
 };
 
-TEST_F(CustomWindow, BeforeAnyProjectIsReadItShowsItsInitialTextsWithSavingDisabled)
+TEST_F(frmCustomTest, BeforeAnyProjectIsReadItShowsItsInitialTextsWithSavingDisabled)
 {
     // No project is current: the activation stops at once.
     custom = open(WindowId::frmCustom);
@@ -136,7 +136,7 @@ TEST_F(CustomWindow, BeforeAnyProjectIsReadItShowsItsInitialTextsWithSavingDisab
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(CustomWindow, KeepsEveryDetailInTheProjectFileExactlyAsTyped)
+TEST_F(frmCustomTest, KeepsEveryDetailInTheProjectFileExactlyAsTyped)
 {
     customizeFxr();
     // A project saved by the main window holds the base fields only.
@@ -189,7 +189,7 @@ TEST_F(CustomWindow, KeepsEveryDetailInTheProjectFileExactlyAsTyped)
     EXPECT_EQ(text("txtCam"), "");
 }
 
-TEST_F(CustomWindow, AProjectWithoutPictureKeepsField6WithoutValue)
+TEST_F(frmCustomTest, AProjectWithoutPictureKeepsField6WithoutValue)
 {
     saveFxr(file);
     ASSERT_EQ(bytesOf(file), fxrShortLine(""));
@@ -199,7 +199,7 @@ TEST_F(CustomWindow, AProjectWithoutPictureKeepsField6WithoutValue)
     EXPECT_EQ(bytesOf(file), fxrLongLine("", {}));
 }
 
-TEST_F(CustomWindow, ComingBackFromAnotherWindowOfTheProgramReplacesUnsavedTyping)
+TEST_F(frmCustomTest, ComingBackFromAnotherWindowOfTheProgramReplacesUnsavedTyping)
 {
     customizeFxr();
     type(custom, "txtCam", "typed but not saved");
@@ -208,7 +208,7 @@ TEST_F(CustomWindow, ComingBackFromAnotherWindowOfTheProgramReplacesUnsavedTypin
     EXPECT_EQ(text("txtCam"), "");
 }
 
-TEST_F(CustomWindow, ComingBackFromAnotherProgramReloadsNothing)
+TEST_F(frmCustomTest, ComingBackFromAnotherProgramReloadsNothing)
 {
     customizeFxr();
     type(custom, "txtCam", "typed but not saved");
@@ -217,7 +217,7 @@ TEST_F(CustomWindow, ComingBackFromAnotherProgramReloadsNothing)
     EXPECT_EQ(text("txtCam"), "typed but not saved");
 }
 
-TEST_F(CustomWindow, ClosingOneOfItsOwnMessageBoxesReloadsNothing)
+TEST_F(frmCustomTest, ClosingOneOfItsOwnMessageBoxesReloadsNothing)
 {
     customizeFxr();
     type(custom, "txtCam", "typed but not saved");
@@ -230,7 +230,7 @@ TEST_F(CustomWindow, ClosingOneOfItsOwnMessageBoxesReloadsNothing)
     EXPECT_EQ(text("txtCam"), "typed but not saved");
 }
 
-TEST_F(CustomWindow, ShowsAndSavesTheProjectTheMainWindowOpenedMeanwhile)
+TEST_F(frmCustomTest, ShowsAndSavesTheProjectTheMainWindowOpenedMeanwhile)
 {
     customizeFxr();
     const fs::path other = bikes / "shadow.mtx";
@@ -249,7 +249,7 @@ TEST_F(CustomWindow, ShowsAndSavesTheProjectTheMainWindowOpenedMeanwhile)
     EXPECT_EQ(bytesOf(file), fxrShortLine(quoted(red)));
 }
 
-TEST_F(CustomWindow, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
+TEST_F(frmCustomTest, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
 {
     customizeFxr();
     type(custom, "txtCam", "Andrews 21");
@@ -269,7 +269,7 @@ TEST_F(CustomWindow, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
     EXPECT_EQ(bytesOf(file), fxrLongLine(quoted(red), {{"txtCam", "\"Andrews 21\""}}));
 }
 
-TEST_F(CustomWindow, ExitCustomizingAnsweredNoKeepsTheWindowWithTheFocusInTheEngineYear)
+TEST_F(frmCustomTest, ExitCustomizingAnsweredNoKeepsTheWindowWithTheFocusInTheEngineYear)
 {
     customizeFxr();
     control(custom, "txtBrakes")->setFocus();
@@ -283,7 +283,7 @@ TEST_F(CustomWindow, ExitCustomizingAnsweredNoKeepsTheWindowWithTheFocusInTheEng
     EXPECT_EQ(custom->focusWidget(), control(custom, "txtYeard"));
 }
 
-TEST_F(CustomWindow, ExitCustomizingAnsweredYesHidesTheWindowWithoutSaving)
+TEST_F(frmCustomTest, ExitCustomizingAnsweredYesHidesTheWindowWithoutSaving)
 {
     customizeFxr();
     type(custom, "txtCam", "typed but not saved");
@@ -300,7 +300,7 @@ TEST_F(CustomWindow, ExitCustomizingAnsweredYesHidesTheWindowWithoutSaving)
     EXPECT_EQ(text("txtCam"), "");
 }
 
-TEST_F(CustomWindow, TheExitAreaShowsTheMainWindowAndHidesThisOneWithoutAQuestion)
+TEST_F(frmCustomTest, TheExitAreaShowsTheMainWindowAndHidesThisOneWithoutAQuestion)
 {
     customizeFxr();
     type(custom, "txtCam", "typed but not saved");
@@ -312,7 +312,7 @@ TEST_F(CustomWindow, TheExitAreaShowsTheMainWindowAndHidesThisOneWithoutAQuestio
     EXPECT_EQ(bytesOf(file), fxrShortLine(quoted(red)));
 }
 
-TEST_F(CustomWindow, TheMinimizeAreaMinimizesTheWindow)
+TEST_F(frmCustomTest, TheMinimizeAreaMinimizesTheWindow)
 {
     customizeFxr();
     QTest::mouseClick(control(custom, "Label2"), Qt::LeftButton);
@@ -320,7 +320,7 @@ TEST_F(CustomWindow, TheMinimizeAreaMinimizesTheWindow)
     EXPECT_TRUE(registry.isLoaded(WindowId::frmCustom));
 }
 
-TEST_F(CustomWindow, TheStartButtonAsksForTheCustomizations)
+TEST_F(frmCustomTest, TheStartButtonAsksForTheCustomizations)
 {
     customizeFxr();
     click(custom, "cmdStartUp");
@@ -328,7 +328,7 @@ TEST_F(CustomWindow, TheStartButtonAsksForTheCustomizations)
     EXPECT_EQ(platform.lastMessage().title, programTitle);
 }
 
-TEST_F(CustomWindow, ClosedByItsCloseBoxItStartsAgainFromItsInitialTextsThenReloads)
+TEST_F(frmCustomTest, ClosedByItsCloseBoxItStartsAgainFromItsInitialTextsThenReloads)
 {
     customizeFxr();
     type(custom, "txtCam", "typed but not saved");
@@ -349,7 +349,7 @@ TEST_F(CustomWindow, ClosedByItsCloseBoxItStartsAgainFromItsInitialTextsThenRelo
     EXPECT_TRUE(enabled("cmdSaveChanges"));
 }
 
-TEST_F(CustomWindow, ThePicturePathOutlivesTheWindow)
+TEST_F(frmCustomTest, ThePicturePathOutlivesTheWindow)
 {
     customizeFxr();
     custom->close();
@@ -369,7 +369,7 @@ TEST_F(CustomWindow, ThePicturePathOutlivesTheWindow)
               fxrLongLine(quoted(red), initial, R"("Year","Make","Model","Date Purchased","Date Sold")"));
 }
 
-TEST_F(CustomWindow, ViewBeforeAndAfterAnsweredYesSavesThenShowsTheWindow)
+TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredYesSavesThenShowsTheWindow)
 {
     customizeFxr();
     type(custom, "txtCam", "Andrews 21");
@@ -384,7 +384,7 @@ TEST_F(CustomWindow, ViewBeforeAndAfterAnsweredYesSavesThenShowsTheWindow)
     EXPECT_TRUE(beforeAfter->isVisible());
 }
 
-TEST_F(CustomWindow, ViewBeforeAndAfterAnsweredNoSavesNothingAndComingBackReloads)
+TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredNoSavesNothingAndComingBackReloads)
 {
     customizeFxr();
     type(custom, "txtCam", "typed but not saved");
@@ -410,9 +410,9 @@ void PrintTo(const WriteFailure &failure, std::ostream *out)
     *out << failure.name;
 }
 
-class FailedSaves : public CustomWindow, public ::testing::WithParamInterface<WriteFailure> {};
+class frmCustomFailedSaves : public frmCustomTest, public ::testing::WithParamInterface<WriteFailure> {};
 
-TEST_P(FailedSaves, AreNamedAndLeaveTheOldFileWhole)
+TEST_P(frmCustomFailedSaves, AreNamedAndLeaveTheOldFileWhole)
 {
     customizeFxr();
     const std::string before = bytesOf(file);
@@ -443,7 +443,7 @@ TEST_P(FailedSaves, AreNamedAndLeaveTheOldFileWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CustomWindow, FailedSaves,
+INSTANTIATE_TEST_SUITE_P(frmCustom, frmCustomFailedSaves,
                          ::testing::Values(WriteFailure{"file_too_large", "File too large"},
                                            WriteFailure{"missing_folder", "No such file or directory"}),
                          [](const ::testing::TestParamInfo<WriteFailure> &info) { return info.param.name; });
@@ -461,9 +461,9 @@ void PrintTo(const ReadFailure &failure, std::ostream *out)
     *out << failure.name;
 }
 
-class FailedReads : public CustomWindow, public ::testing::WithParamInterface<ReadFailure> {};
+class frmCustomFailedReads : public frmCustomTest, public ::testing::WithParamInterface<ReadFailure> {};
 
-TEST_P(FailedReads, KeepWhatTheWindowShowsAndRefuseToSaveOverTheFile)
+TEST_P(frmCustomFailedReads, KeepWhatTheWindowShowsAndRefuseToSaveOverTheFile)
 {
     const bool unreadable = GetParam().bytes.empty();
     if (unreadable && ::geteuid() == 0)
@@ -509,7 +509,7 @@ TEST_P(FailedReads, KeepWhatTheWindowShowsAndRefuseToSaveOverTheFile)
     EXPECT_EQ(bytesOf(damaged), fxrLongLine("", {}));
 }
 
-INSTANTIATE_TEST_SUITE_P(CustomWindow, FailedReads,
+INSTANTIATE_TEST_SUITE_P(frmCustom, frmCustomFailedReads,
                          ::testing::Values(ReadFailure{"binary",
                                                        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0@", 20),
                                                        "It holds no motorcycle project record"},

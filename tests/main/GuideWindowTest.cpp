@@ -4,8 +4,8 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -77,12 +77,12 @@ std::string nameOf(const GuideDefinition &guide)
 }
 
 // Runs once for each of the six guides, named after its window.
-class EachGuide : public ::testing::TestWithParam<GuideDefinition> {};
+class GuideWindowEachGuide : public ::testing::TestWithParam<GuideDefinition> {};
 
-INSTANTIATE_TEST_SUITE_P(Guides, EachGuide, ::testing::ValuesIn(guideDefinitions),
+INSTANTIATE_TEST_SUITE_P(GuideWindow, GuideWindowEachGuide, ::testing::ValuesIn(guideDefinitions),
                          [](const ::testing::TestParamInfo<GuideDefinition> &info) { return nameOf(info.param); });
 
-TEST_P(EachGuide, TextIsAsLongAsItsTableSaysWithCrLfLineBreaks)
+TEST_P(GuideWindowEachGuide, TextIsAsLongAsItsTableSaysWithCrLfLineBreaks)
 {
     const QString text = guideText(GetParam());
     ASSERT_FALSE(text.isEmpty()) << "the resource is missing";
@@ -96,7 +96,7 @@ TEST_P(EachGuide, TextIsAsLongAsItsTableSaysWithCrLfLineBreaks)
             << "one character a byte: plain ASCII only, found U+" << std::hex << int(c.unicode());
 }
 
-TEST_P(EachGuide, HeadingsStandInOrderEachFollowedByItsCausesAndABlankLine)
+TEST_P(GuideWindowEachGuide, HeadingsStandInOrderEachFollowedByItsCausesAndABlankLine)
 {
     const QStringList problems = guideText(GetParam()).chopped(1).split(QStringLiteral("\n\n"));
     const QRegularExpression numbered(QStringLiteral("^(\\d+)\\. \\S"));
@@ -128,7 +128,7 @@ TEST_P(EachGuide, HeadingsStandInOrderEachFollowedByItsCausesAndABlankLine)
     EXPECT_EQ(headings, expectedHeadings.at(nameOf(GetParam())));
 }
 
-TEST(GuideTexts, DrumBrakesOpenWithTheirFirstProblem)
+TEST(GuideWindowTexts, DrumBrakesOpenWithTheirFirstProblem)
 {
     const QStringList lines = guideText(guideDefinitions[1]).split(QLatin1Char('\n'));
     const qsizetype drum = lines.indexOf(QStringLiteral("Drum-Brake Problem and Troubleshooting"));
@@ -136,7 +136,7 @@ TEST(GuideTexts, DrumBrakesOpenWithTheirFirstProblem)
     EXPECT_EQ(lines.value(drum + 1), "Hard to stop the motorcycle when the brake is applied");
 }
 
-class GuideWindows : public MainWindowFixture {
+class GuideWindowTest : public MainWindowFixture {
 protected:
     void TearDown() override { EXPECT_TRUE(platform.messages.empty()) << "the guides show no message"; }
 
@@ -148,7 +148,7 @@ protected:
     }
 };
 
-TEST_F(GuideWindows, EachIsBuiltAsItsTableSays)
+TEST_F(GuideWindowTest, EachIsBuiltAsItsTableSays)
 {
     // A menu text colour that is not black, so that the guides on that colour tell apart from the black one.
     const QPalette oldMenuPalette = QApplication::palette("QMenu");
@@ -235,7 +235,7 @@ TEST_F(GuideWindows, EachIsBuiltAsItsTableSays)
     EXPECT_TRUE(main->isVisible()) << "the main window stays usable";
 }
 
-TEST_F(GuideWindows, TwoGuidesOpenAtTheSamePlace)
+TEST_F(GuideWindowTest, TwoGuidesOpenAtTheSamePlace)
 {
     click(main, "chkEngine");
     click(main, "chkBrakes");
@@ -244,7 +244,7 @@ TEST_F(GuideWindows, TwoGuidesOpenAtTheSamePlace)
     EXPECT_EQ(guide(WindowId::frmEngine)->pos(), guide(WindowId::frmBrakes)->pos());
 }
 
-TEST_F(GuideWindows, UntickingHidesWithEverythingKept)
+TEST_F(GuideWindowTest, UntickingHidesWithEverythingKept)
 {
     const GuideDefinition &engine = guideDefinitions[0];
     click(main, "chkEngine");
@@ -266,7 +266,7 @@ TEST_F(GuideWindows, UntickingHidesWithEverythingKept)
     EXPECT_EQ(text->verticalScrollBar()->value(), scrolled);
 }
 
-TEST_F(GuideWindows, EnlargeTogglesBetweenNineAndFourteenPoints)
+TEST_F(GuideWindowTest, EnlargeTogglesBetweenNineAndFourteenPoints)
 {
     click(main, "chkElectrical");
     QWidget *w = guide(WindowId::frmElectrical);
@@ -283,7 +283,7 @@ TEST_F(GuideWindows, EnlargeTogglesBetweenNineAndFourteenPoints)
     }
 }
 
-TEST_F(GuideWindows, CloseUnloadsAndTwoClicksBringTheFixedTextBackAtNinePoints)
+TEST_F(GuideWindowTest, CloseUnloadsAndTwoClicksBringTheFixedTextBackAtNinePoints)
 {
     for (const GuideDefinition &g : guideDefinitions) {
         SCOPED_TRACE(nameOf(g));
@@ -313,7 +313,7 @@ TEST_F(GuideWindows, CloseUnloadsAndTwoClicksBringTheFixedTextBackAtNinePoints)
     }
 }
 
-TEST_F(GuideWindows, EditsInAnEditableGuideLastWhileItStaysLoaded)
+TEST_F(GuideWindowTest, EditsInAnEditableGuideLastWhileItStaysLoaded)
 {
     click(main, "chkChassis");
     QPlainTextEdit *text = textOf(guideDefinitions[4]);
@@ -324,7 +324,7 @@ TEST_F(GuideWindows, EditsInAnEditableGuideLastWhileItStaysLoaded)
     EXPECT_TRUE(text->toPlainText().endsWith("Checked the swingarm."));
 }
 
-TEST_F(GuideWindows, TheTitleBarCloseButtonIsTheSameAsClose)
+TEST_F(GuideWindowTest, TheTitleBarCloseButtonIsTheSameAsClose)
 {
     click(main, "chkLubrication");
     guide(WindowId::frmLubrication)->close();
@@ -333,7 +333,7 @@ TEST_F(GuideWindows, TheTitleBarCloseButtonIsTheSameAsClose)
     EXPECT_TRUE(box("chkLubrication")->isChecked());
 }
 
-TEST_F(GuideWindows, ResizingMovesNothingInside)
+TEST_F(GuideWindowTest, ResizingMovesNothingInside)
 {
     click(main, "chkBrakes");
     Form *w = guide(WindowId::frmBrakes);

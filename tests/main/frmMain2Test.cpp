@@ -4,7 +4,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
-#include "ui/platform/WindowRegistry.h"
+#include "ui/forms/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,7 +32,7 @@ private:
     QStringList &unloaded;
 };
 
-class MainWindow : public MainWindowFixture {
+class frmMain2Test : public MainWindowFixture {
 protected:
     void defineAsking(WindowId id)
     {
@@ -42,7 +42,7 @@ protected:
     QStringList unloaded;
 };
 
-TEST_F(MainWindow, StartsOnTheNewTabWithNoProjectCurrent)
+TEST_F(frmMain2Test, StartsOnTheNewTabWithNoProjectCurrent)
 {
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Traxie") + QString(66, ' ') +
                                        QStringLiteral("Moltrax Motorcycle Maintenance Record Keeping"));
@@ -62,7 +62,7 @@ TEST_F(MainWindow, StartsOnTheNewTabWithNoProjectCurrent)
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(MainWindow, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)
+TEST_F(frmMain2Test, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)
 {
     struct Case {
         const char *name, *year, *make, *model;
@@ -88,7 +88,7 @@ TEST_F(MainWindow, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)
     }
 }
 
-TEST_F(MainWindow, OneCharacterInModelEnablesSaveAtOnce)
+TEST_F(frmMain2Test, OneCharacterInModelEnablesSaveAtOnce)
 {
     control<QTimer>(main, "Timer1")->stop();
     type(main, "txtYear", "1999");
@@ -99,7 +99,7 @@ TEST_F(MainWindow, OneCharacterInModelEnablesSaveAtOnce)
     EXPECT_TRUE(control(main, "chkAddPicture")->isEnabled());
 }
 
-TEST_F(MainWindow, AddPictureKeepsItsTickWhileDisabled)
+TEST_F(frmMain2Test, AddPictureKeepsItsTickWhileDisabled)
 {
     type(main, "txtYear", "1999");
     type(main, "txtMake", "Harley");
@@ -111,7 +111,7 @@ TEST_F(MainWindow, AddPictureKeepsItsTickWhileDisabled)
     EXPECT_TRUE(control<QCheckBox>(main, "chkAddPicture")->isChecked());
 }
 
-TEST_F(MainWindow, HelpButtonsShowTheirTexts)
+TEST_F(frmMain2Test, HelpButtonsShowTheirTexts)
 {
     click(main, "Command6");
     click(main, "Command7");
@@ -128,7 +128,7 @@ TEST_F(MainWindow, HelpButtonsShowTheirTexts)
     }
 }
 
-TEST_F(MainWindow, ExitEndsAtOnceWithoutAnyWindowAsking)
+TEST_F(frmMain2Test, ExitEndsAtOnceWithoutAnyWindowAsking)
 {
     defineAsking(WindowId::frmService);
     defineAsking(WindowId::frmTrip);
@@ -140,7 +140,7 @@ TEST_F(MainWindow, ExitEndsAtOnceWithoutAnyWindowAsking)
     EXPECT_TRUE(unloaded.isEmpty());
 }
 
-TEST_F(MainWindow, ClosingTheMainWindowUnloadsEveryWindowLastLoadedFirst)
+TEST_F(frmMain2Test, ClosingTheMainWindowUnloadsEveryWindowLastLoadedFirst)
 {
     defineAsking(WindowId::frmService);
     defineAsking(WindowId::frmTrip);
@@ -157,13 +157,13 @@ TEST_F(MainWindow, ClosingTheMainWindowUnloadsEveryWindowLastLoadedFirst)
     EXPECT_TRUE(platform.ended);
 }
 
-TEST_F(MainWindow, MinimizeMinimizes)
+TEST_F(frmMain2Test, MinimizeMinimizes)
 {
     click(main, "Command2");
     EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
 }
 
-TEST_F(MainWindow, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
+TEST_F(frmMain2Test, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
 {
     QStringList none;
     registry.define(WindowId::frmServiceCalculator,
@@ -183,7 +183,7 @@ TEST_F(MainWindow, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
     }
 }
 
-TEST_F(MainWindow, ChatTabIsSentToTheHelpPageAfterThePaint)
+TEST_F(frmMain2Test, ChatTabIsSentToTheHelpPageAfterThePaint)
 {
     RecordingWebView *view = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (view = main->findChild<RecordingWebView *>("WebBrowser1")); }));
@@ -193,7 +193,7 @@ TEST_F(MainWindow, ChatTabIsSentToTheHelpPageAfterThePaint)
     EXPECT_EQ(view->toolTip(), "Must Have Internet Connection And Microsoft IE Browser Installed To Use Chat Rooms");
 }
 
-TEST(SecondInstance, IsRefusedBeforeItsWindowShows)
+TEST(frmMain2SecondInstance, IsRefusedBeforeItsWindowShows)
 {
     TempHome home;
     ScriptedPlatform platform;

@@ -5,9 +5,9 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
 
 #include <QListWidget>
 #include <QMenuBar>
@@ -22,7 +22,7 @@ namespace {
 const QStringList optionNames = {"opt1000",  "opt5000",  "opt10000", "opt15000", "opt20000", "opt25000",
                                  "opt30000", "opt35000", "opt40000", "opt45000", "opt50000"};
 
-class Schedule : public WindowFixture {
+class frmServiceCalculatorTest : public WindowFixture {
 protected:
     void SetUp() override
     {
@@ -42,7 +42,7 @@ protected:
     QWidget *w = nullptr;
 };
 
-TEST_F(Schedule, OpensAtItsPlaceWithNoMileageChosen)
+TEST_F(frmServiceCalculatorTest, OpensAtItsPlaceWithNoMileageChosen)
 {
     EXPECT_EQ(w->windowTitle(), QString(61, ' ') + "Service Schedule");
     EXPECT_EQ(w->pos(), QPoint(twips(4680), twips(1740)));
@@ -56,12 +56,12 @@ TEST_F(Schedule, OpensAtItsPlaceWithNoMileageChosen)
     QStringList menus;
     for (QAction *menu : control<QMenuBar>(w, "menuBar")->actions())
         menus << menu->objectName() + "=" + menu->text();
-    EXPECT_EQ(menus,
-              QStringList({"mnuPrint=&Print", "mnuMotorcycleServiceSchedule=&Motorcycle Service Schedule Help"}));
+    EXPECT_EQ(menus, QStringList({"mnuPrint=&Print",
+                                  "mnuMotorcycleServiceSchedule=&Motorcycle Service Schedule Help"}));
     EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(255, 255, 255));
 }
 
-TEST_F(Schedule, EachMileageShowsItsWorkListWithATickBoxALine)
+TEST_F(frmServiceCalculatorTest, EachMileageShowsItsWorkListWithATickBoxALine)
 {
     for (qsizetype i = 0; i < optionNames.size(); ++i) {
         const int mileage = ServiceSchedule::mileages[static_cast<std::size_t>(i)];
@@ -84,7 +84,7 @@ TEST_F(Schedule, EachMileageShowsItsWorkListWithATickBoxALine)
     EXPECT_EQ(lines()[12], "Steering Head Bearings you need to:  Disasemble lube and inspect as required");
 }
 
-TEST_F(Schedule, ChoosingAgainReplacesTheListAndDropsTicks)
+TEST_F(frmServiceCalculatorTest, ChoosingAgainReplacesTheListAndDropsTicks)
 {
     click(w, "opt25000");
     auto *list = control<QListWidget>(w, "List1");
@@ -97,7 +97,7 @@ TEST_F(Schedule, ChoosingAgainReplacesTheListAndDropsTicks)
         EXPECT_EQ(list->item(row)->checkState(), Qt::Unchecked);
 }
 
-TEST_F(Schedule, PrintsTheWindowAsItStandsAndHelpExplains)
+TEST_F(frmServiceCalculatorTest, PrintsTheWindowAsItStandsAndHelpExplains)
 {
     trigger(w, "mnuPrint");
     ASSERT_EQ(platform.printed.size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(Schedule, PrintsTheWindowAsItStandsAndHelpExplains)
     EXPECT_EQ(platform.messages[0].title, "Moltrax Motorcycle Service Keeper");
 }
 
-TEST_F(Schedule, ClosingDiscardsTheListAndReopeningStartsAfresh)
+TEST_F(frmServiceCalculatorTest, ClosingDiscardsTheListAndReopeningStartsAfresh)
 {
     click(w, "opt50000");
     w->close();
@@ -129,7 +129,7 @@ TEST_F(Schedule, ClosingDiscardsTheListAndReopeningStartsAfresh)
     EXPECT_FALSE(control<QRadioButton>(w, "opt50000")->isChecked());
 }
 
-TEST(ScheduleOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServiceManagerHasItOpen)
+TEST(frmServiceCalculatorOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServiceManagerHasItOpen)
 {
     TempHome home;
     ScriptedPlatform platform;

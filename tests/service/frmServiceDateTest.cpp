@@ -3,8 +3,8 @@
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QLocale>
@@ -73,7 +73,7 @@ struct AlertWindowView {
     }
 };
 
-class AlertWindow : public WindowFixture {
+class frmServiceDateTest : public WindowFixture {
 protected:
     void SetUp() override
     {
@@ -105,7 +105,7 @@ protected:
     AlertWindowView view{nullptr};
 };
 
-TEST_F(AlertWindow, OpensWithTodayAsCaptionTheThreeListsAndNoAlert)
+TEST_F(frmServiceDateTest, OpensWithTodayAsCaptionTheThreeListsAndNoAlert)
 {
     EXPECT_EQ(w->windowTitle(), "3/10/2013");
     EXPECT_EQ(view.dateBoxes(), QStringList({"Month", "Day", "Year"}));
@@ -134,7 +134,7 @@ TEST_F(AlertWindow, OpensWithTodayAsCaptionTheThreeListsAndNoAlert)
     EXPECT_EQ(shown.pixelColor(alertBox->geometry().center()), QColor(255, 255, 192));
 }
 
-TEST_F(AlertWindow, LoadShowsWhatTheAlertFileHolds)
+TEST_F(frmServiceDateTest, LoadShowsWhatTheAlertFileHolds)
 {
     struct Case {
         const char *name;
@@ -164,7 +164,7 @@ TEST_F(AlertWindow, LoadShowsWhatTheAlertFileHolds)
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(AlertWindow, SetRefusesAnEmptyMessageAndATextThatIsNoDate)
+TEST_F(frmServiceDateTest, SetRefusesAnEmptyMessageAndATextThatIsNoDate)
 {
     struct Case {
         const char *name;
@@ -191,7 +191,7 @@ TEST_F(AlertWindow, SetRefusesAnEmptyMessageAndATextThatIsNoDate)
     }
 }
 
-TEST_F(AlertWindow, SetStoresTheAlertConfirmsItAndShowsIt)
+TEST_F(frmServiceDateTest, SetStoresTheAlertConfirmsItAndShowsIt)
 {
     // Month and day chosen from the lists, the year typed.
     control<QComboBox>(w, "cboMonth")->setCurrentIndex(2);
@@ -221,7 +221,7 @@ TEST_F(AlertWindow, SetStoresTheAlertConfirmsItAndShowsIt)
     EXPECT_EQ(platform.messages.size(), 2u);
 }
 
-TEST_F(AlertWindow, DeleteWithTheMarkerEmptiesTheAlertAndConfirms)
+TEST_F(frmServiceDateTest, DeleteWithTheMarkerEmptiesTheAlertAndConfirms)
 {
     set("03", "15", "2013", "Change oil");
     platform.messages.clear();
@@ -239,7 +239,7 @@ TEST_F(AlertWindow, DeleteWithTheMarkerEmptiesTheAlertAndConfirms)
     EXPECT_FALSE(view.deleteEnabled());
 }
 
-TEST_F(AlertWindow, DeleteWithoutTheMarkerOnlyEmptiesTheFile)
+TEST_F(frmServiceDateTest, DeleteWithoutTheMarkerOnlyEmptiesTheFile)
 {
     writeBytes(alertFile(), changeOilLine);
     reopen();
@@ -252,7 +252,7 @@ TEST_F(AlertWindow, DeleteWithoutTheMarkerOnlyEmptiesTheFile)
     EXPECT_TRUE(view.deleteEnabled());
 }
 
-TEST_F(AlertWindow, ClearTextEmptiesOnlyTheMessageAndExitOrCloseUnloads)
+TEST_F(frmServiceDateTest, ClearTextEmptiesOnlyTheMessageAndExitOrCloseUnloads)
 {
     writeBytes(alertFile(), changeOilLine);
     reopen();
@@ -272,7 +272,7 @@ TEST_F(AlertWindow, ClearTextEmptiesOnlyTheMessageAndExitOrCloseUnloads)
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(AlertWindow, ASetThatCannotBeWrittenSaysWhyAndKeepsTheOldAlert)
+TEST_F(frmServiceDateTest, ASetThatCannotBeWrittenSaysWhyAndKeepsTheOldAlert)
 {
     set("03", "15", "2013", "Change oil");
     platform.messages.clear();
@@ -288,7 +288,7 @@ TEST_F(AlertWindow, ASetThatCannotBeWrittenSaysWhyAndKeepsTheOldAlert)
     EXPECT_EQ(view.alertText(), "Service Alert ! : 03/15/2013 Change oil") << "the alert still stored";
 }
 
-TEST_F(AlertWindow, ADeleteThatCannotEmptyTheFileSaysSo)
+TEST_F(frmServiceDateTest, ADeleteThatCannotEmptyTheFileSaysSo)
 {
     set("03", "15", "2013", "Change oil");
     platform.messages.clear();
@@ -302,7 +302,7 @@ TEST_F(AlertWindow, ADeleteThatCannotEmptyTheFileSaysSo)
 }
 
 // The alert check runs on the main window's timer.
-class AlertCheck : public MainWindowFixture {
+class frmServiceDateAlertCheck : public MainWindowFixture {
 protected:
     void SetUp() override
     {
@@ -319,7 +319,7 @@ protected:
     UsDates dates;
 };
 
-TEST_F(AlertCheck, OnTheDayTheWindowComesWithinATickAndAfterEveryCloseUntilDeleted)
+TEST_F(frmServiceDateAlertCheck, OnTheDayTheWindowComesWithinATickAndAfterEveryCloseUntilDeleted)
 {
     ASSERT_TRUE(writeServiceAlert(folder(), {"03/15/2013", "Change oil"}));
     tick();
@@ -345,7 +345,7 @@ TEST_F(AlertCheck, OnTheDayTheWindowComesWithinATickAndAfterEveryCloseUntilDelet
     EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceDate));
 }
 
-TEST_F(AlertCheck, ShowsNothingOnAnyOtherDayOrForAnAlertThatCannotBeDue)
+TEST_F(frmServiceDateAlertCheck, ShowsNothingOnAnyOtherDayOrForAnAlertThatCannotBeDue)
 {
     struct Case {
         const char *name;
@@ -377,7 +377,7 @@ TEST_F(AlertCheck, ShowsNothingOnAnyOtherDayOrForAnAlertThatCannotBeDue)
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(AlertCheck, AWindowAlreadyUpIsNotBroughtToTheFrontAgain)
+TEST_F(frmServiceDateAlertCheck, AWindowAlreadyUpIsNotBroughtToTheFrontAgain)
 {
     ASSERT_TRUE(writeServiceAlert(folder(), {"03/15/2013", "Change oil"}));
     tick();
@@ -392,7 +392,7 @@ TEST_F(AlertCheck, AWindowAlreadyUpIsNotBroughtToTheFrontAgain)
         << "the text is given again at every tick";
 }
 
-TEST_F(AlertCheck, WaitsWhileAnotherWindowIsModal)
+TEST_F(frmServiceDateAlertCheck, WaitsWhileAnotherWindowIsModal)
 {
     ASSERT_TRUE(writeServiceAlert(folder(), {"03/15/2013", "Change oil"}));
     bool shownUnderTheSchedule = true;
@@ -408,7 +408,7 @@ TEST_F(AlertCheck, WaitsWhileAnotherWindowIsModal)
     EXPECT_TRUE(alertShown());
 }
 
-TEST_F(AlertCheck, TheAlertWindowOpensFromTheMainWindowAndTheServiceManager)
+TEST_F(frmServiceDateAlertCheck, TheAlertWindowOpensFromTheMainWindowAndTheServiceManager)
 {
     platform.setNow(at(2013, 3, 10));
     click(main, "Command5");

@@ -4,8 +4,8 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/WindowRegistry.h"
 #include "ui/service/ServiceBindings.h"
 
 #include <QCheckBox>
@@ -46,7 +46,7 @@ void writeBytes(const std::filesystem::path &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class ServiceManager : public WindowFixture {
+class frmServiceTest : public WindowFixture {
 protected:
     void SetUp() override
     {
@@ -98,7 +98,7 @@ protected:
     QWidget *w = nullptr;
 };
 
-TEST_F(ServiceManager, OpensWithNoFileCurrent)
+TEST_F(frmServiceTest, OpensWithNoFileCurrent)
 {
     EXPECT_EQ(w->windowTitle(), QString(56, ' ') + "MAINTENANCE AND SERVICE MANAGER");
     QStringList captions;
@@ -123,7 +123,7 @@ TEST_F(ServiceManager, OpensWithNoFileCurrent)
     EXPECT_EQ(w->grab().toImage().pixelColor(w->width() / 2, w->height() - 3), QColor(0, 0, 0));
 }
 
-TEST_F(ServiceManager, NewServiceFileCreatesAnEmptyFileInTheServiceFolder)
+TEST_F(frmServiceTest, NewServiceFileCreatesAnEmptyFileInTheServiceFolder)
 {
     struct Case {
         const char *answer, *fileName;
@@ -160,7 +160,7 @@ TEST_F(ServiceManager, NewServiceFileCreatesAnEmptyFileInTheServiceFolder)
     EXPECT_EQ(platform.inputsShown[0].title, "Moltrax Service File Name");
 }
 
-TEST_F(ServiceManager, RefusedNewServiceFileChangesNothing)
+TEST_F(frmServiceTest, RefusedNewServiceFileChangesNothing)
 {
     writeBytes(folder() / "Taken.mrs", "\"kept\"\r\n");
     createFile("Current");
@@ -205,7 +205,7 @@ TEST_F(ServiceManager, RefusedNewServiceFileChangesNothing)
     EXPECT_EQ(readBytes(folder() / "Taken.mrs"), "\"kept\"\r\n");
 }
 
-TEST_F(ServiceManager, NewServiceFileThatCannotBeCreatedSaysWhyAndTakesNoFile)
+TEST_F(frmServiceTest, NewServiceFileThatCannotBeCreatedSaysWhyAndTakesNoFile)
 {
     std::filesystem::create_directory(folder() / "Shadow.mrs");
     createFile("Shadow");
@@ -220,7 +220,7 @@ TEST_F(ServiceManager, NewServiceFileThatCannotBeCreatedSaysWhyAndTakesNoFile)
     EXPECT_FALSE(control(w, "txtMake")->isEnabled());
 }
 
-TEST_F(ServiceManager, SaveThenOpenRestoresEverything)
+TEST_F(frmServiceTest, SaveThenOpenRestoresEverything)
 {
     createFile("Shadow");
     fillEverything();
@@ -253,7 +253,7 @@ TEST_F(ServiceManager, SaveThenOpenRestoresEverything)
     EXPECT_EQ(platform.dialogs.back().initDir, toQ(folder()));
 }
 
-TEST_F(ServiceManager, OpeningAFileNeverSavedEmptiesEveryBox)
+TEST_F(frmServiceTest, OpeningAFileNeverSavedEmptiesEveryBox)
 {
     createFile("Blank");
     createFile("Shadow");
@@ -265,7 +265,7 @@ TEST_F(ServiceManager, OpeningAFileNeverSavedEmptiesEveryBox)
         EXPECT_FALSE(ticked(name)) << name.toStdString();
 }
 
-TEST_F(ServiceManager, OpenReadsTheLastRecordLineAndLeavesBoxesWhoseTickDoesNotConvert)
+TEST_F(frmServiceTest, OpenReadsTheLastRecordLineAndLeavesBoxesWhoseTickDoesNotConvert)
 {
     writeBytes(folder() / "Two.mrs",
                "\"a\",\"1999\",\"m\",\"o\",\"v\",\"l\",0,0,0,0,0,\"o\",\"d\",\"f\",\"p\",\"s\",\"first\"\r\n"
@@ -285,7 +285,7 @@ TEST_F(ServiceManager, OpenReadsTheLastRecordLineAndLeavesBoxesWhoseTickDoesNotC
     EXPECT_NE(readBytes(folder() / "Two.mrs").find(",1,1,1,2,1,"), std::string::npos);
 }
 
-TEST_F(ServiceManager, OpenTakesOnlyTheNameAndReadsFromTheServiceFolder)
+TEST_F(frmServiceTest, OpenTakesOnlyTheNameAndReadsFromTheServiceFolder)
 {
     const auto elsewhere = home.path() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
@@ -312,7 +312,7 @@ TEST_F(ServiceManager, OpenTakesOnlyTheNameAndReadsFromTheServiceFolder)
     EXPECT_EQ(readBytes(elsewhere / "Lone.mrs"), "\"outside\",\"1950\"\r\n");
 }
 
-TEST_F(ServiceManager, MissingFileFromTheFirstOpenStillMakesItCurrent)
+TEST_F(frmServiceTest, MissingFileFromTheFirstOpenStillMakesItCurrent)
 {
     openFile(home.path() / "Nowhere.mrs");
     EXPECT_EQ(platform.messageTexts(), QStringList({"No No"}));
@@ -321,7 +321,7 @@ TEST_F(ServiceManager, MissingFileFromTheFirstOpenStillMakesItCurrent)
         EXPECT_TRUE(control(w, name)->isEnabled()) << name.toStdString();
 }
 
-TEST_F(ServiceManager, CancelledOpenChangesNothing)
+TEST_F(frmServiceTest, CancelledOpenChangesNothing)
 {
     writeBytes(folder() / "Shadow.mrs", "\"addr\",\"1999\"\r\n");
     platform.answerCancel();
@@ -340,7 +340,7 @@ TEST_F(ServiceManager, CancelledOpenChangesNothing)
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(ServiceManager, AFileThatCannotBeReadIsNotTakenAsCurrent)
+TEST_F(frmServiceTest, AFileThatCannotBeReadIsNotTakenAsCurrent)
 {
     // A regular file by its name that fails to read even for root.
     std::filesystem::create_symlink("/proc/self/mem", folder() / "Locked.mrs");
@@ -354,7 +354,7 @@ TEST_F(ServiceManager, AFileThatCannotBeReadIsNotTakenAsCurrent)
     EXPECT_EQ(text("txtOdometer"), "kept");
 }
 
-TEST_F(ServiceManager, SaveThatFailsSaysWhyInsteadOfSuccess)
+TEST_F(frmServiceTest, SaveThatFailsSaysWhyInsteadOfSuccess)
 {
     createFile("Shadow");
     type(w, "txtMake", "Honda");
@@ -371,7 +371,7 @@ TEST_F(ServiceManager, SaveThatFailsSaysWhyInsteadOfSuccess)
     EXPECT_EQ(fileMenus(), (std::vector<bool>{true, true, true, true}));
 }
 
-TEST_F(ServiceManager, DeleteAskedNoKeepsEverythingYesDeletesAndClears)
+TEST_F(frmServiceTest, DeleteAskedNoKeepsEverythingYesDeletesAndClears)
 {
     createFile("Shadow");
     fillEverything();
@@ -405,7 +405,7 @@ TEST_F(ServiceManager, DeleteAskedNoKeepsEverythingYesDeletesAndClears)
     EXPECT_EQ(platform.messages.size(), 4u);
 }
 
-TEST_F(ServiceManager, DeletingAFileThatIsGoneStillClearsTheWindow)
+TEST_F(frmServiceTest, DeletingAFileThatIsGoneStillClearsTheWindow)
 {
     openFile(home.path() / "Ghost.mrs");
     platform.answerYes();
@@ -414,7 +414,7 @@ TEST_F(ServiceManager, DeletingAFileThatIsGoneStillClearsTheWindow)
     EXPECT_EQ(fileMenus(), (std::vector<bool>{false, false, false, false}));
 }
 
-TEST_F(ServiceManager, PrintsGreyAndTurnsBlackAgain)
+TEST_F(frmServiceTest, PrintsGreyAndTurnsBlackAgain)
 {
     createFile("Shadow");
     type(w, "txtMake", "Honda");
@@ -433,7 +433,7 @@ TEST_F(ServiceManager, PrintsGreyAndTurnsBlackAgain)
     EXPECT_EQ(platform.messages.size(), 1u);
 }
 
-TEST_F(ServiceManager, ExitAsksAndClosesWithoutSaving)
+TEST_F(frmServiceTest, ExitAsksAndClosesWithoutSaving)
 {
     createFile("Shadow");
     type(w, "txtMake", "Honda");
@@ -457,7 +457,7 @@ TEST_F(ServiceManager, ExitAsksAndClosesWithoutSaving)
     EXPECT_EQ(fileMenus(), (std::vector<bool>{false, false, true, false}));
 }
 
-TEST_F(ServiceManager, CloseBoxUnloadsAndForgetsTheCurrentFile)
+TEST_F(frmServiceTest, CloseBoxUnloadsAndForgetsTheCurrentFile)
 {
     createFile("Shadow");
     w->close();
@@ -470,7 +470,7 @@ TEST_F(ServiceManager, CloseBoxUnloadsAndForgetsTheCurrentFile)
     EXPECT_EQ(platform.messages.size(), 1u);
 }
 
-TEST_F(ServiceManager, HelpAndPictureExplainTheWindow)
+TEST_F(frmServiceTest, HelpAndPictureExplainTheWindow)
 {
     trigger(w, "mnuHelp");
     QTest::mouseClick(control(w, "Picture4"), Qt::LeftButton);
@@ -487,7 +487,7 @@ TEST_F(ServiceManager, HelpAndPictureExplainTheWindow)
     }
 }
 
-TEST_F(ServiceManager, OpensFromTheMainWindowAndOpensTheScheduleModeless)
+TEST_F(frmServiceTest, OpensFromTheMainWindowAndOpensTheScheduleModeless)
 {
     registry.unload(WindowId::frmService);
     settle();

@@ -1,10 +1,10 @@
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
-#include "ui/platform/ChatHelp.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/WindowRegistry.h"
 #include "ui/service/ReportArea.h"
+#include "ui/state/ChatHelp.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -44,10 +44,10 @@ const std::string uncalculatedReport = headLines +
                                        ",\"mpg\"\r\n" +
                                        initialBoxLines;
 
-class GasTool : public WindowFixture {
+class frmTripTest : public WindowFixture {
 protected:
-    GasTool() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~GasTool() override { QLocale::setDefault(savedLocale); }
+    frmTripTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~frmTripTest() override { QLocale::setDefault(savedLocale); }
 
     void SetUp() override
     {
@@ -99,7 +99,7 @@ protected:
     QWidget *w = nullptr;
 };
 
-TEST_F(GasTool, OpensWithTheInitialBoxesAnEmptyReportAndTheChatPage)
+TEST_F(frmTripTest, OpensWithTheInitialBoxesAnEmptyReportAndTheChatPage)
 {
     EXPECT_EQ(w->windowTitle(), "Today's Date Is: 8/11/2012");
     EXPECT_EQ(boxes(), QStringList({"65000", "65100", "10.38"}));
@@ -129,7 +129,7 @@ TEST_F(GasTool, OpensWithTheInitialBoxesAnEmptyReportAndTheChatPage)
     EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(64, 64, 64));
 }
 
-TEST_F(GasTool, CalculateDrawsTheMileageRoundedDown)
+TEST_F(frmTripTest, CalculateDrawsTheMileageRoundedDown)
 {
     struct Case {
         const char *name;
@@ -161,7 +161,7 @@ TEST_F(GasTool, CalculateDrawsTheMileageRoundedDown)
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(GasTool, SaveReportWritesTheSevenLinesWithTheLastCalculation)
+TEST_F(frmTripTest, SaveReportWritesTheSevenLinesWithTheLastCalculation)
 {
     save(dir() / "before.gas");
     EXPECT_EQ(readBytes(dir() / "before.gas"), uncalculatedReport);
@@ -190,7 +190,7 @@ TEST_F(GasTool, SaveReportWritesTheSevenLinesWithTheLastCalculation)
     EXPECT_FALSE(fs::exists(dir() / "cleared.gas"));
 }
 
-TEST_F(GasTool, SaveRefusesANameInUseAndACancel)
+TEST_F(frmTripTest, SaveRefusesANameInUseAndACancel)
 {
     writeBytes(dir() / "taken.gas", "kept");
     save(dir() / "taken.gas");
@@ -201,7 +201,7 @@ TEST_F(GasTool, SaveRefusesANameInUseAndACancel)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir()), fs::directory_iterator()), 1) << "nothing written";
 }
 
-TEST_F(GasTool, OpenFileDrawsTheReportWithoutTouchingTheBoxes)
+TEST_F(frmTripTest, OpenFileDrawsTheReportWithoutTouchingTheBoxes)
 {
     click(w, "Command1");
     save(dir() / "trip.gas");
@@ -228,7 +228,7 @@ TEST_F(GasTool, OpenFileDrawsTheReportWithoutTouchingTheBoxes)
               std::string::npos);
 }
 
-TEST_F(GasTool, OpenFileShowsWhatEachKindOfFileHolds)
+TEST_F(frmTripTest, OpenFileShowsWhatEachKindOfFileHolds)
 {
     writeBytes(dir() / "before.gas", uncalculatedReport);
     writeBytes(dir() / "no-extension", calculatedReport);
@@ -247,7 +247,7 @@ TEST_F(GasTool, OpenFileShowsWhatEachKindOfFileHolds)
     EXPECT_EQ(platform.messageTexts(), QStringList({"No No"}));
 }
 
-TEST_F(GasTool, ACancelledOpenChangesNothing)
+TEST_F(frmTripTest, ACancelledOpenChangesNothing)
 {
     writeBytes(dir() / "trip.gas", calculatedReport);
     openReport(dir() / "trip.gas");
@@ -261,7 +261,7 @@ TEST_F(GasTool, ACancelledOpenChangesNothing)
     EXPECT_FALSE(fs::exists(dir() / "trip.gas")) << "the report opened before the cancel is still current";
 }
 
-TEST_F(GasTool, DeleteReportDeletesTheReportLastOpenedAndClears)
+TEST_F(frmTripTest, DeleteReportDeletesTheReportLastOpenedAndClears)
 {
     writeBytes(dir() / "trip.gas", calculatedReport);
     writeBytes(dir() / "other.gas", calculatedReport);
@@ -293,7 +293,7 @@ TEST_F(GasTool, DeleteReportDeletesTheReportLastOpenedAndClears)
     EXPECT_TRUE(fs::exists(dir() / "other.gas")) << "no report is current after a delete";
 }
 
-TEST_F(GasTool, TheCalculationAndTheCurrentReportSurviveAClose)
+TEST_F(frmTripTest, TheCalculationAndTheCurrentReportSurviveAClose)
 {
     click(w, "Command1");
     writeBytes(dir() / "trip.gas", calculatedReport);
@@ -312,7 +312,7 @@ TEST_F(GasTool, TheCalculationAndTheCurrentReportSurviveAClose)
     EXPECT_FALSE(fs::exists(dir() / "trip.gas"));
 }
 
-TEST_F(GasTool, FailedSavesAndDeletesSaySoInsteadOfSuccess)
+TEST_F(frmTripTest, FailedSavesAndDeletesSaySoInsteadOfSuccess)
 {
     struct Case {
         const char *name;

@@ -3,7 +3,7 @@
 #include "app/Windows.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
-#include "ui/platform/WindowRegistry.h"
+#include "ui/forms/WindowRegistry.h"
 
 #include <gtest/gtest.h>
 

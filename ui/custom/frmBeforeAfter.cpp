@@ -2,14 +2,14 @@
 
 #include "core/model/ProjectFile.h"
 #include "core/records/FileOps.h"
-#include "ui/platform/ActivationWatch.h"
-#include "ui/platform/Artwork.h"
-#include "ui/platform/Controls.h"
-#include "ui/platform/Fonts.h"
-#include "ui/platform/Pictures.h"
+#include "ui/forms/ActivationWatch.h"
+#include "ui/forms/Artwork.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/Fonts.h"
+#include "ui/forms/Pictures.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
 #include "ui/state/OpenProject.h"
 
 #include <QFileInfo>

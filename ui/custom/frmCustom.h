@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/model/ProjectFile.h"
-#include "ui/platform/Controls.h"
-#include "ui/platform/Form.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/Form.h"
 
 #include <QFrame>
 #include <QLabel>

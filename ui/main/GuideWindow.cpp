@@ -1,9 +1,9 @@
 #include "ui/main/GuideWindow.h"
 
-#include "ui/platform/Artwork.h"
-#include "ui/platform/Fonts.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
+#include "ui/forms/Artwork.h"
+#include "ui/forms/Fonts.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/platform/Controls.h"
-#include "ui/platform/Form.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/Form.h"
 #include "ui/platform/Platform.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "ui/service/frmServiceCalculator.h"
 
 #include "core/model/ServiceSchedule.h"
-#include "ui/platform/Controls.h"
-#include "ui/platform/Fonts.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/Fonts.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
 
 #include <QButtonGroup>
 #include <QVBoxLayout>

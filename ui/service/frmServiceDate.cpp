@@ -3,15 +3,16 @@
 #include "core/model/AlertDate.h"
 #include "core/model/ServiceAlert.h"
 #include "core/records/FileOps.h"
-#include "ui/platform/Controls.h"
-#include "ui/platform/FileErrorText.h"
-#include "ui/platform/Fonts.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/FileErrorText.h"
+#include "ui/forms/Fonts.h"
+#include "ui/forms/ShortDate.h"
+#include "ui/forms/StoredText.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
-#include "ui/platform/ShortDate.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
 
 #include <QGuiApplication>
 #include <QScreen>

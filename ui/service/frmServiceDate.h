@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/platform/AlertWindow.h"
-#include "ui/platform/Form.h"
+#include "ui/forms/Form.h"
+#include "ui/state/AlertWindow.h"
 
 #include <QComboBox>
 #include <QLabel>

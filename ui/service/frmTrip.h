@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/platform/Form.h"
+#include "ui/forms/Form.h"
 #include "ui/platform/Platform.h"
 
 #include <QAction>

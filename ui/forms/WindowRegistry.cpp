@@ -1,8 +1,8 @@
-#include "ui/platform/WindowRegistry.h"
+#include "ui/forms/WindowRegistry.h"
 
-#include "ui/platform/Accessibility.h"
+#include "ui/forms/Accessibility.h"
+#include "ui/forms/Twips.h"
 #include "ui/platform/Platform.h"
-#include "ui/platform/Twips.h"
 
 #include <QEventLoop>
 

@@ -1,4 +1,4 @@
-#include "ui/platform/Fonts.h"
+#include "ui/forms/Fonts.h"
 
 #include <QFontDatabase>
 

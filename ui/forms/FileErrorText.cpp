@@ -1,4 +1,4 @@
-#include "ui/platform/FileErrorText.h"
+#include "ui/forms/FileErrorText.h"
 
 #include "ui/platform/Text.h"
 

@@ -1,6 +1,6 @@
-#include "ui/platform/Form.h"
+#include "ui/forms/Form.h"
 
-#include "ui/platform/WindowRegistry.h"
+#include "ui/forms/WindowRegistry.h"
 
 #include <QCloseEvent>
 

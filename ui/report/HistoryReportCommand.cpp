@@ -1,10 +1,10 @@
-#include "ui/service/HistoryReportCommand.h"
+#include "ui/report/HistoryReportCommand.h"
 
 #include "core/model/ProjectFile.h"
 #include "core/model/ServiceHistory.h"
-#include "ui/platform/FileErrorText.h"
-#include "ui/platform/HistoryDocument.h"
+#include "ui/forms/FileErrorText.h"
 #include "ui/platform/Text.h"
+#include "ui/report/HistoryDocument.h"
 #include "ui/state/OpenProject.h"
 
 #include <QFileInfo>

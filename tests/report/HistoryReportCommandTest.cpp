@@ -33,7 +33,7 @@ const QString savedPrompt =
     QStringLiteral("The service history was saved as:\n%1\n\nWhat would you like to do with it now?");
 const QStringList afterSaving{"Open it in the PDF viewer", "Print it", "Nothing more"};
 
-class HistoryReport : public WindowFixture {
+class HistoryReportCommandTest : public WindowFixture {
 protected:
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
     QWidget *w = nullptr;
 };
 
-TEST_F(HistoryReport, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneRow)
+TEST_F(HistoryReportCommandTest, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneRow)
 {
     auto *bar = control<QMenuBar>(w, "menuBar");
     const QList<QAction *> menus = bar->actions();
@@ -75,7 +75,7 @@ TEST_F(HistoryReport, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneRow)
     }
 }
 
-TEST_F(HistoryReport, OneMotorcycleGoesStraightToTheSaveDialogAndOpensInTheViewer)
+TEST_F(HistoryReportCommandTest, OneMotorcycleGoesStraightToTheSaveDialogAndOpensInTheViewer)
 {
     saveRoadKing();
     const QString path = report("Road King.pdf");
@@ -103,7 +103,7 @@ TEST_F(HistoryReport, OneMotorcycleGoesStraightToTheSaveDialogAndOpensInTheViewe
     EXPECT_LT(text.indexOf("First oil change"), text.indexOf("Second oil change"));
 }
 
-TEST_F(HistoryReport, SeveralMotorcyclesAskWhichOneWithAllOfThemAsAChoice)
+TEST_F(HistoryReportCommandTest, SeveralMotorcyclesAskWhichOneWithAllOfThemAsAChoice)
 {
     saveRoadKing();
     save("shadow.mrs", service("JH2", "Honda", "Shadow", "5/5/2012", "Shadow tune-up"));
@@ -136,7 +136,7 @@ TEST_F(HistoryReport, SeveralMotorcyclesAskWhichOneWithAllOfThemAsAChoice)
         EXPECT_TRUE(all.contains(notes)) << notes;
 }
 
-TEST_F(HistoryReport, CancellingTheChoiceOrTheSaveWritesNothing)
+TEST_F(HistoryReportCommandTest, CancellingTheChoiceOrTheSaveWritesNothing)
 {
     saveRoadKing();
     platform.answerCancel();
@@ -154,7 +154,7 @@ TEST_F(HistoryReport, CancellingTheChoiceOrTheSaveWritesNothing)
     EXPECT_TRUE(QDir(toQ(home.moltrax())).entryList({"*.pdf"}, QDir::Files).isEmpty());
 }
 
-TEST_F(HistoryReport, AReportThatCannotBeWrittenSaysWhyAndClaimsNothing)
+TEST_F(HistoryReportCommandTest, AReportThatCannotBeWrittenSaysWhyAndClaimsNothing)
 {
     saveRoadKing();
     const QString path = report("missing/history.pdf");
@@ -169,7 +169,7 @@ TEST_F(HistoryReport, AReportThatCannotBeWrittenSaysWhyAndClaimsNothing)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(HistoryReport, ReplacingAReportIsAskedFirst)
+TEST_F(HistoryReportCommandTest, ReplacingAReportIsAskedFirst)
 {
     saveRoadKing();
     const QString old = report("old.pdf");
@@ -192,7 +192,7 @@ TEST_F(HistoryReport, ReplacingAReportIsAskedFirst)
     EXPECT_EQ(pdfPageCount(report("new.pdf")), 1) << "the name typed without an extension gets .pdf";
 }
 
-TEST_F(HistoryReport, PrintsTheSameLayoutThroughThePrintDialog)
+TEST_F(HistoryReportCommandTest, PrintsTheSameLayoutThroughThePrintDialog)
 {
     saveRoadKing();
     platform.answerFile(report("history.pdf"));
@@ -209,7 +209,7 @@ TEST_F(HistoryReport, PrintsTheSameLayoutThroughThePrintDialog)
     EXPECT_TRUE(text.contains("Page 1 of 1"));
 }
 
-TEST_F(HistoryReport, TheOpenProjectLendsTheFirstPageItsPictureAndDescription)
+TEST_F(HistoryReportCommandTest, TheOpenProjectLendsTheFirstPageItsPictureAndDescription)
 {
     saveRoadKing();
     ProjectRecord project;
@@ -236,7 +236,7 @@ TEST_F(HistoryReport, TheOpenProjectLendsTheFirstPageItsPictureAndDescription)
     EXPECT_EQ(pdfImageCount(report("history.pdf"), 1), 1);
 }
 
-TEST_F(HistoryReport, NoSavedServiceIsSaidSoWithTheFilesThatCouldNotBeRead)
+TEST_F(HistoryReportCommandTest, NoSavedServiceIsSaidSoWithTheFilesThatCouldNotBeRead)
 {
     ASSERT_TRUE(createServiceFile(home.moltrax() / "Empty.mrs"));
     trigger(w, "mnuHistoryReport");

@@ -1,4 +1,4 @@
-#include "ui/platform/Controls.h"
+#include "ui/forms/Controls.h"
 
 #include <QLineEdit>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "ui/platform/Accessibility.h"
+#include "ui/forms/Accessibility.h"
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
 
@@ -15,7 +15,7 @@ using namespace moltrax::testing;
 
 namespace {
 
-TEST(SpokenName, CaptionsAreSpokenAsAPersonReadsThem)
+TEST(AccessibilitySpokenName, CaptionsAreSpokenAsAPersonReadsThem)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"Year:", "Year"},
@@ -52,9 +52,9 @@ bool reached(QWidget *w)
     return w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
 }
 
-class Accessibility : public WindowFixture {};
+class AccessibilityTest : public WindowFixture {};
 
-TEST_F(Accessibility, EveryControlOfEveryWindowHasANameAndEveryBoxALabel)
+TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndEveryBoxALabel)
 {
     int windows = 0;
     for (int i = 0; i <= static_cast<int>(WindowId::frmLubrication); ++i) {
@@ -90,7 +90,7 @@ TEST_F(Accessibility, EveryControlOfEveryWindowHasANameAndEveryBoxALabel)
     EXPECT_GE(windows, 9);
 }
 
-TEST_F(Accessibility, BoxesAreNamedByTheirOwnLabels)
+TEST_F(AccessibilityTest, BoxesAreNamedByTheirOwnLabels)
 {
     Form *main = open(WindowId::frmMain2);
     EXPECT_EQ(control(main, "txtYear")->accessibleName(), "Year");

@@ -1,4 +1,4 @@
-#include "ui/platform/Artwork.h"
+#include "ui/forms/Artwork.h"
 
 #include <QImage>
 #include <QPainter>

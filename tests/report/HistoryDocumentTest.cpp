@@ -1,4 +1,4 @@
-#include "ui/platform/HistoryDocument.h"
+#include "ui/report/HistoryDocument.h"
 #include "core/model/ServiceHistory.h"
 #include "records/FileSizeLimit.h"
 #include "support/PdfText.h"
@@ -71,7 +71,7 @@ QRegularExpression spread(const QString &pattern)
     return QRegularExpression(expression);
 }
 
-class HistoryPdf : public ::testing::Test {
+class HistoryDocumentTest : public ::testing::Test {
 protected:
     QString write(const ServiceHistory &history, const std::optional<HistoryCover> &cover = std::nullopt)
     {
@@ -84,7 +84,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(HistoryPdf, ReadsBackEveryServiceInOrderWithTheSummaryAndTheFilesLeftOut)
+TEST_F(HistoryDocumentTest, ReadsBackEveryServiceInOrderWithTheSummaryAndTheFilesLeftOut)
 {
     LocaleScope locale(american);
     const QString path = write(sampleHistory());
@@ -116,7 +116,7 @@ TEST_F(HistoryPdf, ReadsBackEveryServiceInOrderWithTheSummaryAndTheFilesLeftOut)
         << text.mid(unread).toStdString();
 }
 
-TEST_F(HistoryPdf, PageSizeFollowsTheLocale)
+TEST_F(HistoryDocumentTest, PageSizeFollowsTheLocale)
 {
     struct Case {
         QLocale locale;
@@ -133,7 +133,7 @@ TEST_F(HistoryPdf, PageSizeFollowsTheLocale)
     }
 }
 
-TEST_F(HistoryPdf, NumbersItsPagesAndRepeatsTheHeadingOfAServiceThatGoesOnToTheNextPage)
+TEST_F(HistoryDocumentTest, NumbersItsPagesAndRepeatsTheHeadingOfAServiceThatGoesOnToTheNextPage)
 {
     LocaleScope locale(american);
     ServiceRecord longOne = roadKing("3/1/2012", "9,000");
@@ -158,7 +158,7 @@ TEST_F(HistoryPdf, NumbersItsPagesAndRepeatsTheHeadingOfAServiceThatGoesOnToTheN
     EXPECT_FALSE(second.contains(QStringLiteral("Service 1 of 3")));
 }
 
-TEST_F(HistoryPdf, TextThatRunsOnToTheNextPageIsFoundOnceOnly)
+TEST_F(HistoryDocumentTest, TextThatRunsOnToTheNextPageIsFoundOnceOnly)
 {
     // One paragraph of numbered words, wrapped over two pages, and lines typed one under the other.
     ServiceRecord wrapped = roadKing("3/1/2012", "9,000");
@@ -180,7 +180,7 @@ TEST_F(HistoryPdf, TextThatRunsOnToTheNextPageIsFoundOnceOnly)
         ASSERT_EQ(text.count(QRegularExpression(QStringLiteral("\\bline%1\\b").arg(line))), 1) << line;
 }
 
-TEST_F(HistoryPdf, FirstPageShowsTheProjectPictureAndDescription)
+TEST_F(HistoryDocumentTest, FirstPageShowsTheProjectPictureAndDescription)
 {
     QImage picture(400, 300, QImage::Format_RGB32);
     picture.fill(QColor(200, 60, 20));
@@ -196,7 +196,7 @@ TEST_F(HistoryPdf, FirstPageShowsTheProjectPictureAndDescription)
     EXPECT_EQ(pdfImageCount(write(buildServiceHistory({{"a.mrs", longOne}})), 1), 0) << "no project, no picture";
 }
 
-TEST_F(HistoryPdf, AFailedWriteSaysWhyAndLeavesTheOldFile)
+TEST_F(HistoryDocumentTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
 {
     const std::filesystem::path old = toPath(dir.filePath(QStringLiteral("old.pdf")));
     {
@@ -223,7 +223,7 @@ TEST_F(HistoryPdf, AFailedWriteSaysWhyAndLeavesTheOldFile)
     EXPECT_FALSE(missing.error().reason.empty());
 }
 
-TEST(HistoryFileName, NamesMakeAndModelOfOneMotorcycle)
+TEST_F(HistoryDocumentTest, FileNameNamesMakeAndModelOfOneMotorcycle)
 {
     struct Case {
         std::vector<NamedService> services;

@@ -1,4 +1,4 @@
-#include "ui/platform/ActivationWatch.h"
+#include "ui/forms/ActivationWatch.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/platform/WindowId.h"
+#include "ui/forms/WindowId.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/platform/ShortDate.h"
+#include "ui/forms/ShortDate.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "ui/platform/Accessibility.h"
+#include "ui/forms/Accessibility.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

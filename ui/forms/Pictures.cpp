@@ -1,4 +1,4 @@
-#include "ui/platform/Pictures.h"
+#include "ui/forms/Pictures.h"
 
 #include <QImageReader>
 

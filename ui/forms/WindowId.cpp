@@ -1,4 +1,4 @@
-#include "ui/platform/WindowId.h"
+#include "ui/forms/WindowId.h"
 
 namespace moltrax {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/platform/Form.h"
-#include "ui/platform/WindowId.h"
+#include "ui/forms/Form.h"
+#include "ui/forms/WindowId.h"
 
 #include <QList>
 #include <QObject>

@@ -3,10 +3,10 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
+#include "ui/forms/Twips.h"
+#include "ui/forms/WindowRegistry.h"
 #include "ui/main/ProjectBindings.h"
 #include "ui/platform/Text.h"
-#include "ui/platform/Twips.h"
-#include "ui/platform/WindowRegistry.h"
 #include "ui/state/OpenProject.h"
 
 #include <QCheckBox>
@@ -50,7 +50,7 @@ std::string quoted(const fs::path &path)
     return "\"" + path.string() + "\"";
 }
 
-class ProjectOperations : public MainWindowFixture {
+class frmMain2ProjectsTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
@@ -140,7 +140,7 @@ protected:
     const fs::path pictures = home.path() / "pictures";
 };
 
-TEST_F(ProjectOperations, WithoutTheWebEnginePartTheChatTabShowsANoteAndProjectsStillSave)
+TEST_F(frmMain2ProjectsTest, WithoutTheWebEnginePartTheChatTabShowsANoteAndProjectsStillSave)
 {
     // The test programs have no web engine part beside them, as an install that lost it.
     platform.useProgramWebView();
@@ -155,7 +155,7 @@ TEST_F(ProjectOperations, WithoutTheWebEnginePartTheChatTabShowsANoteAndProjects
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(ProjectOperations, SaveWritesTheShortFormAndAListLineInTheProjectsFolder)
+TEST_F(frmMain2ProjectsTest, SaveWritesTheShortFormAndAListLineInTheProjectsFolder)
 {
     saveFxr(bikes / "fxr.mtx");
 
@@ -179,7 +179,7 @@ TEST_F(ProjectOperations, SaveWritesTheShortFormAndAListLineInTheProjectsFolder)
     EXPECT_FALSE(enabled("chkAddPicture"));
 }
 
-TEST_F(ProjectOperations, DatesAndSpacesAreStoredTrimmed)
+TEST_F(frmMain2ProjectsTest, DatesAndSpacesAreStoredTrimmed)
 {
     fill("2004", "  Honda ", "CBR 600", " May 2004 ", "   ");
     platform.answerFile(toQ(bikes / "cbr.mtx"));
@@ -189,7 +189,7 @@ TEST_F(ProjectOperations, DatesAndSpacesAreStoredTrimmed)
     EXPECT_EQ(labels(), QStringList({"2004", "Honda", "CBR 600", "May 2004", "N/A"}));
 }
 
-TEST_F(ProjectOperations, AddPictureRunsFirstAndEveryLineNamesThePicture)
+TEST_F(frmMain2ProjectsTest, AddPictureRunsFirstAndEveryLineNamesThePicture)
 {
     const fs::path fxr = picture("fxr.png", {200, 120});
     saveFxr(bikes / "fxr.mtx", fxr);
@@ -214,7 +214,7 @@ TEST_F(ProjectOperations, AddPictureRunsFirstAndEveryLineNamesThePicture)
     EXPECT_TRUE(control<QLabel>(main, "Picture2")->hasScaledContents());
 }
 
-TEST_F(ProjectOperations, APictureLargerThanTheTabIsScaledDownToFitIt)
+TEST_F(frmMain2ProjectsTest, APictureLargerThanTheTabIsScaledDownToFitIt)
 {
     const fs::path big = picture("big.png", {3000, 1500});
     saveFxr(bikes / "fxr.mtx", big);
@@ -229,7 +229,7 @@ TEST_F(ProjectOperations, APictureLargerThanTheTabIsScaledDownToFitIt)
     EXPECT_EQ(shown("Picture2").size(), QSize(3000, 1500)) << "Picture2 stretches the picture itself";
 }
 
-TEST_F(ProjectOperations, APictureThatDoesNotLoadIsStillRecorded)
+TEST_F(frmMain2ProjectsTest, APictureThatDoesNotLoadIsStillRecorded)
 {
     const fs::path fxr = picture("fxr.png", {200, 120});
     saveFxr(bikes / "fxr.mtx", fxr);
@@ -247,7 +247,7 @@ TEST_F(ProjectOperations, APictureThatDoesNotLoadIsStillRecorded)
                                                     "Picture added to picture collection successfully."}));
 }
 
-TEST_F(ProjectOperations, CancellingTheSaveDialogKeepsTheEntriesAndMakesNoProjectCurrent)
+TEST_F(frmMain2ProjectsTest, CancellingTheSaveDialogKeepsTheEntriesAndMakesNoProjectCurrent)
 {
     fill("1999", "Harley", "FXR");
     platform.answerCancel();
@@ -262,7 +262,7 @@ TEST_F(ProjectOperations, CancellingTheSaveDialogKeepsTheEntriesAndMakesNoProjec
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(ProjectOperations, CancellingThePictureDialogSavesWithoutAPicture)
+TEST_F(frmMain2ProjectsTest, CancellingThePictureDialogSavesWithoutAPicture)
 {
     fill("1999", "Harley", "FXR");
     control<QCheckBox>(main, "chkAddPicture")->setChecked(true);
@@ -276,7 +276,7 @@ TEST_F(ProjectOperations, CancellingThePictureDialogSavesWithoutAPicture)
     EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("\"\"")) << "the last choice was an empty name";
 }
 
-TEST_F(ProjectOperations, ReplacingAnExistingLongFormFileAsksFirst)
+TEST_F(frmMain2ProjectsTest, ReplacingAnExistingLongFormFileAsksFirst)
 {
     std::string longForm = "\"1970\",\"BSA\",\"Lightning\",\"N/A\",\"N/A\",\"/p.png\",#2010-01-02#,\"a, b\",\"c\r\nd\"";
     for (int field = 10; field <= 55; ++field)
@@ -305,7 +305,7 @@ TEST_F(ProjectOperations, ReplacingAnExistingLongFormFileAsksFirst)
     EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "N/A", "N/A"}));
 }
 
-TEST_F(ProjectOperations, OpenShowsTheFirstFiveFieldsAndThePictureOfALongFormFile)
+TEST_F(frmMain2ProjectsTest, OpenShowsTheFirstFiveFieldsAndThePictureOfALongFormFile)
 {
     const fs::path fxr = picture("fxr.png", {320, 200});
     std::string custom;
@@ -329,7 +329,7 @@ TEST_F(ProjectOperations, OpenShowsTheFirstFiveFieldsAndThePictureOfALongFormFil
     EXPECT_TRUE(enabled("cmdDelete"));
 }
 
-TEST_F(ProjectOperations, CancellingTheOpenDialogChangesNothing)
+TEST_F(frmMain2ProjectsTest, CancellingTheOpenDialogChangesNothing)
 {
     platform.answerCancel();
     click(main, "Command12");
@@ -340,7 +340,7 @@ TEST_F(ProjectOperations, CancellingTheOpenDialogChangesNothing)
     EXPECT_FALSE(shown("Picture2").isNull()) << "the default picture stays";
 }
 
-TEST_F(ProjectOperations, OpeningAProjectWithoutAPictureShowsNone)
+TEST_F(frmMain2ProjectsTest, OpeningAProjectWithoutAPictureShowsNone)
 {
     writeFile(bikes / "a.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",\"\",#2012-08-11#\r\n");
     writeFile(bikes / "b.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",,#2012-08-11#\r\n");
@@ -353,7 +353,7 @@ TEST_F(ProjectOperations, OpeningAProjectWithoutAPictureShowsNone)
     }
 }
 
-TEST_F(ProjectOperations, ASaveRightAfterAnOpenCarriesTheOpenedPicture)
+TEST_F(frmMain2ProjectsTest, ASaveRightAfterAnOpenCarriesTheOpenedPicture)
 {
     const fs::path fxr = picture("fxr.png", {64, 64});
     writeFile(bikes / "old.mtx", "\"1970\",\"BSA\",\"Lightning\",\"N/A\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#\r\n");
@@ -370,7 +370,7 @@ TEST_F(ProjectOperations, ASaveRightAfterAnOpenCarriesTheOpenedPicture)
     EXPECT_TRUE(fs::exists(bikes / "new.mtx"));
 }
 
-TEST_F(ProjectOperations, ShortAndDamagedFilesOpenWithWhatTheyHold)
+TEST_F(frmMain2ProjectsTest, ShortAndDamagedFilesOpenWithWhatTheyHold)
 {
     struct Case {
         const char *name;
@@ -402,7 +402,7 @@ TEST_F(ProjectOperations, ShortAndDamagedFilesOpenWithWhatTheyHold)
     EXPECT_EQ(bytesOf(bikes / "again.mtx"), fxrLine(quoted(fxr)));
 }
 
-TEST_F(ProjectOperations, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
+TEST_F(frmMain2ProjectsTest, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
 {
     fs::create_directories(bikes / "folder.mtx");
     open(bikes / "folder.mtx");
@@ -415,7 +415,7 @@ TEST_F(ProjectOperations, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
     EXPECT_TRUE(enabled("cmdDelete"));
 }
 
-TEST_F(ProjectOperations, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
+TEST_F(frmMain2ProjectsTest, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
 {
     const fs::path fxr = picture("fxr.png", {64, 48});
     writeFile(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
@@ -448,7 +448,7 @@ TEST_F(ProjectOperations, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
     EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx")) << "txtHoldName keeps naming the deleted file";
 }
 
-TEST_F(ProjectOperations, DeletingAFileThatIsAlreadyGoneStillClearsTheWindow)
+TEST_F(frmMain2ProjectsTest, DeletingAFileThatIsAlreadyGoneStillClearsTheWindow)
 {
     writeFile(bikes / "fxr.mtx", fxrLine(quoted(picture("fxr.png", {64, 48}))));
     open(bikes / "fxr.mtx");
@@ -460,7 +460,7 @@ TEST_F(ProjectOperations, DeletingAFileThatIsAlreadyGoneStillClearsTheWindow)
     EXPECT_FALSE(enabled("cmdDelete"));
 }
 
-TEST_F(ProjectOperations, AProjectThatCannotBeDeletedIsNotReportedDeleted)
+TEST_F(frmMain2ProjectsTest, AProjectThatCannotBeDeletedIsNotReportedDeleted)
 {
     fs::create_directories(bikes / "folder.mtx");
     open(bikes / "folder.mtx");
@@ -476,7 +476,7 @@ TEST_F(ProjectOperations, AProjectThatCannotBeDeletedIsNotReportedDeleted)
     EXPECT_TRUE(enabled("Command4"));
 }
 
-TEST_F(ProjectOperations, AProjectInAFolderWithoutWritePermissionIsNotReportedDeleted)
+TEST_F(frmMain2ProjectsTest, AProjectInAFolderWithoutWritePermissionIsNotReportedDeleted)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may delete anywhere";
@@ -491,7 +491,7 @@ TEST_F(ProjectOperations, AProjectInAFolderWithoutWritePermissionIsNotReportedDe
     EXPECT_TRUE(fs::exists(bikes / "fxr.mtx"));
 }
 
-TEST_F(ProjectOperations, AfterDeleteThePicturesStayBlankUntilTheNextOpenOrSave)
+TEST_F(frmMain2ProjectsTest, AfterDeleteThePicturesStayBlankUntilTheNextOpenOrSave)
 {
     const fs::path fxr = picture("fxr.png", {64, 48});
     writeFile(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
@@ -516,9 +516,9 @@ void PrintTo(const WriteFailure &failure, std::ostream *out)
     *out << failure.name;
 }
 
-class SaveFailures : public ProjectOperations, public ::testing::WithParamInterface<WriteFailure> {};
+class frmMain2ProjectSaveFailures : public frmMain2ProjectsTest, public ::testing::WithParamInterface<WriteFailure> {};
 
-TEST_P(SaveFailures, AreNamedAndLeaveTheEntriesAndTheListAlone)
+TEST_P(frmMain2ProjectSaveFailures, AreNamedAndLeaveTheEntriesAndTheListAlone)
 {
     const fs::path target = GetParam().target(bikes);
     fill(" 1999 ", "Harley", "FXR", "2001");
@@ -540,14 +540,14 @@ TEST_P(SaveFailures, AreNamedAndLeaveTheEntriesAndTheListAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ProjectOperations, SaveFailures,
+    frmMain2, frmMain2ProjectSaveFailures,
     ::testing::Values(WriteFailure{"missing_folder", [](const fs::path &b) { return b / "gone" / "fxr.mtx"; },
                                    "No such file or directory"},
                       WriteFailure{"full_disk", [](const fs::path &) { return fs::path("/dev/full"); },
                                    "No space left on device"}),
     [](const ::testing::TestParamInfo<WriteFailure> &info) { return std::string(info.param.name); });
 
-TEST_F(ProjectOperations, AFailedSaveKeepsTheProjectThatWasCurrent)
+TEST_F(frmMain2ProjectsTest, AFailedSaveKeepsTheProjectThatWasCurrent)
 {
     saveFxr(bikes / "fxr.mtx");
     fill("2004", "Honda", "CBR");
@@ -558,7 +558,7 @@ TEST_F(ProjectOperations, AFailedSaveKeepsTheProjectThatWasCurrent)
     EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("")) << "one line, for the project that was saved";
 }
 
-TEST_F(ProjectOperations, AReadOnlyFolderRefusesTheSave)
+TEST_F(frmMain2ProjectsTest, AReadOnlyFolderRefusesTheSave)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may write anywhere";

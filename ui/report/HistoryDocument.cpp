@@ -1,5 +1,6 @@
-#include "ui/platform/HistoryDocument.h"
+#include "ui/report/HistoryDocument.h"
 
+#include "ui/forms/StoredText.h"
 #include "ui/platform/Text.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,0 +1,155 @@
+#include "ui/platform/QtPlatform.h"
+#include "support/Drive.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+// The real dialogs behind the seam calls of the history report, answered by a timer as the user would.
+class QtPlatformTest : public ::testing::Test {
+protected:
+    QtPlatformTest() { qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8()); }
+
+    template <class Dialog> void whenShown(std::function<void(Dialog *)> answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            Dialog *dialog = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) != nullptr; }));
+            answer(dialog);
+        });
+    }
+
+    QTemporaryDir runtime;
+};
+
+TEST_F(QtPlatformTest, AChoiceGivesTheIndexPickedOrNothingOnCancel)
+{
+    QtPlatform platform;
+    const QStringList items{"2004 Harley-Davidson Road King", "1999 Honda Shadow", "All motorcycles"};
+    QString title, prompt;
+    QStringList shown;
+    whenShown<QInputDialog>([&](QInputDialog *dialog) {
+        title = dialog->windowTitle();
+        prompt = dialog->labelText();
+        shown = dialog->comboBoxItems();
+        EXPECT_FALSE(dialog->isComboBoxEditable());
+        dialog->setTextValue(items[1]);
+        dialog->accept();
+    });
+    EXPECT_EQ(platform.choose("Which motorcycle?", "History Report", items), 1);
+    EXPECT_EQ(title, "History Report");
+    EXPECT_EQ(prompt, "Which motorcycle?");
+    EXPECT_EQ(shown, items);
+
+    whenShown<QInputDialog>([](QInputDialog *dialog) { dialog->reject(); });
+    EXPECT_EQ(platform.choose("Which motorcycle?", "History Report", items), std::nullopt);
+}
+
+TEST_F(QtPlatformTest, ASaveDialogProposesTheNameAndAsksBeforeReplacingOnlyWhenTold)
+{
+    QtPlatform platform;
+    QTemporaryDir folder;
+    for (const bool ask : {true, false}) {
+        FileDialog dialog;
+        dialog.initDir = folder.path();
+        dialog.filter = "PDF Documents (*.pdf)|*.pdf|";
+        dialog.proposedName = "Service history Honda Shadow.pdf";
+        dialog.defaultSuffix = "pdf";
+        dialog.askBeforeReplacing = ask;
+        bool confirms = !ask;
+        QString suffix, proposed;
+        whenShown<QFileDialog>([&](QFileDialog *box) {
+            confirms = !box->testOption(QFileDialog::DontConfirmOverwrite);
+            suffix = box->defaultSuffix();
+            proposed = box->selectedFiles().value(0);
+            box->reject();
+        });
+        EXPECT_FALSE(platform.showSave(dialog, nullptr));
+        EXPECT_EQ(confirms, ask);
+        EXPECT_EQ(suffix, "pdf");
+        EXPECT_EQ(proposed, folder.filePath("Service history Honda Shadow.pdf"));
+    }
+}
+
+// The real message box, answered by a timer that presses one of its buttons as the user would.
+struct SeenBox {
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+TEST_F(QtPlatformTest, TheRealMessageBoxShowsTitleTextAndButtonsAndGivesTheAnswer)
+{
+    QtPlatform platform;
+    struct Case {
+        const char *name;
+        MessageStyle style;
+        const char *title;
+        QMessageBox::StandardButton press;
+        Answer answer;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+        const char *shownTitle;
+    };
+    const Case cases[] = {
+        {"ok", MessageStyle::Ok, "", QMessageBox::Ok, Answer::Ok, QMessageBox::Ok, QMessageBox::NoIcon,
+         "Moltrax Motorcycle Service Keeper"},
+        {"critical yes", MessageStyle::YesNoCritical, "Warning", QMessageBox::Yes, Answer::Yes,
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::Critical, "Warning"},
+        {"question no", MessageStyle::YesNoQuestion, "Please Reply", QMessageBox::No, Answer::No,
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, "Please Reply"},
+        {"warning yes", MessageStyle::YesNoWarning, "", QMessageBox::Yes, Answer::Yes,
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, "Moltrax Motorcycle Service Keeper"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SeenBox seen;
+        QTimer::singleShot(0, [&] {
+            QMessageBox *box = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) != nullptr; }));
+            seen = {box->windowTitle(), box->text(), box->standardButtons(), box->icon()};
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(platform.message("Are you sure you want to delete \r\nthe project?", c.style, c.title), c.answer);
+        EXPECT_EQ(seen.title, c.shownTitle);
+        EXPECT_EQ(seen.text, "Are you sure you want to delete \nthe project?");
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.icon, c.icon);
+    }
+}
+
+TEST_F(QtPlatformTest, PrintingRendersTheWindowOntoOnePdfPage)
+{
+    QTemporaryDir dir;
+    QWidget window;
+    window.resize(300, 200);
+    window.setStyleSheet("background: rgb(128,128,128);");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setOutputFileName(dir.filePath("page.pdf"));
+    ASSERT_TRUE(renderWindow(&window, printer));
+    QFile pdf(dir.filePath("page.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+}
+
+} // namespace
