@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -54,7 +55,7 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
         status = 1;
     };
     if (!pdf.isEmpty())
-        if (const auto written = writeHistoryPdf(toPath(pdf), *history); !written)
+        if (const auto written = writeHistoryPdf(toPath(pdf), *history, std::nullopt, QDate::currentDate()); !written)
             complain("service history", written.error());
     if (!csv.isEmpty())
         if (const auto written = writeHistoryCsv(toPath(csv), *history); !written)

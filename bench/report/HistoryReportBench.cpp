@@ -28,7 +28,7 @@ void BM_HistoryReportOf500Files(benchmark::State &state)
         QPdfWriter writer(&pdf);
         writer.setPageSize(moltrax::localePageSize());
         writer.setResolution(300);
-        benchmark::DoNotOptimize(moltrax::renderHistory(writer, *history, std::nullopt));
+        benchmark::DoNotOptimize(moltrax::renderHistory(writer, *history, std::nullopt, QDate(2026, 12, 16)));
         pages = static_cast<int>(pdf.data().count("/Type /Page\n"));
     }
     state.counters["pages"] = pages;

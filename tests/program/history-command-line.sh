@@ -34,7 +34,7 @@ for expected in "Service history" "2004 Harley-Davidson Road King" "1999 Honda S
     "Page 2 of 2" "Could not be read" "Cut.mrs" 'Oil "20W50", filter' "Motos Müller"; do
     grep -qF -- "$expected" <<<"$text" || say "all.pdf lacks '$expected'"
 done
-grep -q "Service 1 of 2.*6/1/11" <<<"$text" && grep -q "Service 2 of 2.*3/7/12" <<<"$text" ||
+grep -q "Service 1 of 2.*6/1/2011" <<<"$text" && grep -q "Service 2 of 2.*3/7/2012" <<<"$text" ||
     say "all.pdf does not list the Road King's services oldest first: $text"
 pdfinfo "$scratch/all.pdf" | grep -q "(letter)" || say "an American locale did not get Letter pages"
 grep -q "left out Cut.mrs: the record is damaged or cut short" <<<"$err" || say "no word of Cut.mrs: $err"

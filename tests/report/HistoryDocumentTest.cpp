@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -76,11 +77,12 @@ protected:
     QString write(const ServiceHistory &history, const std::optional<HistoryCover> &cover = std::nullopt)
     {
         const QString path = dir.filePath(QStringLiteral("history.pdf"));
-        const auto written = writeHistoryPdf(toPath(path), history, cover);
+        const auto written = writeHistoryPdf(toPath(path), history, cover, madeOn);
         EXPECT_TRUE(written) << (written ? std::string() : written.error().reason);
         return path;
     }
 
+    const QDate madeOn{2026, 12, 16}; // a Wednesday
     QTemporaryDir dir;
 };
 
@@ -90,13 +92,13 @@ TEST_F(HistoryDocumentTest, ReadsBackEveryServiceInOrderWithTheSummaryAndTheFile
     const QString path = write(sampleHistory());
     const QString text = pdfText(path, 0, true);
 
-    for (const char *figure : {"Services 3", "First service 6/1/10", "Last service 5/2/11", "Mileage covered 6,500",
+    for (const char *figure : {"Services 3", "First service 6/1/2010", "Last service 5/2/2011", "Mileage covered 6,500",
                                "Oil change 2", "Air filter 1", "Spark plugs 1", "Transmission 0", "Regular service 1",
                                "VIN 1HD1FRW104Y123456", "Licence plate BIKE 1"})
         EXPECT_TRUE(text.contains(spread(figure))) << figure << "\n" << text.toStdString();
 
-    const qsizetype one = text.indexOf(QStringLiteral("Service 1 of 3 · 6/1/10 · Odometer 1,000"));
-    const qsizetype two = text.indexOf(QStringLiteral("Service 2 of 3 · 5/2/11 · Odometer 7,500"));
+    const qsizetype one = text.indexOf(QStringLiteral("Service 1 of 3 · 6/1/2010 · Odometer 1,000"));
+    const qsizetype two = text.indexOf(QStringLiteral("Service 2 of 3 · 5/2/2011 · Odometer 7,500"));
     const qsizetype three = text.indexOf(QStringLiteral("Service 3 of 3 · date not given · Odometer 4,000"));
     EXPECT_TRUE(one >= 0 && one < two && two < three) << text.toStdString();
     EXPECT_TRUE(text.contains(spread("Date as typed spring 2012")));
@@ -114,6 +116,31 @@ TEST_F(HistoryDocumentTest, ReadsBackEveryServiceInOrderWithTheSummaryAndTheFile
     EXPECT_TRUE(text.mid(unread).contains(
         spread("Cut.mrs the record is damaged or cut short: it holds 5 fields where a service has 17")))
         << text.mid(unread).toStdString();
+}
+
+// Two year digits could be read as another century; the day the report was made comes from the caller's clock.
+TEST_F(HistoryDocumentTest, EveryDateCarriesItsYearInFullInEveryLocale)
+{
+    struct Case {
+        QLocale locale;
+        std::vector<const char *> expected;
+    };
+    const Case cases[] = {
+        {american,
+         {"made on Wednesday, December 16, 2026", "First service 6/1/2010", "Last service 5/2/2011",
+          "Service 1 of 3 · 6/1/2010"}},
+        {QLocale(QLocale::German, QLocale::Germany),
+         {"made on Mittwoch, 16. Dezember 2026", "First service 01.06.2010", "Last service 02.05.2011",
+          "Service 1 of 3 · 01.06.2010"}},
+    };
+    for (const Case &c : cases) {
+        LocaleScope locale(c.locale);
+        const QString text = pdfText(write(sampleHistory()), 0, true);
+        for (const char *expected : c.expected)
+            EXPECT_TRUE(text.contains(spread(QString::fromUtf8(expected))))
+                << c.locale.name().toStdString() << ": " << expected << "\n"
+                << text.toStdString();
+    }
 }
 
 TEST_F(HistoryDocumentTest, PageSizeFollowsTheLocale)
@@ -144,7 +171,7 @@ TEST_F(HistoryDocumentTest, NumbersItsPagesAndRepeatsTheHeadingOfAServiceThatGoe
     const QString path = write(history);
 
     ASSERT_EQ(pdfPageCount(path), 3);
-    const QString heading = QStringLiteral("Service 2 of 3 · 3/1/12 · Odometer 9,000");
+    const QString heading = QStringLiteral("Service 2 of 3 · 3/1/2012 · Odometer 9,000");
     for (int page = 1; page <= 3; ++page) {
         const QString text = pdfText(path, page);
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 3").arg(page))) << page << text.toStdString();
@@ -206,7 +233,7 @@ TEST_F(HistoryDocumentTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     }
     {
         FileSizeLimit limit(200); // the disk fills up partway
-        const auto written = writeHistoryPdf(old, sampleHistory());
+        const auto written = writeHistoryPdf(old, sampleHistory(), std::nullopt, madeOn);
         ASSERT_FALSE(written);
         EXPECT_EQ(written.error().path, old);
         EXPECT_FALSE(written.error().reason.empty());
@@ -217,7 +244,7 @@ TEST_F(HistoryDocumentTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.pdf"}) << "no temporary file is left";
 
     const std::filesystem::path nowhere = toPath(dir.filePath(QStringLiteral("missing/history.pdf")));
-    const auto missing = writeHistoryPdf(nowhere, sampleHistory());
+    const auto missing = writeHistoryPdf(nowhere, sampleHistory(), std::nullopt, madeOn);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().path, nowhere);
     EXPECT_FALSE(missing.error().reason.empty());

@@ -1,5 +1,6 @@
 #include "ui/report/HistoryDocument.h"
 
+#include "ui/forms/ShortDate.h"
 #include "ui/forms/StoredText.h"
 #include "ui/platform/Text.h"
 
@@ -51,11 +52,11 @@ QTextCharFormat textFormat(qreal points = bodyPoints, bool bold = false, const Q
     return format;
 }
 
-QString shortDate(std::chrono::year_month_day date)
+// In the user's short format but with the year in full, as every date the program shows.
+QString reportDate(std::chrono::year_month_day date)
 {
-    const QDate day(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                    static_cast<int>(static_cast<unsigned>(date.day())));
-    return QLocale().toString(day, QLocale::ShortFormat);
+    return shortDate(QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                           static_cast<int>(static_cast<unsigned>(date.day()))));
 }
 
 QString mileage(double miles)
@@ -77,7 +78,7 @@ QString workDone(const ServiceRecord &record)
 QString serviceHeading(const HistoryService &service, std::size_t number, std::size_t count)
 {
     QStringList parts{QStringLiteral("Service %1 of %2").arg(number).arg(count)};
-    parts << (service.date ? shortDate(*service.date) : QStringLiteral("date not given"));
+    parts << (service.date ? reportDate(*service.date) : QStringLiteral("date not given"));
     if (service.odometer)
         parts << QStringLiteral("Odometer ") + mileage(*service.odometer);
     else if (!fromStored(service.record.odometer).trimmed().isEmpty())
@@ -225,8 +226,8 @@ void insertSummary(QTextCursor &cursor, const MotorcycleHistory &bike)
     const QString none = QStringLiteral("not known");
     const QList<std::pair<QString, QString>> figures{
         {QStringLiteral("Services"), QString::number(s.services)},
-        {QStringLiteral("First service"), s.firstDate ? shortDate(*s.firstDate) : none},
-        {QStringLiteral("Last service"), s.lastDate ? shortDate(*s.lastDate) : none},
+        {QStringLiteral("First service"), s.firstDate ? reportDate(*s.firstDate) : none},
+        {QStringLiteral("Last service"), s.lastDate ? reportDate(*s.lastDate) : none},
         {QStringLiteral("Mileage covered"), s.mileageCovered ? mileage(*s.mileageCovered) : none},
     };
     const int rows = static_cast<int>(std::max<std::size_t>(figures.size(), allServiceWork.size()));
@@ -355,7 +356,7 @@ void splitBlocksAcrossPages(QTextDocument &document)
 } // namespace
 
 void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history,
-                          const std::optional<HistoryCover> &cover)
+                          const std::optional<HistoryCover> &cover, const QDate &madeOn)
 {
     document.clear();
     document.setDefaultFont(reportFont(bodyPoints));
@@ -373,8 +374,7 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
     if (!subject.isEmpty())
         insertParagraph(cursor, subject, textFormat(13, true, quiet), spaced(document, 0, 2));
     insertParagraph(cursor,
-                    QStringLiteral("Kept with Moltrax; made on ") +
-                        QLocale().toString(QDate::currentDate(), QLocale::LongFormat),
+                    QStringLiteral("Kept with Moltrax; made on ") + QLocale().toString(madeOn, QLocale::LongFormat),
                     textFormat(smallPoints, false, quiet), spaced(document, 0, 6));
     if (cover)
         insertCover(cursor, document, *cover);
@@ -412,7 +412,8 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
     splitBlocksAcrossPages(document);
 }
 
-bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover)
+bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover,
+                   const QDate &madeOn)
 {
     device.setPageMargins(
         QMarginsF(pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres),
@@ -427,7 +428,7 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
     // and what is measured is what is drawn.
     document.documentLayout()->setPaintDevice(&device);
     document.setPageSize(body);
-    buildHistoryDocument(document, history, cover);
+    buildHistoryDocument(document, history, cover, madeOn);
     const int pages = document.pageCount();
 
     QPainter painter;
@@ -461,7 +462,7 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
 }
 
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
-                                               const std::optional<HistoryCover> &cover)
+                                               const std::optional<HistoryCover> &cover, const QDate &madeOn)
 {
     QSaveFile file(toQ(path));
     if (!file.open(QIODevice::WriteOnly))
@@ -473,7 +474,7 @@ std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path
         writer.setResolution(300);
         writer.setTitle(historyTitle(history));
         writer.setCreator(QStringLiteral("Moltrax"));
-        drawn = renderHistory(writer, history, cover);
+        drawn = renderHistory(writer, history, cover, madeOn);
     }
     if (!drawn) {
         file.cancelWriting();

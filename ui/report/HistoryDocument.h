@@ -4,6 +4,7 @@
 #include "core/records/FileError.h"
 #include "ui/platform/LocalePage.h"
 
+#include <QDate>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -23,19 +24,22 @@ struct HistoryCover {
     QImage picture;          // may be null
 };
 
+// Every function takes the day the report is made on, which its first page names: the caller asks the clock.
+
 // The report as text that Qt lays out: a summary per motorcycle, every service as a table whose heading row
 // repeats where the service breaks across pages, and the files that could not be read.
 void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history,
-                          const std::optional<HistoryCover> &cover);
+                          const std::optional<HistoryCover> &cover, const QDate &madeOn);
 
 // Lays the report out on the pages of a printer or a PDF writer, its page numbers at the foot of each page.
 // False when nothing could be drawn.
-bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover);
+bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover,
+                   const QDate &madeOn);
 
 // Writes the report as a PDF with selectable text, on pages of the locale's size. The file is replaced only
 // when the whole report was written; otherwise it stays as it was and the error says why.
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
-                                               const std::optional<HistoryCover> &cover = std::nullopt);
+                                               const std::optional<HistoryCover> &cover, const QDate &madeOn);
 
 // Writes the services as CSV, replaced the same way.
 std::expected<void, FileError> writeHistoryCsv(const std::filesystem::path &path, const ServiceHistory &history);

@@ -113,7 +113,8 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     const QString path = dialog.fileName;
 
     const std::optional<HistoryCover> cover = projectCover(project);
-    if (const auto written = writeHistoryPdf(toPath(path), history, cover); !written) {
+    const QDate madeOn = platform.today();
+    if (const auto written = writeHistoryPdf(toPath(path), history, cover, madeOn); !written) {
         platform.message(fileErrorText(QStringLiteral("saved"), written.error()), MessageStyle::Ok, commandTitle);
         return;
     }
@@ -131,7 +132,7 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     if (choice == 1)
         platform.printPages(
             QFileInfo(path).completeBaseName(),
-            [&](QPagedPaintDevice &printer) { return renderHistory(printer, history, cover); }, parent);
+            [&](QPagedPaintDevice &printer) { return renderHistory(printer, history, cover, madeOn); }, parent);
 }
 
 } // namespace moltrax
