@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
 #include "ui/platform/Text.h"
@@ -102,13 +103,13 @@ protected:
     void openProject(const fs::path &file)
     {
         platform.answerFile(toQ(file));
-        click(main, "Command12");
+        click(main, frmMain2Controls::openProjectButton);
     }
 
     // "Customize Project", and the customization window once its activation has run.
     QWidget *customize()
     {
-        click(main, "Command4");
+        click(main, frmMain2Controls::customizeButton);
         QWidget *window = registry.find(WindowId::frmCustom);
         EXPECT_NE(window, nullptr);
         if (window) {

@@ -1,4 +1,5 @@
 #include "custom/CustomFixture.h"
+#include "support/ControlNames.h"
 #include "ui/forms/Twips.h"
 #include "ui/forms/WindowRegistry.h"
 
@@ -49,8 +50,8 @@ protected:
         click(window, "cmdAdd");
     }
 
-    QColor before() const { return pictureColour(control<QLabel>(window, "Image1")); }
-    QColor afterShown() const { return pictureColour(control<QLabel>(window, "Image2")); }
+    QColor before() const { return pictureColour(control<QLabel>(window, frmBeforeAfterControls::beforePicture)); }
+    QColor afterShown() const { return pictureColour(control<QLabel>(window, frmBeforeAfterControls::afterPicture)); }
 
     fs::path file;
     fs::path after;
@@ -64,9 +65,9 @@ TEST_F(frmBeforeAfterTest, ShowsTheMainWindowsPictureBesideAnEmptyAfterPicture)
     EXPECT_EQ(window->size(), QSize(twips(14865), twips(7155)));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->palette().color(QPalette::Window), lightOrange);
-    EXPECT_EQ(control<QLabel>(window, "Label1")->text(), "Before");
-    EXPECT_EQ(control<QLabel>(window, "Label2")->text(), "After");
-    EXPECT_EQ(control<QPushButton>(window, "Command1")->text(), "Print");
+    EXPECT_EQ(control<QLabel>(window, frmBeforeAfterControls::beforeCaption)->text(), "Before");
+    EXPECT_EQ(control<QLabel>(window, frmBeforeAfterControls::afterCaption)->text(), "After");
+    EXPECT_EQ(control<QPushButton>(window, frmBeforeAfterControls::printButton)->text(), "Print");
     EXPECT_EQ(control<QPushButton>(window, "cmdAdd")->text(), "Add After Picture");
     EXPECT_EQ(before(), red);
     EXPECT_FALSE(afterShown().isValid());
@@ -125,18 +126,18 @@ TEST_F(frmBeforeAfterTest, PrintsBothPicturesOnALandscapePageWithoutTheButtons)
 {
     viewFxr(picture("red.png", red));
     addAfter(after);
-    click(window, "Command1");
+    click(window, frmBeforeAfterControls::printButton);
     ASSERT_EQ(platform.printed.size(), 1u);
     const PrintedPage &page = platform.printed.back();
     EXPECT_EQ(page.window, "frmBeforeAfter");
     EXPECT_EQ(page.orientation, PageOrientation::Landscape);
-    for (const char *name : {"Command1", "cmdAdd"}) {
+    for (const char *name : {frmBeforeAfterControls::printButton, "cmdAdd"}) {
         const QRect place = control(window, name)->geometry();
         EXPECT_EQ(page.image.pixelColor(place.center()), lightOrange) << name << " was printed";
         EXPECT_TRUE(control(window, name)->isVisible()) << name << " did not come back";
     }
-    EXPECT_EQ(page.image.pixelColor(control(window, "Image1")->geometry().center()), red);
-    EXPECT_EQ(page.image.pixelColor(control(window, "Image2")->geometry().center()), green);
+    EXPECT_EQ(page.image.pixelColor(control(window, frmBeforeAfterControls::beforePicture)->geometry().center()), red);
+    EXPECT_EQ(page.image.pixelColor(control(window, frmBeforeAfterControls::afterPicture)->geometry().center()), green);
 }
 
 TEST_F(frmBeforeAfterTest, ClosedAndOpenedAgainItStartsWithoutAnAfterPicture)

@@ -1,4 +1,5 @@
 #include "custom/CustomFixture.h"
+#include "support/ControlNames.h"
 #include "ui/custom/CustomBindings.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/Twips.h"
@@ -124,21 +125,21 @@ TEST_F(frmCustomTest, BeforeAnyProjectIsReadItShowsItsInitialTextsWithSavingDisa
     for (const Button &button : {Button{"cmdStartUp", "", "Input your customizations.", false},
                                  Button{"cmdSaveChanges", "&Save Changes", "Save Custom Changes", false},
                                  Button{"cmdBeforAfter", "View Before and After Pics", "", true},
-                                 Button{"Command1", "Exit Customizing", "", true}}) {
+                                 Button{frmCustomControls::exitButton, "Exit Customizing", "", true}}) {
         auto *widget = control<QPushButton>(custom, button.name);
         EXPECT_EQ(widget->text(), button.caption) << button.name;
         EXPECT_EQ(widget->toolTip(), button.tooltip) << button.name;
         EXPECT_EQ(widget->isEnabled(), button.enabled) << button.name;
     }
-    EXPECT_EQ(control(custom, "Label1")->toolTip(), "Exit");
-    EXPECT_EQ(control(custom, "Label2")->toolTip(), "Minimize");
+    EXPECT_EQ(control(custom, frmCustomControls::exitArea)->toolTip(), "Exit");
+    EXPECT_EQ(control(custom, frmCustomControls::minimizeArea)->toolTip(), "Minimize");
     EXPECT_TRUE(control<QLabel>(custom, "picMotorcycle")->pixmap().isNull());
     EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(frmCustomTest, KeepsEveryDetailInTheProjectFileExactlyAsTyped)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     // A project saved by the main window holds the base fields only.
     EXPECT_EQ(startTexts(), QStringList({"1999", "Harley", "FXR", "2001", "N/A"}));
     for (const CustomBinding &binding : customBindings)
@@ -201,7 +202,7 @@ TEST_F(frmCustomTest, AProjectWithoutPictureKeepsField6WithoutValue)
 
 TEST_F(frmCustomTest, ComingBackFromAnotherWindowOfTheProgramReplacesUnsavedTyping)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "typed but not saved");
     switchTo(main);
     switchTo(custom);
@@ -210,7 +211,7 @@ TEST_F(frmCustomTest, ComingBackFromAnotherWindowOfTheProgramReplacesUnsavedTypi
 
 TEST_F(frmCustomTest, ComingBackFromAnotherProgramReloadsNothing)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "typed but not saved");
     switchTo(nullptr);
     switchTo(custom);
@@ -219,7 +220,7 @@ TEST_F(frmCustomTest, ComingBackFromAnotherProgramReloadsNothing)
 
 TEST_F(frmCustomTest, ClosingOneOfItsOwnMessageBoxesReloadsNothing)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "typed but not saved");
     QMessageBox box(QMessageBox::NoIcon, programTitle, "Document and save your motorcycle customizations",
                     QMessageBox::Ok, custom);
@@ -232,7 +233,7 @@ TEST_F(frmCustomTest, ClosingOneOfItsOwnMessageBoxesReloadsNothing)
 
 TEST_F(frmCustomTest, ShowsAndSavesTheProjectTheMainWindowOpenedMeanwhile)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     const fs::path other = bikes / "shadow.mtx";
     writeBytes(other, "\"2004\",\"Honda\",\"Shadow\",\"N/A\",\"N/A\",,#2012-08-11#\r\n");
     switchTo(main);
@@ -251,7 +252,7 @@ TEST_F(frmCustomTest, ShowsAndSavesTheProjectTheMainWindowOpenedMeanwhile)
 
 TEST_F(frmCustomTest, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "Andrews 21");
     switchTo(main);
     openProject(file);
@@ -271,10 +272,10 @@ TEST_F(frmCustomTest, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
 
 TEST_F(frmCustomTest, ExitCustomizingAnsweredNoKeepsTheWindowWithTheFocusInTheEngineYear)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     control(custom, "txtBrakes")->setFocus();
     platform.answerNo();
-    click(custom, "Command1");
+    click(custom, frmCustomControls::exitButton);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.lastMessage().text, exitQuestion);
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::YesNoCritical);
@@ -285,10 +286,10 @@ TEST_F(frmCustomTest, ExitCustomizingAnsweredNoKeepsTheWindowWithTheFocusInTheEn
 
 TEST_F(frmCustomTest, ExitCustomizingAnsweredYesHidesTheWindowWithoutSaving)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "typed but not saved");
     platform.answerYes();
-    click(custom, "Command1");
+    click(custom, frmCustomControls::exitButton);
     EXPECT_FALSE(custom->isVisible());
     EXPECT_TRUE(registry.isLoaded(WindowId::frmCustom));
     EXPECT_EQ(platform.messageTexts(), QStringList({exitQuestion}));
@@ -302,10 +303,10 @@ TEST_F(frmCustomTest, ExitCustomizingAnsweredYesHidesTheWindowWithoutSaving)
 
 TEST_F(frmCustomTest, TheExitAreaShowsTheMainWindowAndHidesThisOneWithoutAQuestion)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "typed but not saved");
     main->hide();
-    QTest::mouseClick(control(custom, "Label1"), Qt::LeftButton);
+    QTest::mouseClick(control(custom, frmCustomControls::exitArea), Qt::LeftButton);
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(custom->isVisible());
     EXPECT_TRUE(platform.messages.empty());
@@ -314,15 +315,15 @@ TEST_F(frmCustomTest, TheExitAreaShowsTheMainWindowAndHidesThisOneWithoutAQuesti
 
 TEST_F(frmCustomTest, TheMinimizeAreaMinimizesTheWindow)
 {
-    customizeFxr();
-    QTest::mouseClick(control(custom, "Label2"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
+    QTest::mouseClick(control(custom, frmCustomControls::minimizeArea), Qt::LeftButton);
     EXPECT_TRUE(custom->isMinimized());
     EXPECT_TRUE(registry.isLoaded(WindowId::frmCustom));
 }
 
 TEST_F(frmCustomTest, TheStartButtonAsksForTheCustomizations)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     click(custom, "cmdStartUp");
     EXPECT_EQ(platform.messageTexts(), QStringList({"Document and save your motorcycle customizations"}));
     EXPECT_EQ(platform.lastMessage().title, programTitle);
@@ -330,14 +331,14 @@ TEST_F(frmCustomTest, TheStartButtonAsksForTheCustomizations)
 
 TEST_F(frmCustomTest, ClosedByItsCloseBoxItStartsAgainFromItsInitialTextsThenReloads)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "typed but not saved");
     custom->close();
     settle();
     ASSERT_FALSE(registry.isLoaded(WindowId::frmCustom));
 
     switchTo(main);
-    click(main, "Command4");
+    click(main, frmMain2Controls::customizeButton);
     custom = registry.find(WindowId::frmCustom);
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(text("txtCam"), "Cam");
@@ -351,7 +352,7 @@ TEST_F(frmCustomTest, ClosedByItsCloseBoxItStartsAgainFromItsInitialTextsThenRel
 
 TEST_F(frmCustomTest, ThePicturePathOutlivesTheWindow)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     custom->close();
     settle();
     fs::remove(file);
@@ -371,7 +372,7 @@ TEST_F(frmCustomTest, ThePicturePathOutlivesTheWindow)
 
 TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredYesSavesThenShowsTheWindow)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "Andrews 21");
     platform.answerYes();
     click(custom, "cmdBeforAfter");
@@ -386,7 +387,7 @@ TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredYesSavesThenShowsTheWindow)
 
 TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredNoSavesNothingAndComingBackReloads)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "typed but not saved");
     platform.answerNo();
     click(custom, "cmdBeforAfter");
@@ -414,7 +415,7 @@ class frmCustomFailedSaves : public frmCustomTest, public ::testing::WithParamIn
 
 TEST_P(frmCustomFailedSaves, AreNamedAndLeaveTheOldFileWhole)
 {
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     const std::string before = bytesOf(file);
     type(custom, "txtCam", "Andrews 21");
     const std::string failure = GetParam().name;
@@ -468,7 +469,7 @@ TEST_P(frmCustomFailedReads, KeepWhatTheWindowShowsAndRefuseToSaveOverTheFile)
     const bool unreadable = GetParam().bytes.empty();
     if (unreadable && ::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
-    customizeFxr();
+    ASSERT_NO_FATAL_FAILURE(customizeFxr());
     type(custom, "txtCam", "Andrews 21");
     click(custom, "cmdSaveChanges");
     const fs::path damaged = bikes / "damaged.mtx";

@@ -1,4 +1,5 @@
 #include "ui/forms/Accessibility.h"
+#include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
 
@@ -95,7 +96,7 @@ TEST_F(AccessibilityTest, BoxesAreNamedByTheirOwnLabels)
     Form *main = open(WindowId::frmMain2);
     EXPECT_EQ(control(main, "txtYear")->accessibleName(), "Year");
     EXPECT_EQ(control(main, "txtBought")->accessibleName(), "Date Purchased");
-    EXPECT_EQ(control<QLabel>(main, "Label1")->buddy(), control(main, "txtYear"));
+    EXPECT_EQ(control<QLabel>(main, frmMain2Controls::yearCaption)->buddy(), control(main, "txtYear"));
     EXPECT_EQ(nameOf(control(main, "cmdSave")), "Save New Project");
     Form *service = open(WindowId::frmService);
 

@@ -1,4 +1,5 @@
 #include "app/Windows.h"
+#include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
@@ -100,7 +101,7 @@ protected:
     void open(const fs::path &path)
     {
         platform.answerFile(toQ(path));
-        click(main, "Command12");
+        click(main, frmMain2Controls::openProjectButton);
     }
 
     QString text(const char *name) { return control<QWidget>(main, name)->property("text").toString(); }
@@ -129,7 +130,7 @@ protected:
     QPixmap shown(const char *name)
     {
         const QPixmap picture = control<QLabel>(main, name)->pixmap();
-        if (QString(name) == "Picture3") {
+        if (QString(name) == frmMain2Controls::newProjectPicture) {
             EXPECT_EQ(registry.state<OpenProject>().picture.cacheKey(), picture.cacheKey())
                 << "the other windows see the picture Picture3 shows";
         }
@@ -172,7 +173,7 @@ TEST_F(frmMain2ProjectsTest, SaveWritesTheShortFormAndAListLineInTheProjectsFold
     EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx"));
     EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "N/A", "N/A"}));
     EXPECT_EQ(entries(), QStringList({"", "", "", "", ""}));
-    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_TRUE(enabled(frmMain2Controls::customizeButton));
     EXPECT_FALSE(enabled("cmdDelete"));
     EXPECT_EQ(control<QTabWidget>(main, "SSTab1")->currentIndex(), 1) << "the tab shown is not changed";
     EXPECT_FALSE(enabled("cmdSave"));
@@ -207,11 +208,13 @@ TEST_F(frmMain2ProjectsTest, AddPictureRunsFirstAndEveryLineNamesThePicture)
     EXPECT_EQ(bytesOf(pictures / "metafiles.paj"), fxrLine(quoted(fxr)));
     EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
 
-    EXPECT_EQ(shown("Picture3").size(), QSize(200, 120)) << "Picture3 takes the size of a picture that fits";
-    EXPECT_EQ(control(main, "Picture3")->size(), QSize(200, 120));
-    EXPECT_EQ(shown("Picture2").size(), QSize(200, 120));
-    EXPECT_EQ(control(main, "Picture2")->size(), QSize(twips(10935), twips(7695))) << "Picture2 keeps its size";
-    EXPECT_TRUE(control<QLabel>(main, "Picture2")->hasScaledContents());
+    EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).size(), QSize(200, 120))
+        << "Picture3 takes the size of a picture that fits";
+    EXPECT_EQ(control(main, frmMain2Controls::newProjectPicture)->size(), QSize(200, 120));
+    EXPECT_EQ(shown(frmMain2Controls::projectPicture).size(), QSize(200, 120));
+    EXPECT_EQ(control(main, frmMain2Controls::projectPicture)->size(), QSize(twips(10935), twips(7695)))
+        << "Picture2 keeps its size";
+    EXPECT_TRUE(control<QLabel>(main, frmMain2Controls::projectPicture)->hasScaledContents());
 }
 
 TEST_F(frmMain2ProjectsTest, APictureLargerThanTheTabIsScaledDownToFitIt)
@@ -219,28 +222,29 @@ TEST_F(frmMain2ProjectsTest, APictureLargerThanTheTabIsScaledDownToFitIt)
     const fs::path big = picture("big.png", {3000, 1500});
     saveFxr(bikes / "fxr.mtx", big);
 
-    QWidget *picture3 = control(main, "Picture3");
+    QWidget *picture3 = control(main, frmMain2Controls::newProjectPicture);
     const QRect page = picture3->parentWidget()->rect();
     EXPECT_TRUE(page.contains(picture3->geometry())) << "Picture3 stays on its tab";
-    const QSize size = shown("Picture3").size();
+    const QSize size = shown(frmMain2Controls::newProjectPicture).size();
     EXPECT_EQ(picture3->size(), size);
     EXPECT_NEAR(double(size.width()) / size.height(), 2.0, 0.02) << "the aspect ratio is kept";
     EXPECT_GT(size.width(), 400);
-    EXPECT_EQ(shown("Picture2").size(), QSize(3000, 1500)) << "Picture2 stretches the picture itself";
+    EXPECT_EQ(shown(frmMain2Controls::projectPicture).size(), QSize(3000, 1500))
+        << "Picture2 stretches the picture itself";
 }
 
 TEST_F(frmMain2ProjectsTest, APictureThatDoesNotLoadIsStillRecorded)
 {
     const fs::path fxr = picture("fxr.png", {200, 120});
     saveFxr(bikes / "fxr.mtx", fxr);
-    const qint64 before = shown("Picture3").cacheKey();
+    const qint64 before = shown(frmMain2Controls::newProjectPicture).cacheKey();
     const fs::path broken = pictures / "broken.jpg";
     writeFile(broken, "this is not a picture");
 
     saveFxr(bikes / "second.mtx", broken);
 
-    EXPECT_EQ(shown("Picture3").cacheKey(), before) << "the pictures keep what they showed";
-    EXPECT_EQ(shown("Picture2").size(), QSize(200, 120));
+    EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).cacheKey(), before) << "the pictures keep what they showed";
+    EXPECT_EQ(shown(frmMain2Controls::projectPicture).size(), QSize(200, 120));
     EXPECT_EQ(bytesOf(bikes / "second.mtx"), fxrLine(quoted(broken)));
     EXPECT_EQ(bytesOf(pictures / "pictures.pig"), quoted(fxr) + "\r\n" + quoted(broken) + "\r\n");
     EXPECT_EQ(platform.messageTexts(), QStringList({"Picture added to picture collection successfully.",
@@ -258,7 +262,7 @@ TEST_F(frmMain2ProjectsTest, CancellingTheSaveDialogKeepsTheEntriesAndMakesNoPro
     EXPECT_EQ(currentProject(), "invisible but holds the form name");
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
     EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""}));
-    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_FALSE(enabled(frmMain2Controls::customizeButton));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -296,7 +300,7 @@ TEST_F(frmMain2ProjectsTest, ReplacingAnExistingLongFormFileAsksFirst)
     EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""})) << "and the entries untouched";
     EXPECT_EQ(currentProject(), "invisible but holds the form name");
     EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
-    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_FALSE(enabled(frmMain2Controls::customizeButton));
 
     platform.answerFile(toQ(bikes / "fxr.mtx"));
     platform.answerYes();
@@ -323,21 +327,21 @@ TEST_F(frmMain2ProjectsTest, OpenShowsTheFirstFiveFieldsAndThePictureOfALongForm
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "June 2001", "N/A"}));
     EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx"));
-    EXPECT_EQ(shown("Picture2").size(), QSize(320, 200));
-    EXPECT_EQ(shown("Picture3").size(), QSize(320, 200));
-    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_EQ(shown(frmMain2Controls::projectPicture).size(), QSize(320, 200));
+    EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).size(), QSize(320, 200));
+    EXPECT_TRUE(enabled(frmMain2Controls::customizeButton));
     EXPECT_TRUE(enabled("cmdDelete"));
 }
 
 TEST_F(frmMain2ProjectsTest, CancellingTheOpenDialogChangesNothing)
 {
     platform.answerCancel();
-    click(main, "Command12");
+    click(main, frmMain2Controls::openProjectButton);
     EXPECT_EQ(currentProject(), "invisible but holds the form name");
-    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_FALSE(enabled(frmMain2Controls::customizeButton));
     EXPECT_FALSE(enabled("cmdDelete"));
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_FALSE(shown("Picture2").isNull()) << "the default picture stays";
+    EXPECT_FALSE(shown(frmMain2Controls::projectPicture).isNull()) << "the default picture stays";
 }
 
 TEST_F(frmMain2ProjectsTest, OpeningAProjectWithoutAPictureShowsNone)
@@ -346,10 +350,10 @@ TEST_F(frmMain2ProjectsTest, OpeningAProjectWithoutAPictureShowsNone)
     writeFile(bikes / "b.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",,#2012-08-11#\r\n");
     for (const std::string name : {"a", "b"}) {
         saveFxr(bikes / (name + "-pictured.mtx"), picture("p.png", {50, 50}));
-        ASSERT_FALSE(shown("Picture3").isNull());
+        ASSERT_FALSE(shown(frmMain2Controls::newProjectPicture).isNull());
         open(bikes / (name + ".mtx"));
-        EXPECT_TRUE(shown("Picture2").isNull()) << name;
-        EXPECT_TRUE(shown("Picture3").isNull()) << name;
+        EXPECT_TRUE(shown(frmMain2Controls::projectPicture).isNull()) << name;
+        EXPECT_TRUE(shown(frmMain2Controls::newProjectPicture).isNull()) << name;
     }
 }
 
@@ -391,8 +395,9 @@ TEST_F(frmMain2ProjectsTest, ShortAndDamagedFilesOpenWithWhatTheyHold)
         if (!c.labels.isEmpty()) {
             EXPECT_EQ(labels(), c.labels) << c.name;
         }
-        EXPECT_EQ(shown("Picture3").size(), QSize(90, 60)) << c.name << ": the earlier picture shows again";
-        EXPECT_TRUE(enabled("Command4")) << c.name;
+        EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).size(), QSize(90, 60))
+            << c.name << ": the earlier picture shows again";
+        EXPECT_TRUE(enabled(frmMain2Controls::customizeButton)) << c.name;
         EXPECT_TRUE(enabled("cmdDelete")) << c.name;
     }
     EXPECT_EQ(platform.messages.size(), 1u) << "a file that reads shows no message";
@@ -411,7 +416,7 @@ TEST_F(frmMain2ProjectsTest, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
               "The file could not be read:\n" + toQ(bikes / "folder.mtx") + "\nIs a directory.");
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
     EXPECT_EQ(currentProject(), toQ(bikes / "folder.mtx"));
-    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_TRUE(enabled(frmMain2Controls::customizeButton));
     EXPECT_TRUE(enabled("cmdDelete"));
 }
 
@@ -440,10 +445,10 @@ TEST_F(frmMain2ProjectsTest, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
     EXPECT_EQ(platform.messageTexts(),
               QStringList({"Are you sure you want to delete \r\nthe selected motorcycle project?",
                            "File Deleted Successfully"}));
-    EXPECT_TRUE(shown("Picture2").isNull());
-    EXPECT_TRUE(shown("Picture3").isNull());
+    EXPECT_TRUE(shown(frmMain2Controls::projectPicture).isNull());
+    EXPECT_TRUE(shown(frmMain2Controls::newProjectPicture).isNull());
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
-    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_FALSE(enabled(frmMain2Controls::customizeButton));
     EXPECT_FALSE(enabled("cmdDelete"));
     EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx")) << "txtHoldName keeps naming the deleted file";
 }
@@ -456,7 +461,7 @@ TEST_F(frmMain2ProjectsTest, DeletingAFileThatIsAlreadyGoneStillClearsTheWindow)
     platform.answerYes();
     click(main, "cmdDelete");
     EXPECT_EQ(platform.lastMessage().text, "File Deleted Successfully");
-    EXPECT_TRUE(shown("Picture3").isNull());
+    EXPECT_TRUE(shown(frmMain2Controls::newProjectPicture).isNull());
     EXPECT_FALSE(enabled("cmdDelete"));
 }
 
@@ -473,7 +478,7 @@ TEST_F(frmMain2ProjectsTest, AProjectThatCannotBeDeletedIsNotReportedDeleted)
     EXPECT_EQ(platform.lastMessage().title, "Moltrax Motorcycle Service Keeper");
     EXPECT_TRUE(fs::exists(bikes / "folder.mtx"));
     EXPECT_TRUE(enabled("cmdDelete")) << "the project is still open";
-    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_TRUE(enabled(frmMain2Controls::customizeButton));
 }
 
 TEST_F(frmMain2ProjectsTest, AProjectInAFolderWithoutWritePermissionIsNotReportedDeleted)
@@ -499,10 +504,10 @@ TEST_F(frmMain2ProjectsTest, AfterDeleteThePicturesStayBlankUntilTheNextOpenOrSa
     platform.answerYes();
     click(main, "cmdDelete");
     saveFxr(bikes / "plain.mtx");
-    EXPECT_TRUE(shown("Picture3").isNull()) << "a save without a picture shows none";
+    EXPECT_TRUE(shown(frmMain2Controls::newProjectPicture).isNull()) << "a save without a picture shows none";
     EXPECT_EQ(bytesOf(bikes / "plain.mtx"), fxrLine(quoted(fxr))) << "field 6 read by Delete stays current";
     saveFxr(bikes / "pictured.mtx", fxr);
-    EXPECT_EQ(shown("Picture3").size(), QSize(64, 48));
+    EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).size(), QSize(64, 48));
 }
 
 struct WriteFailure {
@@ -532,7 +537,7 @@ TEST_P(frmMain2ProjectSaveFailures, AreNamedAndLeaveTheEntriesAndTheListAlone)
     EXPECT_EQ(platform.lastMessage().title, "Moltrax Motorcycle Service Keeper");
     EXPECT_EQ(entries(), QStringList({" 1999 ", "Harley", "FXR", "2001", ""}));
     EXPECT_EQ(labels(), QStringList({"", "", "", "", ""}));
-    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_FALSE(enabled(frmMain2Controls::customizeButton));
     EXPECT_EQ(currentProject(), "invisible but holds the form name");
     EXPECT_FALSE(fs::exists(target.parent_path() / "metafiles.paj"));
     EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
@@ -554,7 +559,7 @@ TEST_F(frmMain2ProjectsTest, AFailedSaveKeepsTheProjectThatWasCurrent)
     platform.answerFile(toQ(bikes / "gone" / "cbr.mtx"));
     click(main, "cmdSave");
     EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx")) << "Customize Project still names a file that exists";
-    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_TRUE(enabled(frmMain2Controls::customizeButton));
     EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("")) << "one line, for the project that was saved";
 }
 
@@ -570,7 +575,7 @@ TEST_F(frmMain2ProjectsTest, AReadOnlyFolderRefusesTheSave)
     EXPECT_EQ(platform.lastMessage().text,
               "The file could not be saved:\n" + toQ(bikes / "fxr.mtx") + "\nPermission denied.");
     EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""}));
-    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_FALSE(enabled(frmMain2Controls::customizeButton));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/main/frmMain2.h"
 #include "app/Windows.h"
+#include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
@@ -55,7 +56,7 @@ TEST_F(frmMain2Test, StartsOnTheNewTabWithNoProjectCurrent)
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(control<QLineEdit>(main, "txtHoldName")->text(), "invisible but holds the form name");
     EXPECT_FALSE(control<QLineEdit>(main, "txtHoldName")->isVisibleTo(main));
-    for (const char *name : {"Command4", "cmdDelete", "cmdSave", "chkAddPicture"})
+    for (const char *name : {frmMain2Controls::customizeButton, "cmdDelete", "cmdSave", "chkAddPicture"})
         EXPECT_FALSE(control(main, name)->isEnabled()) << name;
     for (const char *name : {"lblYear", "lblMake", "lblModel", "lblBought", "lblSold"})
         EXPECT_TRUE(control<QLabel>(main, name)->text().isEmpty()) << name;
@@ -77,7 +78,7 @@ TEST_F(frmMain2Test, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)
         {"dates play no part", "1", "2", "3", true},
     };
     // No timer helps: the rule follows the boxes themselves.
-    control<QTimer>(main, "Timer1")->stop();
+    control<QTimer>(main, frmMain2Controls::alertTimer)->stop();
     for (const Case &c : cases) {
         type(main, "txtYear", c.year);
         type(main, "txtMake", c.make);
@@ -90,7 +91,7 @@ TEST_F(frmMain2Test, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)
 
 TEST_F(frmMain2Test, OneCharacterInModelEnablesSaveAtOnce)
 {
-    control<QTimer>(main, "Timer1")->stop();
+    control<QTimer>(main, frmMain2Controls::alertTimer)->stop();
     type(main, "txtYear", "1999");
     type(main, "txtMake", "Harley");
     ASSERT_FALSE(control(main, "cmdSave")->isEnabled());
@@ -113,8 +114,8 @@ TEST_F(frmMain2Test, AddPictureKeepsItsTickWhileDisabled)
 
 TEST_F(frmMain2Test, HelpButtonsShowTheirTexts)
 {
-    click(main, "Command6");
-    click(main, "Command7");
+    click(main, frmMain2Controls::newProjectHelpButton);
+    click(main, frmMain2Controls::projectsHelpButton);
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0].text,
               "Begin new motorcycle projects by filling out the fields. Year, Make and Model are required. When you "
@@ -134,7 +135,7 @@ TEST_F(frmMain2Test, ExitEndsAtOnceWithoutAnyWindowAsking)
     defineAsking(WindowId::frmTrip);
     registry.show(WindowId::frmService);
     registry.show(WindowId::frmTrip);
-    click(main, "Command1");
+    click(main, frmMain2Controls::exitButton);
     EXPECT_TRUE(platform.ended);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_TRUE(unloaded.isEmpty());
@@ -159,7 +160,7 @@ TEST_F(frmMain2Test, ClosingTheMainWindowUnloadsEveryWindowLastLoadedFirst)
 
 TEST_F(frmMain2Test, MinimizeMinimizes)
 {
-    click(main, "Command2");
+    click(main, frmMain2Controls::minimizeButton);
     EXPECT_TRUE(main->windowState() & Qt::WindowMinimized);
 }
 
@@ -168,14 +169,14 @@ TEST_F(frmMain2Test, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
     QStringList none;
     registry.define(WindowId::frmServiceCalculator,
                     [&](WindowRegistry &r) { return new AskingForm(r, WindowId::frmServiceCalculator, none); });
-    for (const char *opener : {"cmdMaint", "Label1"}) {
+    for (const char *opener : {"cmdMaint", frmMain2Controls::yearCaption}) {
         bool sawModal = false;
         QTimer::singleShot(0, [&] {
             Form *schedule = registry.find(WindowId::frmServiceCalculator);
             sawModal = schedule && schedule->isVisible() && schedule->windowModality() == Qt::ApplicationModal;
             registry.hide(WindowId::frmServiceCalculator);
         });
-        if (QString(opener) == "Label1")
+        if (QString(opener) == frmMain2Controls::yearCaption)
             QTest::mouseClick(control(main, opener), Qt::LeftButton);
         else
             click(main, opener);

@@ -1,6 +1,7 @@
 #include "ui/service/frmServiceCalculator.h"
 #include "app/Windows.h"
 #include "core/model/ServiceSchedule.h"
+#include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
@@ -33,7 +34,7 @@ protected:
     QStringList lines() const
     {
         QStringList texts;
-        auto *list = control<QListWidget>(w, "List1");
+        auto *list = control<QListWidget>(w, frmServiceCalculatorControls::workList);
         for (int i = 0; i < list->count(); ++i)
             texts << list->item(i)->text();
         return texts;
@@ -49,15 +50,16 @@ TEST_F(frmServiceCalculatorTest, OpensAtItsPlaceWithNoMileageChosen)
     for (const QString &name : optionNames)
         EXPECT_FALSE(control<QRadioButton>(w, name)->isChecked()) << name.toStdString();
     EXPECT_TRUE(lines().isEmpty());
-    EXPECT_EQ(control<QLabel>(w, "Label1")->text(), "Service Schedules May Vary Check Your Owners Manual First");
-    EXPECT_EQ(control<QLabel>(w, "Label2")->text(), "COMMENTS:");
+    EXPECT_EQ(control<QLabel>(w, frmServiceCalculatorControls::warningCaption)->text(),
+              "Service Schedules May Vary Check Your Owners Manual First");
+    EXPECT_EQ(control<QLabel>(w, frmServiceCalculatorControls::commentsCaption)->text(), "COMMENTS:");
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(control(w, QString("Line%1").arg(i))->width(), twips(9960 - 2880));
     QStringList menus;
     for (QAction *menu : control<QMenuBar>(w, "menuBar")->actions())
         menus << menu->objectName() + "=" + menu->text();
-    EXPECT_EQ(menus, QStringList({"mnuPrint=&Print",
-                                  "mnuMotorcycleServiceSchedule=&Motorcycle Service Schedule Help"}));
+    EXPECT_EQ(menus,
+              QStringList({"mnuPrint=&Print", "mnuMotorcycleServiceSchedule=&Motorcycle Service Schedule Help"}));
     EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(255, 255, 255));
 }
 
@@ -73,7 +75,7 @@ TEST_F(frmServiceCalculatorTest, EachMileageShowsItsWorkListWithATickBoxALine)
         EXPECT_EQ(lines().size(), 31) << mileage;
         EXPECT_TRUE(lines()[3].startsWith("Battery you need to:  ")) << mileage;
         EXPECT_TRUE(lines()[27].startsWith("Front Fork Oil you need to:  ")) << mileage;
-        auto *list = control<QListWidget>(w, "List1");
+        auto *list = control<QListWidget>(w, frmServiceCalculatorControls::workList);
         for (int row = 0; row < list->count(); ++row) {
             EXPECT_TRUE(list->item(row)->flags() & Qt::ItemIsUserCheckable);
             EXPECT_EQ(list->item(row)->checkState(), Qt::Unchecked);
@@ -87,7 +89,7 @@ TEST_F(frmServiceCalculatorTest, EachMileageShowsItsWorkListWithATickBoxALine)
 TEST_F(frmServiceCalculatorTest, ChoosingAgainReplacesTheListAndDropsTicks)
 {
     click(w, "opt25000");
-    auto *list = control<QListWidget>(w, "List1");
+    auto *list = control<QListWidget>(w, frmServiceCalculatorControls::workList);
     list->item(5)->setCheckState(Qt::Checked);
     click(w, "opt5000");
     click(w, "opt5000");
@@ -138,7 +140,7 @@ TEST(frmServiceCalculatorOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServ
     registry.show(WindowId::frmMain2);
     QWidget *main = registry.find(WindowId::frmMain2);
 
-    for (const char *opener : {"cmdMaint", "Label1"}) {
+    for (const char *opener : {"cmdMaint", frmMain2Controls::yearCaption}) {
         bool sawModal = false;
         QTimer::singleShot(0, [&] {
             Form *schedule = registry.find(WindowId::frmServiceCalculator);
@@ -146,7 +148,7 @@ TEST(frmServiceCalculatorOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServ
             if (schedule)
                 schedule->close();
         });
-        if (QString(opener) == "Label1")
+        if (QString(opener) == frmMain2Controls::yearCaption)
             QTest::mouseClick(control(main, opener), Qt::LeftButton);
         else
             click(main, opener);
@@ -156,7 +158,7 @@ TEST(frmServiceCalculatorOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServ
     }
 
     // Opened modeless by the service manager, the main window's button only brings it to the front.
-    click(main, "Command3");
+    click(main, frmMain2Controls::serviceButton);
     trigger(registry.find(WindowId::frmService), "mnuServiceSchedule");
     Form *schedule = registry.find(WindowId::frmServiceCalculator);
     ASSERT_NE(schedule, nullptr);
@@ -165,7 +167,7 @@ TEST(frmServiceCalculatorOpening, ModalFromTheMainWindowAndToTheFrontWhenTheServ
     EXPECT_EQ(registry.find(WindowId::frmServiceCalculator), schedule);
     EXPECT_TRUE(schedule->isVisible());
     EXPECT_EQ(schedule->windowModality(), Qt::NonModal);
-    EXPECT_EQ(control<QListWidget>(schedule, "List1")->count(), 31);
+    EXPECT_EQ(control<QListWidget>(schedule, frmServiceCalculatorControls::workList)->count(), 31);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/model/ServiceAlert.h"
 #include "records/FileSizeLimit.h"
+#include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
@@ -78,7 +79,7 @@ protected:
     void SetUp() override
     {
         platform.setNow(at(2013, 3, 10));
-        reopen();
+        ASSERT_NO_FATAL_FAILURE(reopen());
     }
 
     void reopen()
@@ -125,7 +126,8 @@ TEST_F(frmServiceDateTest, OpensWithTodayAsCaptionTheThreeListsAndNoAlert)
     }
     EXPECT_EQ(view.alertText(), "");
     EXPECT_FALSE(view.deleteEnabled());
-    for (const char *name : {"txtService", "cmdSet", "Command2", "Command1", "txtAlert"})
+    for (const char *name : {"txtService", "cmdSet", frmServiceDateControls::clearTextButton,
+                             frmServiceDateControls::exitButton, "txtAlert"})
         EXPECT_TRUE(control(w, name)->isEnabled()) << name;
     EXPECT_FALSE(fs::exists(alertFile()));
     const QImage shown = w->grab().toImage();
@@ -157,7 +159,7 @@ TEST_F(frmServiceDateTest, LoadShowsWhatTheAlertFileHolds)
         fs::remove(alertFile());
         if (c.bytes)
             writeBytes(alertFile(), *c.bytes);
-        reopen();
+        ASSERT_NO_FATAL_FAILURE(reopen());
         EXPECT_EQ(view.alertText(), c.alertText) << c.name;
         EXPECT_EQ(view.deleteEnabled(), c.deleteEnabled) << c.name;
     }
@@ -234,7 +236,7 @@ TEST_F(frmServiceDateTest, DeleteWithTheMarkerEmptiesTheAlertAndConfirms)
     EXPECT_TRUE(view.deleteEnabled());
     EXPECT_EQ(view.dateBoxes(), QStringList({"03", "15", "2013"}));
 
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
     EXPECT_EQ(view.alertText(), "No Service Alerts At This Time");
     EXPECT_FALSE(view.deleteEnabled());
 }
@@ -242,7 +244,7 @@ TEST_F(frmServiceDateTest, DeleteWithTheMarkerEmptiesTheAlertAndConfirms)
 TEST_F(frmServiceDateTest, DeleteWithoutTheMarkerOnlyEmptiesTheFile)
 {
     writeBytes(alertFile(), changeOilLine);
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
     type(w, "txtService", "typed");
     click(w, "cmdDeleteAlert");
     EXPECT_EQ(readBytes(alertFile()), "");
@@ -255,17 +257,17 @@ TEST_F(frmServiceDateTest, DeleteWithoutTheMarkerOnlyEmptiesTheFile)
 TEST_F(frmServiceDateTest, ClearTextEmptiesOnlyTheMessageAndExitOrCloseUnloads)
 {
     writeBytes(alertFile(), changeOilLine);
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
     view.typeDate("04", "01", "2013");
     type(w, "txtService", "Change oil");
-    click(w, "Command2");
+    click(w, frmServiceDateControls::clearTextButton);
     EXPECT_EQ(view.text("txtService"), "");
     EXPECT_EQ(view.dateBoxes(), QStringList({"04", "01", "2013"}));
     EXPECT_EQ(view.alertText(), "Service Alert ! : 03/15/2013 Change oil");
 
-    click(w, "Command1");
+    click(w, frmServiceDateControls::exitButton);
     EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceDate));
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
     EXPECT_EQ(view.dateBoxes(), QStringList({"Month", "Day", "Year"}));
     w->close();
     EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceDate));
@@ -312,7 +314,7 @@ protected:
 
     Form *alertWindow() const { return registry.find(WindowId::frmServiceDate); }
     bool alertShown() const { return alertWindow() && alertWindow()->isVisible(); }
-    void tick() { ASSERT_TRUE(nextTick(main, "Timer1")); }
+    void tick() { ASSERT_TRUE(nextTick(main, frmMain2Controls::alertTimer)); }
 
     fs::path folder() const { return home.moltrax(); }
 
@@ -328,7 +330,7 @@ TEST_F(frmServiceDateAlertCheck, OnTheDayTheWindowComesWithinATickAndAfterEveryC
     EXPECT_EQ(view.alertText(), "Service Alert ! : 03/15/2013 Change oil");
     EXPECT_TRUE(view.deleteEnabled());
 
-    click(alertWindow(), "Command1");
+    click(alertWindow(), frmServiceDateControls::exitButton);
     EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceDate));
     tick();
     ASSERT_TRUE(alertShown()) << "a closed alert window is back at the next tick";
@@ -339,7 +341,7 @@ TEST_F(frmServiceDateAlertCheck, OnTheDayTheWindowComesWithinATickAndAfterEveryC
     EXPECT_EQ(platform.messageTexts(), QStringList({"Service Alert Was Deleted"}));
     tick();
     EXPECT_EQ(view.alertText(), "") << "the deleted alert is not put back";
-    click(alertWindow(), "Command1");
+    click(alertWindow(), frmServiceDateControls::exitButton);
     tick();
     tick();
     EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceDate));
@@ -397,8 +399,8 @@ TEST_F(frmServiceDateAlertCheck, WaitsWhileAnotherWindowIsModal)
     ASSERT_TRUE(writeServiceAlert(folder(), {"03/15/2013", "Change oil"}));
     bool shownUnderTheSchedule = true;
     QTimer::singleShot(0, [&] {
-        nextTick(main, "Timer1");
-        nextTick(main, "Timer1");
+        nextTick(main, frmMain2Controls::alertTimer);
+        nextTick(main, frmMain2Controls::alertTimer);
         shownUnderTheSchedule = registry.isLoaded(WindowId::frmServiceDate);
         registry.unload(WindowId::frmServiceCalculator);
     });
@@ -411,7 +413,7 @@ TEST_F(frmServiceDateAlertCheck, WaitsWhileAnotherWindowIsModal)
 TEST_F(frmServiceDateAlertCheck, TheAlertWindowOpensFromTheMainWindowAndTheServiceManager)
 {
     platform.setNow(at(2013, 3, 10));
-    click(main, "Command5");
+    click(main, frmMain2Controls::reminderButton);
     EXPECT_TRUE(alertShown());
     registry.unload(WindowId::frmServiceDate);
     Form *manager = open(WindowId::frmService);

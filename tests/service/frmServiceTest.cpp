@@ -1,5 +1,6 @@
 #include "ui/service/frmService.h"
 #include "app/Windows.h"
+#include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
@@ -119,7 +120,7 @@ TEST_F(frmServiceTest, OpensWithNoFileCurrent)
         EXPECT_FALSE(ticked(name)) << name.toStdString();
     }
     // Picture4 lies just beyond the right edge until the window is widened.
-    EXPECT_GT(control(w, "Picture4")->x(), control(w, "client")->width() - 5);
+    EXPECT_GT(control(w, frmServiceControls::helpPicture)->x(), control(w, "client")->width() - 5);
     EXPECT_EQ(w->grab().toImage().pixelColor(w->width() / 2, w->height() - 3), QColor(0, 0, 0));
 }
 
@@ -473,7 +474,7 @@ TEST_F(frmServiceTest, CloseBoxUnloadsAndForgetsTheCurrentFile)
 TEST_F(frmServiceTest, HelpAndPictureExplainTheWindow)
 {
     trigger(w, "mnuHelp");
-    QTest::mouseClick(control(w, "Picture4"), Qt::LeftButton);
+    QTest::mouseClick(control(w, frmServiceControls::helpPicture), Qt::LeftButton);
     EXPECT_EQ(platform.messageTexts(),
               QStringList({"Start by clicking ''New Service File'' on the menu to create your new file. Now begin "
                            "filling in the fields, remember you can copy the information from the shop or dealers "
@@ -493,7 +494,7 @@ TEST_F(frmServiceTest, OpensFromTheMainWindowAndOpensTheScheduleModeless)
     settle();
     registry.show(WindowId::frmMain2);
     QWidget *main = registry.find(WindowId::frmMain2);
-    click(main, "Command3");
+    click(main, frmMain2Controls::serviceButton);
     w = registry.find(WindowId::frmService);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());

@@ -1,3 +1,4 @@
+#include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override
     {
         platform.setNow(QDateTime(QDate(2012, 8, 11), QTime(10, 0)));
-        reopen();
+        ASSERT_NO_FATAL_FAILURE(reopen());
     }
 
     void reopen()
@@ -112,12 +113,16 @@ TEST_F(frmTripTest, OpensWithTheInitialBoxesAnEmptyReportAndTheChatPage)
     auto *web = control<RecordingWebView>(w, "WebBrowser1");
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->visited, QList<QUrl>({QUrl(chatHelpUrl)}));
-    EXPECT_EQ(control<QLabel>(w, "Label1")->text(), "Motorcycle Maintenance Talk");
+    EXPECT_EQ(control<QLabel>(w, frmTripControls::chatCaption)->text(), "Motorcycle Maintenance Talk");
 
     EXPECT_EQ(w->focusWidget(), area());
-    const QStringList tabbed = {
-        "picTable", "txtSecondOdometerReading", "txtGasgallons", "txtFirstOdometerReading", "Command1", "WebBrowser1",
-        "Command2"};
+    const QStringList tabbed = {"picTable",
+                                "txtSecondOdometerReading",
+                                "txtGasgallons",
+                                "txtFirstOdometerReading",
+                                frmTripControls::calculateButton,
+                                "WebBrowser1",
+                                frmTripControls::clearButton};
     QStringList order;
     QWidget *next = area();
     do {
@@ -151,7 +156,7 @@ TEST_F(frmTripTest, CalculateDrawsTheMileageRoundedDown)
     for (const Case &c : cases) {
         QLocale::setDefault(c.locale);
         fill(c.first, c.second, c.gallons);
-        click(w, "Command1");
+        click(w, frmTripControls::calculateButton);
         EXPECT_EQ(report(), QStringList({" \t        Average Miles Per Gallon Report", "", "", c.fourthLine}))
             << c.name;
     }
@@ -172,7 +177,7 @@ TEST_F(frmTripTest, SaveReportWritesTheSevenLinesWithTheLastCalculation)
     EXPECT_EQ(platform.dialogs[0].initDir, "");
     EXPECT_EQ(platform.messageTexts(), QStringList({"Your file was saved"}));
 
-    click(w, "Command1");
+    click(w, frmTripControls::calculateButton);
     const QStringList drawn = report();
     save(dir() / "after.gas");
     EXPECT_EQ(readBytes(dir() / "after.gas"), calculatedReport);
@@ -180,7 +185,7 @@ TEST_F(frmTripTest, SaveReportWritesTheSevenLinesWithTheLastCalculation)
     EXPECT_EQ(w->windowTitle(), "Today's Date Is: 8/11/2012");
 
     // The calculation is the last one made, not what the boxes hold now; no extension is added to a typed name.
-    click(w, "Command2");
+    click(w, frmTripControls::clearButton);
     EXPECT_EQ(boxes(), QStringList({"", "", ""}));
     EXPECT_TRUE(report().isEmpty());
     save(dir() / "cleared");
@@ -203,7 +208,7 @@ TEST_F(frmTripTest, SaveRefusesANameInUseAndACancel)
 
 TEST_F(frmTripTest, OpenFileDrawsTheReportWithoutTouchingTheBoxes)
 {
-    click(w, "Command1");
+    click(w, frmTripControls::calculateButton);
     save(dir() / "trip.gas");
     fill("1", "2", "3");
     openReport(dir() / "trip.gas");
@@ -295,12 +300,12 @@ TEST_F(frmTripTest, DeleteReportDeletesTheReportLastOpenedAndClears)
 
 TEST_F(frmTripTest, TheCalculationAndTheCurrentReportSurviveAClose)
 {
-    click(w, "Command1");
+    click(w, frmTripControls::calculateButton);
     writeBytes(dir() / "trip.gas", calculatedReport);
     openReport(dir() / "trip.gas");
     w->close();
     EXPECT_FALSE(registry.isLoaded(WindowId::frmTrip));
-    reopen();
+    ASSERT_NO_FATAL_FAILURE(reopen());
     EXPECT_EQ(w->windowTitle(), "Today's Date Is: 8/11/2012");
     EXPECT_EQ(boxes(), QStringList({"65000", "65100", "10.38"}));
     EXPECT_TRUE(report().isEmpty());

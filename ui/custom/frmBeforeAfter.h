@@ -27,11 +27,11 @@ private:
 
     OpenProject &project;
 
-    QLabel *Image1 = nullptr; // before
-    QLabel *Image2 = nullptr; // after
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *Command1 = nullptr; // Print
+    QLabel *Image1 = nullptr;        // the before picture
+    QLabel *Image2 = nullptr;        // the after picture
+    QLabel *Label1 = nullptr;        // "Before"
+    QLabel *Label2 = nullptr;        // "After"
+    QPushButton *Command1 = nullptr; // "Print"
     QPushButton *cmdAdd = nullptr;
     FileDialog cdlCommon;
 };

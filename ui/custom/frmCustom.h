@@ -62,14 +62,14 @@ private:
     QWidget *picAccessories = nullptr;
     QWidget *picWheels = nullptr;
     std::array<QWidget *, projectCustomFieldCount>
-        customBoxes{}; // txtYeard to txtBrakes, in file order as customBindings
-    QFrame *Frame1 = nullptr;
+        customBoxes{};        // txtYeard to txtBrakes, in file order as customBindings
+    QFrame *Frame1 = nullptr; // the panel of the four buttons
     QPushButton *cmdStartUp = nullptr;
     QPushButton *cmdSaveChanges = nullptr;
     QPushButton *cmdBeforAfter = nullptr;
-    QPushButton *Command1 = nullptr;
-    ClickLabel *Label2 = nullptr; // Minimize
-    ClickLabel *Label1 = nullptr; // Exit
+    QPushButton *Command1 = nullptr; // "Exit Customizing"
+    ClickLabel *Label2 = nullptr;    // "Minimize"
+    ClickLabel *Label1 = nullptr;    // "Exit"
 };
 
 } // namespace moltrax

@@ -88,17 +88,17 @@ private:
 
     QWidget *Picture1 = nullptr; // the background that carries the controls
     QPushButton *cmdMaint = nullptr;
-    QPushButton *Command3 = nullptr;
-    QGroupBox *Frame1 = nullptr;
+    QPushButton *Command3 = nullptr; // "Motorcycle Service"
+    QGroupBox *Frame1 = nullptr;     // "Motorcycle Troubleshooting"
     QCheckBox *chkEngine = nullptr;
     QCheckBox *chkBrakes = nullptr;
     QCheckBox *chkTransmission = nullptr;
     QCheckBox *chkElectrical = nullptr;
     QCheckBox *chkChassis = nullptr;
     QCheckBox *chkLubrication = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command5 = nullptr;
+    QPushButton *Command2 = nullptr; // "Minimize"
+    QPushButton *Command1 = nullptr; // "&Exit"
+    QPushButton *Command5 = nullptr; // "Maintenance Reminder"
     QTabWidget *SSTab1 = nullptr;
 
     // Tab "Current Motorcycle Projects"
@@ -107,25 +107,25 @@ private:
     QLabel *lblModel = nullptr;
     QLabel *lblBought = nullptr;
     QLabel *lblSold = nullptr;
-    QPushButton *Command7 = nullptr;
-    QPushButton *Command12 = nullptr;
-    QPushButton *Command4 = nullptr;
+    QPushButton *Command7 = nullptr;  // "Help"
+    QPushButton *Command12 = nullptr; // "Open Project"
+    QPushButton *Command4 = nullptr;  // "Customize Project"
     QPushButton *cmdDelete = nullptr;
-    QLabel *Picture2 = nullptr;
+    QLabel *Picture2 = nullptr;            // the open project's picture
     std::array<QLabel *, 5> fieldLabels{}; // lblYear to lblSold, in field order
 
     // Tab "New Motorcycle Projects"
-    ClickLabel *Label1 = nullptr;
+    ClickLabel *Label1 = nullptr; // "Year:", the year box's caption, which opens the schedule
     QLineEdit *txtYear = nullptr;
     QLineEdit *txtMake = nullptr;
     QLineEdit *txtModel = nullptr;
     QLineEdit *txtBought = nullptr;
     QLineEdit *txtSold = nullptr;
     QCheckBox *chkAddPicture = nullptr;
-    QPushButton *Command6 = nullptr;
+    QPushButton *Command6 = nullptr; // "Help"
     QPushButton *cmdSave = nullptr;
-    QPushButton *cmdAdd = nullptr; // hidden: Save New Project runs it when "Add Picture" is ticked
-    QLabel *Picture3 = nullptr;
+    QPushButton *cmdAdd = nullptr;             // hidden: Save New Project runs it when "Add Picture" is ticked
+    QLabel *Picture3 = nullptr;                // the new project's picture
     std::array<QLineEdit *, 5> fieldEntries{}; // txtYear to txtSold, in field order
 
     // Tab "Live Motorcycle Chat"
@@ -133,7 +133,7 @@ private:
     WebView *WebBrowser1 = nullptr;
 
     QLineEdit *txtHoldName = nullptr;
-    QTimer *Timer1 = nullptr;
+    QTimer *Timer1 = nullptr; // the alert check's tick
 
     // The Moltrax folder, found (and made) once at load, so the alert check ten times a second makes nothing.
     std::filesystem::path alertFolder;

@@ -87,7 +87,7 @@ private:
     QCheckBox *chkService = nullptr;
     QLineEdit *txtOdometer = nullptr;
     QPlainTextEdit *txtNotes = nullptr;
-    ClickLabel *Picture4 = nullptr;
+    ClickLabel *Picture4 = nullptr; // the wrench picture, which explains the window
 };
 
 } // namespace moltrax

@@ -54,9 +54,9 @@ private:
     QRadioButton *opt40000 = nullptr;
     QRadioButton *opt45000 = nullptr;
     QRadioButton *opt50000 = nullptr;
-    QLabel *Label1 = nullptr;
-    QListWidget *List1 = nullptr;
-    QLabel *Label2 = nullptr;
+    QLabel *Label1 = nullptr;     // "Service Schedules May Vary Check Your Owners Manual First"
+    QListWidget *List1 = nullptr; // the work list of the chosen mileage
+    QLabel *Label2 = nullptr;     // "COMMENTS:"
 };
 
 } // namespace moltrax

@@ -41,16 +41,16 @@ private:
 
     std::filesystem::path folder; // the Moltrax folder, where the alert files live
 
-    QLabel *Label1 = nullptr;
+    QLabel *Label1 = nullptr; // "Enter Service Alert Date:"
     QComboBox *cboMonth = nullptr;
     QComboBox *cboDay = nullptr;
     QComboBox *cboYear = nullptr;
-    QLabel *Label2 = nullptr;
+    QLabel *Label2 = nullptr; // "Describe Service Alert Reminder:"
     QPlainTextEdit *txtService = nullptr;
     QPushButton *cmdSet = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QWidget *Line1 = nullptr;
+    QPushButton *Command2 = nullptr; // "&Clear Text"
+    QPushButton *Command1 = nullptr; // "&Exit Service Alert Window"
+    QWidget *Line1 = nullptr;        // the green rule above the stored alert
     QLabel *lblService = nullptr;
     QPlainTextEdit *txtAlert = nullptr;
     QPushButton *cmdDeleteAlert = nullptr;

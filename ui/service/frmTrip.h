@@ -45,17 +45,17 @@ private:
     QAction *mnuDeleteReport = nullptr;
 
     QWidget *client = nullptr; // the area below the menu bar that carries the controls
-    QLabel *Image1 = nullptr;
-    QLabel *Label2 = nullptr;
+    QLabel *Image1 = nullptr;  // the gas pump picture
+    QLabel *Label2 = nullptr;  // "First Odometer Reading:  "
     QLineEdit *txtFirstOdometerReading = nullptr;
-    QLabel *Label4 = nullptr;
+    QLabel *Label4 = nullptr; // "Second Odometer Reading:       "
     QLineEdit *txtSecondOdometerReading = nullptr;
-    QLabel *Label3 = nullptr;
+    QLabel *Label3 = nullptr; // "Second Fillup Total Gas/gallons:  "
     QLineEdit *txtGasgallons = nullptr;
     ReportArea *picTable = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QLabel *Label1 = nullptr;
+    QPushButton *Command2 = nullptr; // "C&lear Fields"
+    QPushButton *Command1 = nullptr; // "&Calculate"
+    QLabel *Label1 = nullptr;        // "Motorcycle Maintenance Talk"
     WebView *WebBrowser1 = nullptr;
     FileDialog cdlCommon; // a control of the window: its settings last until the window is unloaded
 };
