@@ -1,28 +1,12 @@
 #include "core/model/GasReport.h"
 #include "core/model/GasCalculation.h"
 #include "core/model/GasToolState.h"
-#include "records/FileSizeLimit.h"
-#include "records/RecordTestSupport.h"
+#include "support/files/Bytes.h"
+#include "support/files/FileSizeLimit.h"
+#include "support/files/Printers.h"
+#include "support/files/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-namespace moltrax {
-
-void PrintTo(const GasCalculation &c, std::ostream *out)
-{
-    *out << "{" << testing::PrintToString(c.distanceText) << ", " << testing::PrintToString(c.mileageText) << "}";
-}
-
-void PrintTo(const GasReportFields &f, std::ostream *out)
-{
-    *out << "{";
-    for (const std::string *field : {&f.title, &f.date, &f.spacer, &f.lead, &f.distance, &f.milesIs, &f.mileage,
-                                     &f.unit, &f.firstOdometer, &f.secondOdometer, &f.gallons})
-        *out << testing::PrintToString(*field) << " ";
-    *out << "}";
-}
-
-} // namespace moltrax
 
 using namespace moltrax;
 

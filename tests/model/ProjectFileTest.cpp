@@ -1,6 +1,9 @@
 #include "core/model/ProjectFile.h"
 #include "core/records/WorkingFolder.h"
-#include "records/RecordTestSupport.h"
+#include "support/files/Bytes.h"
+#include "support/files/TempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <set>
 

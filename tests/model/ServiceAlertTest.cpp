@@ -1,22 +1,16 @@
 #include "core/model/ServiceAlert.h"
 #include "core/model/AlertCheck.h"
 #include "core/records/WorkingFolder.h"
-#include "records/FileSizeLimit.h"
-#include "records/RecordTestSupport.h"
+#include "support/files/Bytes.h"
+#include "support/files/FileSizeLimit.h"
+#include "support/files/Printers.h"
+#include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace moltrax {
-
-void PrintTo(const ServiceAlert &a, std::ostream *out)
-{
-    *out << "{" << testing::PrintToString(a.dateText) << ", " << testing::PrintToString(a.message) << "}";
-}
-
-} // namespace moltrax
 
 using namespace moltrax;
 using namespace std::chrono;
@@ -25,9 +19,6 @@ namespace {
 
 constexpr year_month_day march15{year(2013), March, day(15)};
 constexpr year_month_day march16{year(2013), March, day(16)};
-
-const ServiceAlert changeOil{"03/15/2013", "Change oil"};
-const std::string changeOilLine = "\"03/15/2013\",\"Change oil\"\r\n";
 
 TEST(ServiceAlert, SetWritesTheAlertAndTheMarkerByteForByte)
 {

@@ -1,5 +1,7 @@
 #include "core/model/ServiceHistory.h"
-#include "records/RecordTestSupport.h"
+#include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,32 +10,6 @@ using namespace moltrax;
 using namespace std::chrono;
 
 namespace {
-
-ServiceRecord bike(const char *vin, const char *year, const char *make, const char *model)
-{
-    ServiceRecord r;
-    r.vin = vin;
-    r.year = year;
-    r.make = make;
-    r.model = model;
-    return r;
-}
-
-ServiceRecord visit(const char *date, const char *odometer)
-{
-    ServiceRecord r = bike("1HD1", "2004", "Harley-Davidson", "Road King");
-    r.date = date;
-    r.odometer = odometer;
-    return r;
-}
-
-std::vector<std::string> fileNames(const MotorcycleHistory &history)
-{
-    std::vector<std::string> names;
-    for (const HistoryService &s : history.services)
-        names.push_back(s.fileName);
-    return names;
-}
 
 TEST(ServiceDate, ReadsTheFormsPeopleType)
 {
@@ -106,23 +82,25 @@ TEST(ServiceHistoryGrouping, VinFirstElseYearMakeModelWithoutCaseOrBlanks)
         bool same;
     };
     const Case cases[] = {
-        {"same VIN", bike("1HD1", "2004", "Harley", "Road King"), bike("1HD1", "2004", "Harley", "Road King"), true},
-        {"VIN in another case, with blanks", bike("1hd1", "2004", "Harley", "Road King"),
-         bike(" 1HD1\t", "2004", "Harley", "Road King"), true},
-        {"same VIN, year make and model typed differently", bike("1HD1", "2004", "Harley", "Road King"),
-         bike("1HD1", "2005", "H-D", "Roadking"), true},
-        {"other VIN, same year make and model", bike("1HD1", "2004", "Harley", "Road King"),
-         bike("1HD2", "2004", "Harley", "Road King"), false},
-        {"VIN against no VIN", bike("1HD1", "2004", "Harley", "Road King"), bike("", "2004", "Harley", "Road King"),
-         false},
-        {"no VIN, year make and model in other cases and blanks", bike("", "2004", "Harley", "Road King"),
-         bike("  ", " 2004", "HARLEY ", " road king"), true},
-        {"no VIN, other year", bike("", "2004", "Harley", "Road King"), bike("", "2005", "Harley", "Road King"), false},
-        {"no VIN, other model", bike("", "2004", "Harley", "Road King"), bike("", "2004", "Harley", "Road Glide"),
-         false},
-        {"fields do not run together", bike("", "2004", "Harley", "Road King"), bike("", "2004", "Harley Road", "King"),
-         false},
-        {"nothing typed at all", bike("", "", "", ""), bike(" ", "", " ", ""), true},
+        {"same VIN", serviceFor("1HD1", "2004", "Harley", "Road King"),
+         serviceFor("1HD1", "2004", "Harley", "Road King"), true},
+        {"VIN in another case, with blanks", serviceFor("1hd1", "2004", "Harley", "Road King"),
+         serviceFor(" 1HD1\t", "2004", "Harley", "Road King"), true},
+        {"same VIN, year make and model typed differently", serviceFor("1HD1", "2004", "Harley", "Road King"),
+         serviceFor("1HD1", "2005", "H-D", "Roadking"), true},
+        {"other VIN, same year make and model", serviceFor("1HD1", "2004", "Harley", "Road King"),
+         serviceFor("1HD2", "2004", "Harley", "Road King"), false},
+        {"VIN against no VIN", serviceFor("1HD1", "2004", "Harley", "Road King"),
+         serviceFor("", "2004", "Harley", "Road King"), false},
+        {"no VIN, year make and model in other cases and blanks", serviceFor("", "2004", "Harley", "Road King"),
+         serviceFor("  ", " 2004", "HARLEY ", " road king"), true},
+        {"no VIN, other year", serviceFor("", "2004", "Harley", "Road King"),
+         serviceFor("", "2005", "Harley", "Road King"), false},
+        {"no VIN, other model", serviceFor("", "2004", "Harley", "Road King"),
+         serviceFor("", "2004", "Harley", "Road Glide"), false},
+        {"fields do not run together", serviceFor("", "2004", "Harley", "Road King"),
+         serviceFor("", "2004", "Harley Road", "King"), false},
+        {"nothing typed at all", serviceFor("", "", "", ""), serviceFor(" ", "", " ", ""), true},
     };
     for (const Case &c : cases) {
         const ServiceHistory history = buildServiceHistory({{"a.mrs", c.a}, {"b.mrs", c.b}});
@@ -161,32 +139,32 @@ TEST(ServiceHistoryOrder, DatedByDateThenOdometerThenTheUndatedByOdometer)
     for (const Case &c : cases) {
         std::vector<NamedService> services;
         for (const Service &s : c.services)
-            services.push_back({s.file, visit(s.date, s.odometer)});
+            services.push_back({s.file, roadKingVisit(s.date, s.odometer)});
         const ServiceHistory history = buildServiceHistory(std::move(services));
         ASSERT_EQ(history.motorcycles.size(), 1u) << c.name;
-        EXPECT_EQ(fileNames(history.motorcycles[0]), c.expected) << c.name;
+        EXPECT_EQ(serviceFileNames(history.motorcycles[0]), c.expected) << c.name;
     }
 }
 
 TEST(ServiceHistorySummary, CountsDatesMileageAndWork)
 {
-    ServiceRecord first = visit("6/1/2010", "1,000");
+    ServiceRecord first = roadKingVisit("6/1/2010", "1,000");
     first.oilChange = 1;
     first.airFilter = 1;
-    ServiceRecord second = visit("2011-05-02", "7,500");
+    ServiceRecord second = roadKingVisit("2011-05-02", "7,500");
     second.oilChange = 1;
     second.sparkPlugs = 2; // greyed: not work done
     second.make = " H-D ";
     first.licencePlate = "OLD 1";
     second.licencePlate = "NEW 2 ";
-    ServiceRecord undated = visit("spring", "4,000");
+    ServiceRecord undated = roadKingVisit("spring", "4,000");
     undated.oilChange = 1;
     undated.transmission = std::nullopt; // a tick that did not read
     undated.regularService = 1;
     undated.model = "";
     undated.licencePlate = "LOOSE 3";
     const ServiceHistory history = buildServiceHistory(
-        {{"b.mrs", second}, {"a.mrs", first}, {"c.mrs", undated}, {"other.mrs", bike("", "", "", "")}},
+        {{"b.mrs", second}, {"a.mrs", first}, {"c.mrs", undated}, {"other.mrs", serviceFor("", "", "", "")}},
         {{"z.mrs", "why"}, {"m.mrs", "because"}});
 
     ASSERT_EQ(history.motorcycles.size(), 2u);
@@ -210,10 +188,10 @@ TEST(ServiceHistorySummary, CountsDatesMileageAndWork)
 TEST(ServiceHistoryFolder, ListsEveryFileThatCannotBeReadAndGoesOn)
 {
     TempFolder folder;
-    ServiceRecord good = visit("3/7/2012", "12,000");
+    ServiceRecord good = roadKingVisit("3/7/2012", "12,000");
     ASSERT_TRUE(writeServiceFile(folder / "Shadow.mrs", good));
-    ASSERT_TRUE(writeServiceFile(folder / "UPPER.MRS", visit("3/8/2012", "12,100")));
-    ASSERT_TRUE(writeServiceFile(folder / "twice.mrs", visit("1/1/2001", "1")));
+    ASSERT_TRUE(writeServiceFile(folder / "UPPER.MRS", roadKingVisit("3/8/2012", "12,100")));
+    ASSERT_TRUE(writeServiceFile(folder / "twice.mrs", roadKingVisit("1/1/2001", "1")));
     // Two saved lines: the last one counts, as in the service manager.
     writeBytes(folder / "twice.mrs", readBytes(folder / "twice.mrs") + readBytes(folder / "Shadow.mrs"));
     ASSERT_TRUE(createServiceFile(folder / "Empty.mrs"));
@@ -228,7 +206,8 @@ TEST(ServiceHistoryFolder, ListsEveryFileThatCannotBeReadAndGoesOn)
     const auto history = readServiceHistory(folder.path());
     ASSERT_TRUE(history);
     ASSERT_EQ(history->motorcycles.size(), 1u);
-    EXPECT_EQ(fileNames(history->motorcycles[0]), (std::vector<std::string>{"Shadow.mrs", "twice.mrs", "UPPER.MRS"}));
+    EXPECT_EQ(serviceFileNames(history->motorcycles[0]),
+              (std::vector<std::string>{"Shadow.mrs", "twice.mrs", "UPPER.MRS"}));
     EXPECT_EQ(history->motorcycles[0].services[0].record, good);
     EXPECT_EQ(history->unread,
               (std::vector<UnreadServiceFile>{
@@ -247,14 +226,14 @@ TEST(ServiceHistoryFolder, ListsEveryFileThatCannotBeReadAndGoesOn)
 
 TEST(ServiceHistoryChoice, OneMotorcycleByVinKeepsTheUnreadFiles)
 {
-    const ServiceHistory history = buildServiceHistory({{"a.mrs", bike("1HD1", "2004", "Harley", "Road King")},
-                                                        {"b.mrs", bike("JH2", "1999", "Honda", "Shadow")},
-                                                        {"c.mrs", bike("", "1999", "Honda", "Shadow")}},
+    const ServiceHistory history = buildServiceHistory({{"a.mrs", serviceFor("1HD1", "2004", "Harley", "Road King")},
+                                                        {"b.mrs", serviceFor("JH2", "1999", "Honda", "Shadow")},
+                                                        {"c.mrs", serviceFor("", "1999", "Honda", "Shadow")}},
                                                        {{"x.mrs", "damaged"}});
     const auto shadow = historyForVin(history, " jh2 ");
     ASSERT_TRUE(shadow);
     ASSERT_EQ(shadow->motorcycles.size(), 1u);
-    EXPECT_EQ(fileNames(shadow->motorcycles[0]), std::vector<std::string>{"b.mrs"});
+    EXPECT_EQ(serviceFileNames(shadow->motorcycles[0]), std::vector<std::string>{"b.mrs"});
     EXPECT_EQ(shadow->unread, history.unread);
     EXPECT_EQ(historyForVin(history, "JH3"), std::nullopt);
     EXPECT_EQ(historyForVin(history, " "), std::nullopt) << "a blank VIN picks no motorcycle";
@@ -262,14 +241,14 @@ TEST(ServiceHistoryChoice, OneMotorcycleByVinKeepsTheUnreadFiles)
 
 TEST(ServiceHistoryCsv, OneRowAServiceQuotedWhereNeeded)
 {
-    ServiceRecord early = visit("3/7/2012", "12,000");
+    ServiceRecord early = roadKingVisit("3/7/2012", "12,000");
     early.dealership = "Joe's \"Big\" Cycles";
     early.dealerAddress = "12 Main St\r\nSpringfield, IL";
     early.phone = "555-0101";
     early.oilChange = 1;
     early.regularService = 1;
     early.notes = "Oil 20W50, filter\r\nChecked the chain – all good. Ünïcode ✓";
-    ServiceRecord undated = visit("soon", "");
+    ServiceRecord undated = roadKingVisit("soon", "");
     undated.licencePlate = "ABC 123";
     const ServiceHistory history = buildServiceHistory({{"b.mrs", undated}, {"a.mrs", early}});
 

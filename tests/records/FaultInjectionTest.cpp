@@ -1,19 +1,23 @@
 // Runs a save, an append and a delete in a helper process under strace, failing one of its system calls at a
 // time, and checks what is left on disk against what the helper was told.
-#include "RecordTestSupport.h"
-
 #include "core/records/FileError.h"
+#include "support/files/Bytes.h"
+#include "support/files/TempFolder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 #ifndef MOLTRAX_RECORD_FILE_OPERATION
 #error "MOLTRAX_RECORD_FILE_OPERATION must name the helper program"

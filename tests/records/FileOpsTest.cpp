@@ -1,9 +1,11 @@
-#include "RecordTestSupport.h"
+#include "ValueMakers.h"
 
 #include "core/records/FileOps.h"
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 #include "core/records/WorkingFolder.h"
+#include "support/files/Bytes.h"
+#include "support/files/TempFolder.h"
 
 namespace moltrax {
 namespace {

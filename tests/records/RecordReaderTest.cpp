@@ -1,10 +1,14 @@
-#include "RecordTestSupport.h"
+#include "ValueMakers.h"
 
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
+#include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
 
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <string_view>
 #include <sys/resource.h>
@@ -35,9 +39,7 @@ TEST(RecordReader, ReadsEachFieldByTheRules)
 {
     const Value none;
     const std::vector<ReadCase> cases = {
-        {"a full record line",
-         "\"2012\",\"Make\",\"Model\",\"N/A\",\"N/A\",,#2012-08-11 14:03:27#\r\n",
-         {text("2012"), text("Make"), text("Model"), text("N/A"), text("N/A"), none, date(2012, 8, 11, 14, 3, 27)}},
+        {"a full record line", sampleProjectLine, sampleProjectValues()},
         {"quoted text keeps commas, edge spaces and line ends",
          "\" a, b \r\nc \",1\r\n",
          {text(" a, b \r\nc "), num(1)}},
@@ -109,8 +111,7 @@ TEST(RecordReader, ReadsEachFieldByTheRules)
 TEST(RecordReader, ReadingPastTheEndLeavesTheRemainingTargetsAlone)
 {
     TempFolder folder;
-    const std::vector<Value> line = {
-        text("2012"), text("Make"), text("Model"), text("N/A"), text("N/A"), Value(), date(2012, 8, 11, 14, 3, 27)};
+    const std::vector<Value> line = sampleProjectValues();
     ASSERT_TRUE(replaceFile(folder / "bike.mtx", std::span(&line, 1)));
 
     auto reader = RecordReader::open(folder / "bike.mtx");

@@ -1,4 +1,6 @@
-#include "RecordTestSupport.h"
+#include "ValueMakers.h"
+
+#include <optional>
 
 namespace moltrax {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/model/ServiceAlert.h"
-#include "records/FileSizeLimit.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
+#include "support/files/FileSizeLimit.h"
 #include "ui/platform/Text.h"
 #include "ui/platform/WindowRegistry.h"
 
