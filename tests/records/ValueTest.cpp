@@ -5,7 +5,7 @@
 namespace moltrax {
 namespace {
 
-TEST(RecordValue, DisplayText)
+TEST(Value, DisplayText)
 {
     struct Case {
         Value value;
@@ -28,7 +28,7 @@ TEST(RecordValue, DisplayText)
         EXPECT_EQ(displayText(c.value), c.shown) << testing::PrintToString(c.value);
 }
 
-TEST(RecordValue, ToInt16TakesOnlyWholeNumbersInRange)
+TEST(Value, ToInt16TakesOnlyWholeNumbersInRange)
 {
     struct Case {
         Value value;

@@ -67,7 +67,7 @@ void killAndReap(pid_t pid)
     ::waitpid(pid, &status, 0);
 }
 
-TEST(CrashDuringSave, TheFileIsAlwaysOneOfTheTwoRecords)
+TEST(RecordWriterCrash, TheFileIsAlwaysOneOfTheTwoRecords)
 {
     TempFolder folder(memoryBase());
     const auto file = folder / "bike.mtx";
@@ -105,7 +105,7 @@ TEST(CrashDuringSave, TheFileIsAlwaysOneOfTheTwoRecords)
 
 // A crash after the lines are written and before close() leaves a temporary file behind. Each later save of the
 // same file clears those away, and nothing else in the folder.
-TEST(CrashDuringSave, TheNextSaveLeavesNoTemporaryFile)
+TEST(RecordWriterCrash, TheNextSaveLeavesNoTemporaryFile)
 {
     TempFolder folder;
     const auto file = folder / "bike.mtx";

@@ -199,7 +199,7 @@ bool changesPermissions(const Call &call)
     return call.name == "fchmod" || call.name == "fchown";
 }
 
-class InjectedFaults : public ::testing::Test {
+class RecordWriterFaultInjection : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -304,19 +304,19 @@ const Operation save{"save", "bike.mtx", {"openat", "write", "fsync", "close", "
 const Operation append{"append", "metafiles.paj", {"openat", "write", "close"}, true};
 const Operation remove{"delete", "bike.mtx", {"unlink"}};
 
-class FaultInjection : public InjectedFaults, public ::testing::WithParamInterface<Operation> {};
+class EachOperation : public RecordWriterFaultInjection, public ::testing::WithParamInterface<Operation> {};
 
-TEST_P(FaultInjection, AFailingCallIsReportedAndLeavesTheOldFile)
+TEST_P(EachOperation, AFailingCallIsReportedAndLeavesTheOldFile)
 {
     injectEach(GetParam(), [](const Call &call) { return !changesPermissions(call); });
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordFiles, FaultInjection, ::testing::Values(save, append, remove),
+INSTANTIATE_TEST_SUITE_P(RecordWriterFaultInjection, EachOperation, ::testing::Values(save, append, remove),
                          [](const ::testing::TestParamInfo<Operation> &info) { return std::string(info.param.name); });
 
 // The replaced file keeps the old one's permissions: when they cannot be set, the save fails, or at least leaves
 // the file no more open to others than it was.
-TEST_F(InjectedFaults, ASaveThatCannotKeepThePermissionsNeverWidensThem)
+TEST_F(RecordWriterFaultInjection, ASaveThatCannotKeepThePermissionsNeverWidensThem)
 {
     injectEach(save, changesPermissions);
 }
