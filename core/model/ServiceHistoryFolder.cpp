@@ -20,7 +20,13 @@ constexpr std::uintmax_t largestServiceFile = 16u * 1024 * 1024;
 
 std::string inQuotes(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    // Built by appending: GCC 12 at -O3 warns, wrongly, of overlapping copies in "\"" + text + "\"".
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
 }
 
 std::string_view tickFieldName(std::size_t field)
