@@ -1,6 +1,7 @@
 #include "core/model/ServiceDate.h"
 
 #include "core/model/AsciiText.h"
+#include "core/model/CalendarDate.h"
 
 #include <cstdio>
 #include <map>
@@ -114,10 +115,7 @@ std::optional<year_month_day> makeDate(std::optional<int> year, unsigned month, 
 {
     if (!year)
         return std::nullopt;
-    const year_month_day date{std::chrono::year(*year), std::chrono::month(month), std::chrono::day(day)};
-    if (!date.ok())
-        return std::nullopt;
-    return date;
+    return calendarDate(*year, month, day);
 }
 
 } // namespace

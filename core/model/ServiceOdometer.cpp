@@ -36,7 +36,7 @@ std::optional<double> readOdometer(std::string_view typed)
         ++pos;
     while (pos < text.size() && (ascii::isLetter(text[pos]) || text[pos] == '.'))
         ++pos;
-    if (pos != text.size())
+    if (pos != text.size() || !(value < odometerLimit))
         return std::nullopt;
     return value;
 }

@@ -54,4 +54,29 @@ TEST(ServiceDate, LeavesWhatIsNoDateUnread)
         EXPECT_EQ(readServiceDate(typed), std::nullopt) << typed;
 }
 
+TEST(ServiceDate, NumbersAreCheckedBeforeTheyBecomeADate)
+{
+    struct Case {
+        const char *typed;
+        std::optional<year_month_day> expected;
+    };
+    const Case cases[] = {
+        {"1/1/0001", 1y / January / 1},
+        {"12/31/9999", 9999y / December / 31},
+        {"9999-12-31", 9999y / December / 31},
+        {"1/1/0000", std::nullopt},
+        {"0000-01-01", std::nullopt},
+        {"March 7, 0000", std::nullopt},
+        {"0/7/2012", std::nullopt},
+        {"3/0/2012", std::nullopt},
+        // A month or day that a byte would wrap round to a real one: 257 is 1, 520 is 8.
+        {"0257/0007/2012", std::nullopt},
+        {"520/001/0", std::nullopt},
+        {"1/0257/2012", std::nullopt},
+        {"2012-0257-01", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(readServiceDate(c.typed), c.expected) << c.typed;
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/files/SampleRecords.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace moltrax;
 using namespace std::chrono;
@@ -132,6 +133,18 @@ TEST(ServiceHistoryGrouping, OneMotorcycleByVinKeepsTheUnreadFiles)
     EXPECT_EQ(shadow->unread, history.unread);
     EXPECT_EQ(historyForVin(history, "JH3"), std::nullopt);
     EXPECT_EQ(historyForVin(history, " "), std::nullopt) << "a blank VIN picks no motorcycle";
+}
+
+TEST(ServiceHistoryGrouping, ReadingsNoOdometerCanShowCoverNoMileage)
+{
+    const std::string huge(400, '9');
+    const ServiceHistory history = buildServiceHistory({{"a.mrs", roadKingVisit("3/7/2012", huge.c_str())},
+                                                        {"b.mrs", roadKingVisit("3/8/2012", huge.c_str())},
+                                                        {"c.mrs", roadKingVisit("3/9/2012", "12345678901234567890")}});
+    ASSERT_EQ(history.motorcycles.size(), 1u);
+    for (const HistoryService &s : history.motorcycles[0].services)
+        EXPECT_EQ(s.odometer, std::nullopt) << s.fileName;
+    EXPECT_EQ(history.motorcycles[0].summary.mileageCovered, std::nullopt);
 }
 
 } // namespace

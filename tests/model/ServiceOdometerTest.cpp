@@ -1,6 +1,7 @@
 #include "core/model/ServiceOdometer.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace moltrax;
 
@@ -20,6 +21,26 @@ TEST(ServiceOdometer, ReadsNumbersWithThousandsAndUnits)
     };
     for (const Case &c : cases)
         EXPECT_EQ(readOdometer(c.typed), c.expected) << c.typed;
+}
+
+TEST(ServiceOdometer, ReadsOnlyWhatAnOdometerCanShow)
+{
+    struct Case {
+        const char *name;
+        std::string typed;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"just under ten million", "9,999,999.9", 9999999.9},
+        {"ten million", "10,000,000", std::nullopt},
+        {"twenty digits", "12345678901234567890", std::nullopt},
+        {"four hundred digits", std::string(400, '9'), std::nullopt},
+        {"infinity", "inf", std::nullopt},
+        {"not a number", "nan", std::nullopt},
+        {"an exponent", "1e400", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(readOdometer(c.typed), c.expected) << c.name;
 }
 
 } // namespace
