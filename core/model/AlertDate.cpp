@@ -1,5 +1,7 @@
 #include "core/model/AlertDate.h"
 
+#include "core/model/CalendarDate.h"
+
 #include <cstddef>
 
 namespace moltrax {
@@ -44,11 +46,7 @@ std::optional<std::chrono::year_month_day> readAlertDate(std::string_view text)
     const auto year = readNumber(text, pos, 4, 4);
     if (!year || pos != text.size())
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(*year)), std::chrono::month(*month),
-                                           std::chrono::day(*day)};
-    if (!date.ok())
-        return std::nullopt;
-    return date;
+    return calendarDate(*year, *month, *day);
 }
 
 bool isAlertDue(std::string_view storedDateText, std::chrono::year_month_day today)

@@ -11,8 +11,6 @@ namespace moltrax {
 
 namespace {
 
-constexpr std::size_t fieldCount = 17;
-
 // A field that was never set stands for an unticked box: a new, empty file unticks every box.
 std::optional<std::int16_t> tickFrom(const Value &value)
 {
@@ -28,15 +26,51 @@ Value tickValue(const std::optional<std::int16_t> &tick)
     return Value::number(*tick);
 }
 
-// Reads to the end, line by line; the same targets serve every line, so a line cut short keeps the previous
-// line's fields after the cut.
-ServiceRecord lastRecord(RecordReader &reader)
-{
-    std::array<Value, fieldCount> fields;
-    while (!reader.atEnd())
-        if (reader.readFields(fields) < fieldCount)
-            break;
+} // namespace
 
+std::expected<void, FileError> createServiceFile(const std::filesystem::path &path)
+{
+    return replaceFile(path, {});
+}
+
+std::expected<void, FileError> writeServiceFile(const std::filesystem::path &path, const ServiceRecord &record)
+{
+    std::vector<std::vector<Value>> lines(1);
+    std::vector<Value> &line = lines.front();
+    line.reserve(serviceFieldCount);
+    for (const std::string *text :
+         {&record.dealerAddress, &record.year, &record.make, &record.model, &record.vin, &record.licencePlate})
+        line.push_back(Value::text(*text));
+    for (const auto *tick :
+         {&record.oilChange, &record.airFilter, &record.sparkPlugs, &record.transmission, &record.regularService})
+        line.push_back(tickValue(*tick));
+    for (const std::string *text :
+         {&record.odometer, &record.date, &record.fax, &record.phone, &record.dealership, &record.notes})
+        line.push_back(Value::text(*text));
+    return replaceFile(path, lines);
+}
+
+std::expected<ServiceRecord, FileError> readServiceFile(const std::filesystem::path &path)
+{
+    return readRecordFile(path, [](RecordReader &reader) { return serviceRecordFrom(readServiceFields(reader)); });
+}
+
+ServiceFields readServiceFields(RecordReader &reader)
+{
+    // The same targets serve every line, so a line cut short keeps the previous line's fields after the cut.
+    ServiceFields read;
+    while (!reader.atEnd()) {
+        read.lastLine = reader.readFields(read.fields);
+        read.total += read.lastLine;
+        if (read.lastLine < serviceFieldCount)
+            break;
+    }
+    return read;
+}
+
+ServiceRecord serviceRecordFrom(const ServiceFields &read)
+{
+    const auto &fields = read.fields;
     ServiceRecord record;
     record.dealerAddress = displayText(fields[0]);
     record.year = displayText(fields[1]);
@@ -56,35 +90,6 @@ ServiceRecord lastRecord(RecordReader &reader)
     record.dealership = displayText(fields[15]);
     record.notes = displayText(fields[16]);
     return record;
-}
-
-} // namespace
-
-std::expected<void, FileError> createServiceFile(const std::filesystem::path &path)
-{
-    return replaceFile(path, {});
-}
-
-std::expected<void, FileError> writeServiceFile(const std::filesystem::path &path, const ServiceRecord &record)
-{
-    std::vector<std::vector<Value>> lines(1);
-    std::vector<Value> &line = lines.front();
-    line.reserve(fieldCount);
-    for (const std::string *text :
-         {&record.dealerAddress, &record.year, &record.make, &record.model, &record.vin, &record.licencePlate})
-        line.push_back(Value::text(*text));
-    for (const auto *tick :
-         {&record.oilChange, &record.airFilter, &record.sparkPlugs, &record.transmission, &record.regularService})
-        line.push_back(tickValue(*tick));
-    for (const std::string *text :
-         {&record.odometer, &record.date, &record.fax, &record.phone, &record.dealership, &record.notes})
-        line.push_back(Value::text(*text));
-    return replaceFile(path, lines);
-}
-
-std::expected<ServiceRecord, FileError> readServiceFile(const std::filesystem::path &path)
-{
-    return readRecordFile(path, lastRecord);
 }
 
 } // namespace moltrax

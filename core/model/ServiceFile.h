@@ -1,7 +1,11 @@
 #pragma once
 
 #include "core/records/FileError.h"
+#include "core/records/RecordReader.h"
+#include "core/records/Value.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -39,6 +43,10 @@ struct ServiceRecord {
 // Service files carry this extension, appended to whatever name the user typed.
 inline constexpr std::string_view serviceFileExtension = ".mrs";
 
+// Every service file the program writes holds seventeen fields a record line; the five ticks start at index 6.
+inline constexpr std::size_t serviceFieldCount = 17;
+inline constexpr std::size_t serviceFirstTickField = 6;
+
 // Creates the file empty, or empties it: a new service file holds no record line until it is saved.
 std::expected<void, FileError> createServiceFile(const std::filesystem::path &path);
 
@@ -49,5 +57,19 @@ std::expected<void, FileError> writeServiceFile(const std::filesystem::path &pat
 // a record line gives empty texts and unticked boxes; a line cut short keeps the fields of the line before it
 // from where it stops.
 std::expected<ServiceRecord, FileError> readServiceFile(const std::filesystem::path &path);
+
+// What reading a service file found before its fields become a ServiceRecord, so that one read serves both a
+// check of the record and the record itself.
+struct ServiceFields {
+    // The last record line, a line cut short keeping the fields of the line before it from where it stops.
+    std::array<Value, serviceFieldCount> fields;
+    std::size_t total = 0;    // fields in the whole file
+    std::size_t lastLine = 0; // fields the last record line gave
+};
+
+// Reads to the end, record line by record line, as readServiceFile does.
+ServiceFields readServiceFields(RecordReader &reader);
+// The record those fields hold, as readServiceFile gives it.
+ServiceRecord serviceRecordFrom(const ServiceFields &read);
 
 } // namespace moltrax

@@ -79,15 +79,23 @@ std::string temporaryPrefix(const std::filesystem::path &finalPath)
 {
     const std::string name = finalPath.filename().string();
     constexpr std::size_t room = maxFileNameBytes - 2 - randomLength - temporarySuffix.size();
-    if (name.size() <= room)
-        return "." + name + ".";
     constexpr std::size_t hashDigits = 16;
-    std::size_t cut = room - 1 - hashDigits;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    char hash[hashDigits + 1];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(name)));
-    return "." + name.substr(0, cut) + "~" + hash + ".";
+    // Built by appending: GCC 12 at -O3 warns, wrongly, of overlapping copies in "." + name + ".".
+    std::string prefix;
+    prefix.reserve(name.size() + 2);
+    prefix.push_back('.');
+    if (name.size() <= room) {
+        prefix.append(name);
+    } else {
+        std::size_t cut = room - 1 - hashDigits;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        char hash[hashDigits + 1];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(name)));
+        prefix.append(name, 0, cut).append("~").append(hash);
+    }
+    prefix.push_back('.');
+    return prefix;
 }
 
 bool isTemporaryName(std::string_view name, std::string_view prefix)

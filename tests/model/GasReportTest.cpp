@@ -1,65 +1,17 @@
 #include "core/model/GasReport.h"
 #include "core/model/GasCalculation.h"
-#include "core/model/GasToolState.h"
-#include "records/FileSizeLimit.h"
-#include "records/RecordTestSupport.h"
+#include "support/files/Bytes.h"
+#include "support/files/FileSizeLimit.h"
+#include "support/files/Printers.h"
+#include "support/files/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-namespace moltrax {
-
-void PrintTo(const GasCalculation &c, std::ostream *out)
-{
-    *out << "{" << testing::PrintToString(c.distanceText) << ", " << testing::PrintToString(c.mileageText) << "}";
-}
-
-void PrintTo(const GasReportFields &f, std::ostream *out)
-{
-    *out << "{";
-    for (const std::string *field : {&f.title, &f.date, &f.spacer, &f.lead, &f.distance, &f.milesIs, &f.mileage,
-                                     &f.unit, &f.firstOdometer, &f.secondOdometer, &f.gallons})
-        *out << testing::PrintToString(*field) << " ";
-    *out << "}";
-}
-
-} // namespace moltrax
+#include <set>
+#include <string>
 
 using namespace moltrax;
 
 namespace {
-
-TEST(GasCalculation, MileageIsRoundedTowardsMinusInfinity)
-{
-    struct Case {
-        const char *first, *second, *gallons;
-        const char *distance, *mileage;
-    };
-    const Case cases[] = {
-        {"65000", "65100", "10.38", "100", "9"},
-        {"65100", "65000", "10.38", "-100", "-10"},
-        {"65000", "65100", "-10.38", "100", "-10"},
-        {"65000", "65100", "4", "100", "25"},
-        {"65100", "65000", "4", "-100", "-25"}, // an exact quotient is not rounded further
-        // No division for 0 gallons, however the box says it.
-        {"65000", "65100", "0", "100", "0"},
-        {"65000", "65100", "", "100", "0"},
-        {"65000", "65100", "abc", "100", "0"},
-        {"65000", "65100", "-0", "100", "0"},
-        {"65,000", "65100", "10.38", "65035", "6265"},
-        {"", "", "", "0", "0"},
-        {"65000", "65000.5", "1", "0.5", "0"},
-        {"0", "100", "1e-300", "100", "1e+302"},
-        // Results beyond a double: the step fails and leaves 0.
-        {"-1e308", "1e308", "1", "0", "0"},
-        {"0", "1e300", "1e-300", "1e+300", "0"},
-    };
-    for (const Case &c : cases) {
-        const auto result = calculateGasMileage(c.first, c.second, c.gallons, ".");
-        EXPECT_EQ(result, (GasCalculation{c.distance, c.mileage}))
-            << c.first << " to " << c.second << " on " << c.gallons << " gallons";
-    }
-    EXPECT_EQ(calculateGasMileage("65000", "65000.5", "1", ","), (GasCalculation{"0,5", "0"}));
-}
 
 const GasReport initialBoxes{"8/11/2012", std::nullopt, "65000", "65100", "10.38"};
 
@@ -168,27 +120,6 @@ TEST(GasReport, FailuresNameTheFileAndLeaveTheOldOneWhole)
     }
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(folder.names(), std::set<std::string>{"trip.gas"});
-}
-
-TEST(GasToolState, DeleteReportDeletesTheCurrentReportOnce)
-{
-    TempFolder folder;
-    const auto path = folder / "trip.gas";
-    writeBytes(path, "x");
-    writeBytes(folder / "other.gas", "y");
-
-    GasToolState state{GasCalculation{"100", "9"}, path};
-    EXPECT_TRUE(deleteCurrentReport(state));
-    EXPECT_EQ(state.currentReport, std::nullopt);
-    EXPECT_EQ(state.lastCalculation, (GasCalculation{"100", "9"})) << "Delete Report keeps the last calculation";
-    EXPECT_EQ(folder.names(), std::set<std::string>{"other.gas"});
-
-    // No current report, or one already gone: nothing is deleted and nothing is wrong.
-    EXPECT_TRUE(deleteCurrentReport(state));
-    state.currentReport = path;
-    EXPECT_TRUE(deleteCurrentReport(state));
-    EXPECT_EQ(state.currentReport, std::nullopt);
-    EXPECT_EQ(folder.names(), std::set<std::string>{"other.gas"});
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "core/model/ProjectFile.h"
 #include "core/records/WorkingFolder.h"
-#include "records/RecordTestSupport.h"
+#include "support/files/Bytes.h"
+#include "support/files/TempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -231,7 +234,7 @@ TEST(ProjectFile, WriteFailuresNameTheFileAndTheReason)
     EXPECT_EQ(unreadable.error().path, folder / "gone.mtx");
 }
 
-TEST(ProjectList, LinesAreExact)
+TEST(ProjectFile, ProjectListLinesAreExact)
 {
     struct Case {
         const char *name;
@@ -255,7 +258,7 @@ TEST(ProjectList, LinesAreExact)
     }
 }
 
-TEST(ProjectList, AppendingCreatesTheFileThenAddsLines)
+TEST(ProjectFile, ProjectListAppendingCreatesTheFileThenAddsLines)
 {
     TempFolder folder;
     const auto oldWorking = workingFolder();
@@ -275,7 +278,7 @@ TEST(ProjectList, AppendingCreatesTheFileThenAddsLines)
     EXPECT_EQ(readProjectListLine(reader), std::nullopt);
 }
 
-TEST(PictureList, OneTextFieldALine)
+TEST(ProjectFile, PictureListHoldsOneTextFieldALine)
 {
     EXPECT_EQ(formatPictureListLine({"/home/joe/fxr.jpg"}), "\"/home/joe/fxr.jpg\"\r\n");
     RecordReader reader = RecordReader::fromBytes("\"/a.png\"\r\n\"/b, c.png\"\r\n");

@@ -1,5 +1,6 @@
 #include "core/model/ServiceFile.h"
-#include "records/RecordTestSupport.h"
+#include "support/files/Bytes.h"
+#include "support/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,21 @@
-#include "RecordTestSupport.h"
+#include "ValueMakers.h"
 
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
+#include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
 
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace std::string_literals;
 
@@ -35,9 +40,7 @@ TEST(RecordReader, ReadsEachFieldByTheRules)
 {
     const Value none;
     const std::vector<ReadCase> cases = {
-        {"a full record line",
-         "\"2012\",\"Make\",\"Model\",\"N/A\",\"N/A\",,#2012-08-11 14:03:27#\r\n",
-         {text("2012"), text("Make"), text("Model"), text("N/A"), text("N/A"), none, date(2012, 8, 11, 14, 3, 27)}},
+        {"a full record line", sampleProjectLine, sampleProjectValues()},
         {"quoted text keeps commas, edge spaces and line ends",
          "\" a, b \r\nc \",1\r\n",
          {text(" a, b \r\nc "), num(1)}},
@@ -82,6 +85,7 @@ TEST(RecordReader, ReadsEachFieldByTheRules)
         {"a quote that never closes takes the rest of the file",
          "1,\"abc,\r\ndef\r\n",
          {num(1), text("abc,\r\ndef\r\n")}},
+        {"a quote that never closes after a doubled quote keeps that quote", "1,\"a\"\"", {num(1), text("a\"")}},
         {"NUL bytes are ordinary characters", "\"a\0b\",\0\r\n"s, {text("a\0b"s), text("\0"s)}},
         {"invalid UTF-8 reads as Windows-1252",
          "\"caf\xE9\",\x80,\x81\r\n",
@@ -106,11 +110,30 @@ TEST(RecordReader, ReadsEachFieldByTheRules)
     }
 }
 
+TEST(RecordReader, ReadsEachByteFrom0x80To0x9FAsItsWindows1252Character)
+{
+    // The five bytes Windows-1252 leaves undefined read as the control characters of the same number, so that
+    // no byte is lost and the text can be written back.
+    const std::pair<char, const char *> table[] = {
+        {'\x80', "\u20AC"}, {'\x81', "\u0081"}, {'\x82', "\u201A"}, {'\x83', "\u0192"}, {'\x84', "\u201E"},
+        {'\x85', "\u2026"}, {'\x86', "\u2020"}, {'\x87', "\u2021"}, {'\x88', "\u02C6"}, {'\x89', "\u2030"},
+        {'\x8A', "\u0160"}, {'\x8B', "\u2039"}, {'\x8C', "\u0152"}, {'\x8D', "\u008D"}, {'\x8E', "\u017D"},
+        {'\x8F', "\u008F"}, {'\x90', "\u0090"}, {'\x91', "\u2018"}, {'\x92', "\u2019"}, {'\x93', "\u201C"},
+        {'\x94', "\u201D"}, {'\x95', "\u2022"}, {'\x96', "\u2013"}, {'\x97', "\u2014"}, {'\x98', "\u02DC"},
+        {'\x99', "\u2122"}, {'\x9A', "\u0161"}, {'\x9B', "\u203A"}, {'\x9C', "\u0153"}, {'\x9D', "\u009D"},
+        {'\x9E', "\u017E"}, {'\x9F', "\u0178"},
+    };
+    for (const auto &[byte, character] : table) {
+        SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << int(static_cast<unsigned char>(byte)));
+        auto reader = RecordReader::fromBytes(std::string("\"a") + byte + "\"\r\n");
+        EXPECT_EQ(reader.readField(), text(std::string("a") + character));
+    }
+}
+
 TEST(RecordReader, ReadingPastTheEndLeavesTheRemainingTargetsAlone)
 {
     TempFolder folder;
-    const std::vector<Value> line = {
-        text("2012"), text("Make"), text("Model"), text("N/A"), text("N/A"), Value(), date(2012, 8, 11, 14, 3, 27)};
+    const std::vector<Value> line = sampleProjectValues();
     ASSERT_TRUE(replaceFile(folder / "bike.mtx", std::span(&line, 1)));
 
     auto reader = RecordReader::open(folder / "bike.mtx");

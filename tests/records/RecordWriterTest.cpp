@@ -1,8 +1,11 @@
-#include "FileSizeLimit.h"
-#include "RecordTestSupport.h"
+#include "ValueMakers.h"
 
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
+#include "support/files/Bytes.h"
+#include "support/files/FileSizeLimit.h"
+#include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
 
 #include <algorithm>
 #include <csignal>
@@ -35,9 +38,7 @@ TEST(RecordWriter, FormatsEachKindOfValue)
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"a full record line",
-         {text("2012"), text("Make"), text("Model"), text("N/A"), text("N/A"), Value(), date(2012, 8, 11, 14, 3, 27)},
-         "\"2012\",\"Make\",\"Model\",\"N/A\",\"N/A\",,#2012-08-11 14:03:27#\r\n"},
+        {"a full record line", sampleProjectValues(), sampleProjectLine},
         {"empty text and no value", {text(""), Value(), Value(), text("")}, "\"\",,,\"\"\r\n"},
         {"a single field with no value", {Value()}, "\r\n"},
         {"whole numbers", {Value::number(std::int16_t{1}), num(0), num(-3), num(-32768)}, "1,0,-3,-32768\r\n"},
@@ -139,7 +140,7 @@ RecordWriter startReplacing(const std::filesystem::path &path)
 
 TEST(RecordWriter, AWriterLeftWithoutCommitLeavesTheOldFileWhole)
 {
-    const std::string old = "\"2012\",\"Make\",\"Model\",\"N/A\",\"N/A\",,#2012-08-11 14:03:27#\r\n";
+    const std::string &old = sampleProjectLine;
     struct Case {
         const char *name;
         void (*leave)(const std::filesystem::path &);

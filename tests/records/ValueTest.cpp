@@ -1,9 +1,11 @@
-#include "RecordTestSupport.h"
+#include "ValueMakers.h"
+
+#include <optional>
 
 namespace moltrax {
 namespace {
 
-TEST(RecordValue, DisplayText)
+TEST(Value, DisplayText)
 {
     struct Case {
         Value value;
@@ -26,7 +28,7 @@ TEST(RecordValue, DisplayText)
         EXPECT_EQ(displayText(c.value), c.shown) << testing::PrintToString(c.value);
 }
 
-TEST(RecordValue, ToInt16TakesOnlyWholeNumbersInRange)
+TEST(Value, ToInt16TakesOnlyWholeNumbersInRange)
 {
     struct Case {
         Value value;

@@ -1,7 +1,7 @@
 #include "ui/report/HistoryDocument.h"
 #include "core/model/ServiceHistory.h"
-#include "records/FileSizeLimit.h"
 #include "support/PdfText.h"
+#include "support/files/FileSizeLimit.h"
 #include "ui/platform/Text.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "core/model/ServiceAlert.h"
-#include "records/FileSizeLimit.h"
 #include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
+#include "support/files/FileSizeLimit.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
 

@@ -1,6 +1,9 @@
-#include "RecordTestSupport.h"
+#include "ValueMakers.h"
 
 #include "core/records/RecordWriter.h"
+#include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
 
 #include <chrono>
 #include <csignal>
@@ -15,8 +18,7 @@ namespace {
 using Lines = std::vector<std::vector<Value>>;
 
 // Two records of different lengths, so that a file cut short or mixed from both can never pass for either.
-const Lines shortRecord = {
-    {text("2012"), text("Make"), text("Model"), text("N/A"), text("N/A"), Value(), date(2012, 8, 11, 14, 3, 27)}};
+const Lines shortRecord = {sampleProjectValues()};
 const Lines longRecord = {
     {text("1999"), text("Harley"), text("FXR"), text("2001"), text(""), text("/pics/fxr.png"), date(2013, 1, 2)},
     {text(std::string(20000, 'x')), num(1), text("line\r\nbreak")}};
@@ -52,30 +54,11 @@ pid_t startSaving(const std::filesystem::path &file, const Lines &first, const L
 
 // A folder in memory where there is one: a kill then lands anywhere in a save instead of mostly in a wait for the
 // disk, which a killed process sits out anyway.
-class MemoryFolder {
-public:
-    MemoryFolder()
-    {
-        const std::filesystem::path shm = "/dev/shm";
-        const auto base = ::access(shm.c_str(), W_OK) == 0 ? shm : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "moltrax-crash-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        folder = pattern;
-    }
-    ~MemoryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    MemoryFolder(const MemoryFolder &) = delete;
-    MemoryFolder &operator=(const MemoryFolder &) = delete;
-
-    std::filesystem::path operator/(const std::filesystem::path &name) const { return folder / name; }
-
-private:
-    std::filesystem::path folder;
-};
+std::filesystem::path memoryBase()
+{
+    const std::filesystem::path shm = "/dev/shm";
+    return ::access(shm.c_str(), W_OK) == 0 ? shm : std::filesystem::temp_directory_path();
+}
 
 void killAndReap(pid_t pid)
 {
@@ -84,9 +67,9 @@ void killAndReap(pid_t pid)
     ::waitpid(pid, &status, 0);
 }
 
-TEST(CrashDuringSave, TheFileIsAlwaysOneOfTheTwoRecords)
+TEST(RecordWriterCrash, TheFileIsAlwaysOneOfTheTwoRecords)
 {
-    MemoryFolder folder;
+    TempFolder folder(memoryBase());
     const auto file = folder / "bike.mtx";
     ASSERT_TRUE(replaceFile(file, shortRecord));
     const std::string shortBytes = bytesOf(shortRecord);
@@ -122,7 +105,7 @@ TEST(CrashDuringSave, TheFileIsAlwaysOneOfTheTwoRecords)
 
 // A crash after the lines are written and before close() leaves a temporary file behind. Each later save of the
 // same file clears those away, and nothing else in the folder.
-TEST(CrashDuringSave, TheNextSaveLeavesNoTemporaryFile)
+TEST(RecordWriterCrash, TheNextSaveLeavesNoTemporaryFile)
 {
     TempFolder folder;
     const auto file = folder / "bike.mtx";

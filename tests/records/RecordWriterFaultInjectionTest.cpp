@@ -1,19 +1,23 @@
 // Runs a save, an append and a delete in a helper process under strace, failing one of its system calls at a
 // time, and checks what is left on disk against what the helper was told.
-#include "RecordTestSupport.h"
-
 #include "core/records/FileError.h"
+#include "support/files/Bytes.h"
+#include "support/files/TempFolder.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 #ifndef MOLTRAX_RECORD_FILE_OPERATION
 #error "MOLTRAX_RECORD_FILE_OPERATION must name the helper program"
@@ -195,7 +199,7 @@ bool changesPermissions(const Call &call)
     return call.name == "fchmod" || call.name == "fchown";
 }
 
-class InjectedFaults : public ::testing::Test {
+class RecordWriterFaultInjection : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -300,19 +304,19 @@ const Operation save{"save", "bike.mtx", {"openat", "write", "fsync", "close", "
 const Operation append{"append", "metafiles.paj", {"openat", "write", "close"}, true};
 const Operation remove{"delete", "bike.mtx", {"unlink"}};
 
-class FaultInjection : public InjectedFaults, public ::testing::WithParamInterface<Operation> {};
+class EachOperation : public RecordWriterFaultInjection, public ::testing::WithParamInterface<Operation> {};
 
-TEST_P(FaultInjection, AFailingCallIsReportedAndLeavesTheOldFile)
+TEST_P(EachOperation, AFailingCallIsReportedAndLeavesTheOldFile)
 {
     injectEach(GetParam(), [](const Call &call) { return !changesPermissions(call); });
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordFiles, FaultInjection, ::testing::Values(save, append, remove),
+INSTANTIATE_TEST_SUITE_P(RecordWriterFaultInjection, EachOperation, ::testing::Values(save, append, remove),
                          [](const ::testing::TestParamInfo<Operation> &info) { return std::string(info.param.name); });
 
 // The replaced file keeps the old one's permissions: when they cannot be set, the save fails, or at least leaves
 // the file no more open to others than it was.
-TEST_F(InjectedFaults, ASaveThatCannotKeepThePermissionsNeverWidensThem)
+TEST_F(RecordWriterFaultInjection, ASaveThatCannotKeepThePermissionsNeverWidensThem)
 {
     injectEach(save, changesPermissions);
 }

@@ -1,0 +1,157 @@
+#include "core/model/ServiceHistoryGrouping.h"
+
+#include "core/model/AsciiText.h"
+#include "core/model/ServiceDate.h"
+#include "core/model/ServiceOdometer.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace moltrax {
+
+namespace {
+
+using std::chrono::year_month_day;
+
+// Dated before undated, then by date, then by odometer (a reading before none), then by file name.
+bool comesBefore(const HistoryService &a, const HistoryService &b)
+{
+    const auto rank = [](const HistoryService &s) {
+        return std::tuple(!s.date.has_value(), s.date.value_or(year_month_day{}), !s.odometer.has_value(),
+                          s.odometer.value_or(0.0));
+    };
+    const auto ra = rank(a), rb = rank(b);
+    if (ra != rb)
+        return ra < rb;
+    return a.fileName < b.fileName;
+}
+
+HistorySummary summarize(const std::vector<HistoryService> &services)
+{
+    HistorySummary summary;
+    summary.services = services.size();
+    std::optional<double> lowest, highest;
+    std::size_t readings = 0;
+    for (const HistoryService &service : services) {
+        if (service.date) {
+            if (!summary.firstDate || *service.date < *summary.firstDate)
+                summary.firstDate = service.date;
+            if (!summary.lastDate || *service.date > *summary.lastDate)
+                summary.lastDate = service.date;
+        }
+        if (service.odometer) {
+            ++readings;
+            lowest = std::min(lowest.value_or(*service.odometer), *service.odometer);
+            highest = std::max(highest.value_or(*service.odometer), *service.odometer);
+        }
+        for (std::size_t i = 0; i < allServiceWork.size(); ++i)
+            if (didWork(service.record, allServiceWork[i]))
+                ++summary.workCounts[i];
+    }
+    if (readings >= 2)
+        summary.mileageCovered = *highest - *lowest;
+    return summary;
+}
+
+MotorcycleHistory motorcycleFrom(std::vector<HistoryService> services)
+{
+    std::ranges::sort(services, comesBefore);
+    MotorcycleHistory bike;
+    // Each box is named as most services spell it, so that one invoice typed in a hurry does not rename the
+    // motorcycle; between equals the later dated service wins. Services without a date count least.
+    const auto undated = std::ranges::find_if(services, [](const HistoryService &s) { return !s.date; });
+    std::vector<const HistoryService *> oldestFirst;
+    for (auto it = undated; it != services.end(); ++it)
+        oldestFirst.push_back(&*it);
+    for (auto it = services.begin(); it != undated; ++it)
+        oldestFirst.push_back(&*it);
+    for (const auto &[target, field] :
+         {std::pair{&bike.year, &ServiceRecord::year}, std::pair{&bike.make, &ServiceRecord::make},
+          std::pair{&bike.model, &ServiceRecord::model}, std::pair{&bike.vin, &ServiceRecord::vin},
+          std::pair{&bike.licencePlate, &ServiceRecord::licencePlate}}) {
+        std::map<std::string, std::size_t, std::less<>> uses;
+        std::size_t most = 0;
+        for (const HistoryService *service : oldestFirst) {
+            const std::string_view text = ascii::trimmed(service->record.*field);
+            if (text.empty())
+                continue;
+            const std::size_t count = ++uses[std::string(text)];
+            if (count >= most) {
+                most = count;
+                *target = text;
+            }
+        }
+    }
+    bike.summary = summarize(services);
+    bike.services = std::move(services);
+    return bike;
+}
+
+} // namespace
+
+std::string MotorcycleHistory::name() const
+{
+    std::string result;
+    for (const std::string *part : {&year, &make, &model}) {
+        if (part->empty())
+            continue;
+        if (!result.empty())
+            result += ' ';
+        result += *part;
+    }
+    if (result.empty() && !vin.empty())
+        return "VIN " + vin;
+    if (result.empty())
+        return "Motorcycle not named";
+    return result;
+}
+
+std::string motorcycleKey(const ServiceRecord &record)
+{
+    if (std::string vin = ascii::folded(record.vin); !vin.empty())
+        return "vin\n" + vin;
+    return "ymm\n" + ascii::folded(record.year) + "\n" + ascii::folded(record.make) + "\n" +
+           ascii::folded(record.model);
+}
+
+ServiceHistory buildServiceHistory(std::vector<NamedService> services, std::vector<UnreadServiceFile> unread)
+{
+    std::map<std::string, std::vector<HistoryService>> groups;
+    for (NamedService &named : services) {
+        HistoryService service{std::move(named.fileName), std::move(named.record), {}, {}};
+        service.date = readServiceDate(service.record.date);
+        service.odometer = readOdometer(service.record.odometer);
+        groups[motorcycleKey(service.record)].push_back(std::move(service));
+    }
+    ServiceHistory history;
+    for (auto &[key, group] : groups)
+        history.motorcycles.push_back(motorcycleFrom(std::move(group)));
+    // The map already ordered them by key, so equal names keep a fixed order.
+    std::ranges::stable_sort(history.motorcycles, {},
+                             [](const MotorcycleHistory &m) { return ascii::folded(m.name()); });
+    std::ranges::sort(unread, {}, &UnreadServiceFile::fileName);
+    history.unread = std::move(unread);
+    return history;
+}
+
+std::optional<ServiceHistory> historyForVin(const ServiceHistory &history, std::string_view vin)
+{
+    const std::string wanted = ascii::folded(vin);
+    if (wanted.empty())
+        return std::nullopt;
+    for (std::size_t i = 0; i < history.motorcycles.size(); ++i)
+        if (ascii::folded(history.motorcycles[i].vin) == wanted)
+            return historyOf(history, i);
+    return std::nullopt;
+}
+
+ServiceHistory historyOf(const ServiceHistory &history, std::size_t motorcycle)
+{
+    ServiceHistory one;
+    one.motorcycles.push_back(history.motorcycles.at(motorcycle));
+    one.unread = history.unread;
+    return one;
+}
+
+} // namespace moltrax
