@@ -3,6 +3,7 @@
 #include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
 #include "ui/platform/Text.h"
 #include "ui/state/OpenProject.h"
 
@@ -12,23 +13,11 @@
 #include <QLabel>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace moltrax::testing {
 
 namespace fs = std::filesystem;
-
-inline std::string bytesOf(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 inline std::string quoted(const fs::path &path)
 {

@@ -104,7 +104,7 @@ TEST_F(frmBeforeAfterTest, AddsTheAfterPictureToThePictureListOfItsFolder)
     // The same picture twice is two lines; a cancel adds none and keeps the picture.
     addAfter(after);
     addAfter({});
-    EXPECT_EQ(bytesOf(after.parent_path() / "pictures.pig"), quoted(after) + "\r\n" + quoted(after) + "\r\n");
+    EXPECT_EQ(readBytes(after.parent_path() / "pictures.pig"), quoted(after) + "\r\n" + quoted(after) + "\r\n");
     EXPECT_EQ(afterShown(), green);
 }
 
@@ -187,7 +187,7 @@ TEST_P(frmBeforeAfterPickedFilesThatAreNoPicture, AreNamedAndKeepTheAfterPicture
               QStringList({"The picture could not be shown:\n" + toQ(picked) + "\n" + GetParam().reason}));
     EXPECT_EQ(platform.lastMessage().title, programTitle);
     EXPECT_EQ(afterShown(), green);
-    EXPECT_EQ(bytesOf(after.parent_path() / "pictures.pig"), quoted(after) + "\r\n" + quoted(picked) + "\r\n");
+    EXPECT_EQ(readBytes(after.parent_path() / "pictures.pig"), quoted(after) + "\r\n" + quoted(picked) + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(frmBeforeAfter, frmBeforeAfterPickedFilesThatAreNoPicture,

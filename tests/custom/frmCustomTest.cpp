@@ -59,7 +59,7 @@ protected:
     void customizeFxr()
     {
         saveFxr(file, red);
-        ASSERT_EQ(bytesOf(file), fxrShortLine(quoted(red)));
+        ASSERT_EQ(readBytes(file), fxrShortLine(quoted(red)));
         custom = customize();
         ASSERT_NE(custom, nullptr);
         platform.messages.clear();
@@ -173,7 +173,7 @@ TEST_F(frmCustomTest, KeepsEveryDetailInTheProjectFileExactlyAsTyped)
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
     EXPECT_EQ(platform.lastMessage().title, programTitle);
     // Field 6 as the main window wrote it, field 7 the moment of the save.
-    EXPECT_EQ(bytesOf(file), fxrLongLine(quoted(red), stored));
+    EXPECT_EQ(readBytes(file), fxrLongLine(quoted(red), stored));
 
     // The main window reads the first seven fields of the long form.
     switchTo(main);
@@ -193,11 +193,11 @@ TEST_F(frmCustomTest, KeepsEveryDetailInTheProjectFileExactlyAsTyped)
 TEST_F(frmCustomTest, AProjectWithoutPictureKeepsField6WithoutValue)
 {
     saveFxr(file);
-    ASSERT_EQ(bytesOf(file), fxrShortLine(""));
+    ASSERT_EQ(readBytes(file), fxrShortLine(""));
     custom = customize();
     platform.setNow(QDateTime(QDate(2012, 9, 1), QTime(10, 0, 0)));
     click(custom, "cmdSaveChanges");
-    EXPECT_EQ(bytesOf(file), fxrLongLine("", {}));
+    EXPECT_EQ(readBytes(file), fxrLongLine("", {}));
 }
 
 TEST_F(frmCustomTest, ComingBackFromAnotherWindowOfTheProgramReplacesUnsavedTyping)
@@ -245,9 +245,9 @@ TEST_F(frmCustomTest, ShowsAndSavesTheProjectTheMainWindowOpenedMeanwhile)
     type(custom, "txtPipes", "Vance & Hines");
     click(custom, "cmdSaveChanges");
     EXPECT_EQ(platform.lastMessage().text, saved);
-    EXPECT_EQ(bytesOf(other),
+    EXPECT_EQ(readBytes(other),
               fxrLongLine("", {{"txtPipes", "\"Vance & Hines\""}}, R"("2004","Honda","Shadow","N/A","N/A")"));
-    EXPECT_EQ(bytesOf(file), fxrShortLine(quoted(red)));
+    EXPECT_EQ(readBytes(file), fxrShortLine(quoted(red)));
 }
 
 TEST_F(frmCustomTest, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
@@ -267,7 +267,7 @@ TEST_F(frmCustomTest, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
     EXPECT_EQ(pictureColour(control<QLabel>(custom, "picMotorcycle")), QColor(200, 30, 30));
     click(custom, "cmdSaveChanges");
     EXPECT_EQ(platform.lastMessage().text, saved);
-    EXPECT_EQ(bytesOf(file), fxrLongLine(quoted(red), {{"txtCam", "\"Andrews 21\""}}));
+    EXPECT_EQ(readBytes(file), fxrLongLine(quoted(red), {{"txtCam", "\"Andrews 21\""}}));
 }
 
 TEST_F(frmCustomTest, ExitCustomizingAnsweredNoKeepsTheWindowWithTheFocusInTheEngineYear)
@@ -293,7 +293,7 @@ TEST_F(frmCustomTest, ExitCustomizingAnsweredYesHidesTheWindowWithoutSaving)
     EXPECT_FALSE(custom->isVisible());
     EXPECT_TRUE(registry.isLoaded(WindowId::frmCustom));
     EXPECT_EQ(platform.messageTexts(), QStringList({exitQuestion}));
-    EXPECT_EQ(bytesOf(file), fxrShortLine(quoted(red)));
+    EXPECT_EQ(readBytes(file), fxrShortLine(quoted(red)));
 
     // Shown again, it reloads.
     switchTo(main);
@@ -310,7 +310,7 @@ TEST_F(frmCustomTest, TheExitAreaShowsTheMainWindowAndHidesThisOneWithoutAQuesti
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(custom->isVisible());
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(bytesOf(file), fxrShortLine(quoted(red)));
+    EXPECT_EQ(readBytes(file), fxrShortLine(quoted(red)));
 }
 
 TEST_F(frmCustomTest, TheMinimizeAreaMinimizesTheWindow)
@@ -366,7 +366,7 @@ TEST_F(frmCustomTest, ThePicturePathOutlivesTheWindow)
     std::map<std::string, std::string> initial;
     for (const CustomBinding &binding : customBindings)
         initial[binding.box] = "\"" + std::string(binding.initialText) + "\"";
-    EXPECT_EQ(bytesOf(file),
+    EXPECT_EQ(readBytes(file),
               fxrLongLine(quoted(red), initial, R"("Year","Make","Model","Date Purchased","Date Sold")"));
 }
 
@@ -379,7 +379,7 @@ TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredYesSavesThenShowsTheWindow)
     EXPECT_EQ(platform.messageTexts(), QStringList({viewQuestion, saved}));
     EXPECT_EQ(platform.messages.front().style, MessageStyle::YesNoCritical);
     EXPECT_EQ(platform.messages.front().title, "Warning");
-    EXPECT_EQ(bytesOf(file), fxrLongLine(quoted(red), {{"txtCam", "\"Andrews 21\""}}));
+    EXPECT_EQ(readBytes(file), fxrLongLine(quoted(red), {{"txtCam", "\"Andrews 21\""}}));
     QWidget *beforeAfter = registry.find(WindowId::frmBeforeAfter);
     ASSERT_NE(beforeAfter, nullptr);
     EXPECT_TRUE(beforeAfter->isVisible());
@@ -392,7 +392,7 @@ TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredNoSavesNothingAndComingBackReloa
     platform.answerNo();
     click(custom, "cmdBeforAfter");
     EXPECT_EQ(platform.messageTexts(), QStringList({viewQuestion}));
-    EXPECT_EQ(bytesOf(file), fxrShortLine(quoted(red)));
+    EXPECT_EQ(readBytes(file), fxrShortLine(quoted(red)));
     QWidget *beforeAfter = registry.find(WindowId::frmBeforeAfter);
     ASSERT_NE(beforeAfter, nullptr);
     ASSERT_TRUE(becameActive(beforeAfter));
@@ -416,7 +416,7 @@ class frmCustomFailedSaves : public frmCustomTest, public ::testing::WithParamIn
 TEST_P(frmCustomFailedSaves, AreNamedAndLeaveTheOldFileWhole)
 {
     ASSERT_NO_FATAL_FAILURE(customizeFxr());
-    const std::string before = bytesOf(file);
+    const std::string before = readBytes(file);
     type(custom, "txtCam", "Andrews 21");
     const std::string failure = GetParam().name;
     if (failure == "missing_folder") {
@@ -436,7 +436,7 @@ TEST_P(frmCustomFailedSaves, AreNamedAndLeaveTheOldFileWhole)
               QStringList({"The file could not be saved:\n" + toQ(file) + "\n" + GetParam().reason + "."}));
     EXPECT_EQ(platform.lastMessage().title, programTitle);
     if (failure != "missing_folder") {
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(readBytes(file), before);
         std::vector<fs::path> left;
         for (const fs::directory_entry &entry : fs::directory_iterator(bikes))
             left.push_back(entry.path().filename());
@@ -497,7 +497,7 @@ TEST_P(frmCustomFailedReads, KeepWhatTheWindowShowsAndRefuseToSaveOverTheFile)
     EXPECT_EQ(platform.messageTexts(), QStringList({readError, refused, viewQuestion, refused}));
     if (unreadable)
         fs::permissions(damaged, fs::perms::owner_all);
-    EXPECT_EQ(bytesOf(damaged), unreadable ? fxrShortLine("") : GetParam().bytes);
+    EXPECT_EQ(readBytes(damaged), unreadable ? fxrShortLine("") : GetParam().bytes);
 
     // Once the file reads again, the window shows it and saves it.
     writeBytes(damaged, fxrShortLine(""));
@@ -507,7 +507,7 @@ TEST_P(frmCustomFailedReads, KeepWhatTheWindowShowsAndRefuseToSaveOverTheFile)
     platform.messages.clear();
     click(custom, "cmdSaveChanges");
     EXPECT_EQ(platform.messageTexts(), QStringList({saved}));
-    EXPECT_EQ(bytesOf(damaged), fxrLongLine("", {}));
+    EXPECT_EQ(readBytes(damaged), fxrLongLine("", {}));
 }
 
 INSTANTIATE_TEST_SUITE_P(frmCustom, frmCustomFailedReads,

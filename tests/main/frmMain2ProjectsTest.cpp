@@ -4,6 +4,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
 #include "ui/forms/Twips.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/main/ProjectBindings.h"
@@ -16,7 +17,6 @@
 #include <QTabWidget>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <unistd.h>
 
@@ -28,17 +28,6 @@ namespace {
 
 const QString projectFilter = "Moltrax Motorcycle  Files (*.mtx)|*.mtx|";
 const char *stamp = "#2012-08-11 14:03:27#";
-
-std::string bytesOf(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The short-form line of the 1999 Harley FXR with the given field 6, as written at the test clock's moment.
 std::string fxrLine(const std::string &field6)
@@ -152,7 +141,7 @@ TEST_F(frmMain2ProjectsTest, WithoutTheWebEnginePartTheChatTabShowsANoteAndProje
     EXPECT_EQ(note->parentWidget()->objectName(), "WebBrowser1");
 
     saveFxr(bikes / "fxr.mtx");
-    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine(""));
+    EXPECT_EQ(readBytes(bikes / "fxr.mtx"), fxrLine(""));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -160,8 +149,8 @@ TEST_F(frmMain2ProjectsTest, SaveWritesTheShortFormAndAListLineInTheProjectsFold
 {
     saveFxr(bikes / "fxr.mtx");
 
-    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine("")) << "field 6 has no value before any picture or open";
-    EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine(""));
+    EXPECT_EQ(readBytes(bikes / "fxr.mtx"), fxrLine("")) << "field 6 has no value before any picture or open";
+    EXPECT_EQ(readBytes(bikes / "metafiles.paj"), fxrLine(""));
     EXPECT_FALSE(fs::exists(home.work() / "metafiles.paj"));
     ASSERT_EQ(platform.dialogs.size(), 1u);
     EXPECT_TRUE(platform.dialogs[0].save);
@@ -185,7 +174,7 @@ TEST_F(frmMain2ProjectsTest, DatesAndSpacesAreStoredTrimmed)
     fill("2004", "  Honda ", "CBR 600", " May 2004 ", "   ");
     platform.answerFile(toQ(bikes / "cbr.mtx"));
     click(main, "cmdSave");
-    EXPECT_EQ(bytesOf(bikes / "cbr.mtx"),
+    EXPECT_EQ(readBytes(bikes / "cbr.mtx"),
               std::string("\"2004\",\"Honda\",\"CBR 600\",\"May 2004\",\"N/A\",,") + stamp + "\r\n");
     EXPECT_EQ(labels(), QStringList({"2004", "Honda", "CBR 600", "May 2004", "N/A"}));
 }
@@ -202,10 +191,10 @@ TEST_F(frmMain2ProjectsTest, AddPictureRunsFirstAndEveryLineNamesThePicture)
     EXPECT_EQ(platform.messageTexts(), QStringList({"Picture added to picture collection successfully."}));
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
 
-    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine(quoted(fxr)));
-    EXPECT_EQ(bytesOf(pictures / "pictures.pig"), quoted(fxr) + "\r\n");
+    EXPECT_EQ(readBytes(bikes / "fxr.mtx"), fxrLine(quoted(fxr)));
+    EXPECT_EQ(readBytes(pictures / "pictures.pig"), quoted(fxr) + "\r\n");
     // The picture dialog moved the working folder last, so the list line lands beside the picture.
-    EXPECT_EQ(bytesOf(pictures / "metafiles.paj"), fxrLine(quoted(fxr)));
+    EXPECT_EQ(readBytes(pictures / "metafiles.paj"), fxrLine(quoted(fxr)));
     EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
 
     EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).size(), QSize(200, 120))
@@ -239,14 +228,14 @@ TEST_F(frmMain2ProjectsTest, APictureThatDoesNotLoadIsStillRecorded)
     saveFxr(bikes / "fxr.mtx", fxr);
     const qint64 before = shown(frmMain2Controls::newProjectPicture).cacheKey();
     const fs::path broken = pictures / "broken.jpg";
-    writeFile(broken, "this is not a picture");
+    writeBytes(broken, "this is not a picture");
 
     saveFxr(bikes / "second.mtx", broken);
 
     EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).cacheKey(), before) << "the pictures keep what they showed";
     EXPECT_EQ(shown(frmMain2Controls::projectPicture).size(), QSize(200, 120));
-    EXPECT_EQ(bytesOf(bikes / "second.mtx"), fxrLine(quoted(broken)));
-    EXPECT_EQ(bytesOf(pictures / "pictures.pig"), quoted(fxr) + "\r\n" + quoted(broken) + "\r\n");
+    EXPECT_EQ(readBytes(bikes / "second.mtx"), fxrLine(quoted(broken)));
+    EXPECT_EQ(readBytes(pictures / "pictures.pig"), quoted(fxr) + "\r\n" + quoted(broken) + "\r\n");
     EXPECT_EQ(platform.messageTexts(), QStringList({"Picture added to picture collection successfully.",
                                                     "Picture added to picture collection successfully."}));
 }
@@ -276,8 +265,8 @@ TEST_F(frmMain2ProjectsTest, CancellingThePictureDialogSavesWithoutAPicture)
 
     EXPECT_TRUE(platform.messages.empty()) << "a cancelled Add Picture ends without a message";
     EXPECT_FALSE(fs::exists(bikes / "pictures.pig"));
-    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine(""));
-    EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("\"\"")) << "the last choice was an empty name";
+    EXPECT_EQ(readBytes(bikes / "fxr.mtx"), fxrLine(""));
+    EXPECT_EQ(readBytes(bikes / "metafiles.paj"), fxrLine("\"\"")) << "the last choice was an empty name";
 }
 
 TEST_F(frmMain2ProjectsTest, ReplacingAnExistingLongFormFileAsksFirst)
@@ -286,7 +275,7 @@ TEST_F(frmMain2ProjectsTest, ReplacingAnExistingLongFormFileAsksFirst)
     for (int field = 10; field <= 55; ++field)
         longForm += ",\"x\"";
     longForm += "\r\n";
-    writeFile(bikes / "fxr.mtx", longForm);
+    writeBytes(bikes / "fxr.mtx", longForm);
 
     fill("1999", "Harley", "FXR");
     platform.answerFile(toQ(bikes / "fxr.mtx"));
@@ -296,7 +285,7 @@ TEST_F(frmMain2ProjectsTest, ReplacingAnExistingLongFormFileAsksFirst)
     EXPECT_EQ(platform.messages[0].text, "That file already exists. Would you like to replace that file?");
     EXPECT_EQ(platform.messages[0].style, MessageStyle::YesNoQuestion);
     EXPECT_EQ(platform.messages[0].title, "Please Reply");
-    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), longForm) << "No leaves the file as it was";
+    EXPECT_EQ(readBytes(bikes / "fxr.mtx"), longForm) << "No leaves the file as it was";
     EXPECT_EQ(entries(), QStringList({"1999", "Harley", "FXR", "", ""})) << "and the entries untouched";
     EXPECT_EQ(currentProject(), "invisible but holds the form name");
     EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
@@ -305,7 +294,7 @@ TEST_F(frmMain2ProjectsTest, ReplacingAnExistingLongFormFileAsksFirst)
     platform.answerFile(toQ(bikes / "fxr.mtx"));
     platform.answerYes();
     click(main, "cmdSave");
-    EXPECT_EQ(bytesOf(bikes / "fxr.mtx"), fxrLine("")) << "Yes leaves only the new short-form line";
+    EXPECT_EQ(readBytes(bikes / "fxr.mtx"), fxrLine("")) << "Yes leaves only the new short-form line";
     EXPECT_EQ(labels(), QStringList({"1999", "Harley", "FXR", "N/A", "N/A"}));
 }
 
@@ -315,8 +304,8 @@ TEST_F(frmMain2ProjectsTest, OpenShowsTheFirstFiveFieldsAndThePictureOfALongForm
     std::string custom;
     for (int field = 8; field <= 55; ++field)
         custom += ",\"custom " + std::to_string(field) + ", with a comma\r\nand a line\"";
-    writeFile(bikes / "fxr.mtx",
-              "\"1999\",\"Harley\",\"FXR\",\"June 2001\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#" + custom + "\r\n");
+    writeBytes(bikes / "fxr.mtx",
+               "\"1999\",\"Harley\",\"FXR\",\"June 2001\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#" + custom + "\r\n");
 
     open(bikes / "fxr.mtx");
 
@@ -346,8 +335,8 @@ TEST_F(frmMain2ProjectsTest, CancellingTheOpenDialogChangesNothing)
 
 TEST_F(frmMain2ProjectsTest, OpeningAProjectWithoutAPictureShowsNone)
 {
-    writeFile(bikes / "a.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",\"\",#2012-08-11#\r\n");
-    writeFile(bikes / "b.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",,#2012-08-11#\r\n");
+    writeBytes(bikes / "a.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",\"\",#2012-08-11#\r\n");
+    writeBytes(bikes / "b.mtx", "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\",,#2012-08-11#\r\n");
     for (const std::string name : {"a", "b"}) {
         saveFxr(bikes / (name + "-pictured.mtx"), picture("p.png", {50, 50}));
         ASSERT_FALSE(shown(frmMain2Controls::newProjectPicture).isNull());
@@ -360,12 +349,13 @@ TEST_F(frmMain2ProjectsTest, OpeningAProjectWithoutAPictureShowsNone)
 TEST_F(frmMain2ProjectsTest, ASaveRightAfterAnOpenCarriesTheOpenedPicture)
 {
     const fs::path fxr = picture("fxr.png", {64, 64});
-    writeFile(bikes / "old.mtx", "\"1970\",\"BSA\",\"Lightning\",\"N/A\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#\r\n");
+    writeBytes(bikes / "old.mtx",
+               "\"1970\",\"BSA\",\"Lightning\",\"N/A\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#\r\n");
     open(bikes / "old.mtx");
     saveFxr(bikes / "new.mtx");
 
-    EXPECT_EQ(bytesOf(bikes / "new.mtx"), fxrLine(quoted(fxr))) << "field 6 is the current picture path";
-    EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("")) << "the list line has the last picture choice: none";
+    EXPECT_EQ(readBytes(bikes / "new.mtx"), fxrLine(quoted(fxr))) << "field 6 is the current picture path";
+    EXPECT_EQ(readBytes(bikes / "metafiles.paj"), fxrLine("")) << "the list line has the last picture choice: none";
     EXPECT_TRUE(enabled("cmdDelete")) << "Delete Project is not changed by a save";
 
     click(main, "cmdDelete");
@@ -390,7 +380,7 @@ TEST_F(frmMain2ProjectsTest, ShortAndDamagedFilesOpenWithWhatTheyHold)
     const fs::path fxr = picture("fxr.png", {90, 60});
     saveFxr(bikes / "fxr.mtx", fxr);
     for (const Case &c : cases) {
-        writeFile(bikes / "damaged.mtx", c.bytes);
+        writeBytes(bikes / "damaged.mtx", c.bytes);
         open(bikes / "damaged.mtx");
         if (!c.labels.isEmpty()) {
             EXPECT_EQ(labels(), c.labels) << c.name;
@@ -404,7 +394,7 @@ TEST_F(frmMain2ProjectsTest, ShortAndDamagedFilesOpenWithWhatTheyHold)
 
     // The picture path survives: a new save still carries it.
     saveFxr(bikes / "again.mtx");
-    EXPECT_EQ(bytesOf(bikes / "again.mtx"), fxrLine(quoted(fxr)));
+    EXPECT_EQ(readBytes(bikes / "again.mtx"), fxrLine(quoted(fxr)));
 }
 
 TEST_F(frmMain2ProjectsTest, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
@@ -423,7 +413,7 @@ TEST_F(frmMain2ProjectsTest, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
 TEST_F(frmMain2ProjectsTest, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
 {
     const fs::path fxr = picture("fxr.png", {64, 48});
-    writeFile(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
+    writeBytes(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
     open(bikes / "fxr.mtx");
 
     platform.answerNo();
@@ -455,7 +445,7 @@ TEST_F(frmMain2ProjectsTest, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
 
 TEST_F(frmMain2ProjectsTest, DeletingAFileThatIsAlreadyGoneStillClearsTheWindow)
 {
-    writeFile(bikes / "fxr.mtx", fxrLine(quoted(picture("fxr.png", {64, 48}))));
+    writeBytes(bikes / "fxr.mtx", fxrLine(quoted(picture("fxr.png", {64, 48}))));
     open(bikes / "fxr.mtx");
     fs::remove(bikes / "fxr.mtx");
     platform.answerYes();
@@ -485,7 +475,7 @@ TEST_F(frmMain2ProjectsTest, AProjectInAFolderWithoutWritePermissionIsNotReporte
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root may delete anywhere";
-    writeFile(bikes / "fxr.mtx", fxrLine(""));
+    writeBytes(bikes / "fxr.mtx", fxrLine(""));
     open(bikes / "fxr.mtx");
     fs::permissions(bikes, fs::perms::owner_write, fs::perm_options::remove);
     platform.answerYes();
@@ -499,13 +489,13 @@ TEST_F(frmMain2ProjectsTest, AProjectInAFolderWithoutWritePermissionIsNotReporte
 TEST_F(frmMain2ProjectsTest, AfterDeleteThePicturesStayBlankUntilTheNextOpenOrSave)
 {
     const fs::path fxr = picture("fxr.png", {64, 48});
-    writeFile(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
+    writeBytes(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
     open(bikes / "fxr.mtx");
     platform.answerYes();
     click(main, "cmdDelete");
     saveFxr(bikes / "plain.mtx");
     EXPECT_TRUE(shown(frmMain2Controls::newProjectPicture).isNull()) << "a save without a picture shows none";
-    EXPECT_EQ(bytesOf(bikes / "plain.mtx"), fxrLine(quoted(fxr))) << "field 6 read by Delete stays current";
+    EXPECT_EQ(readBytes(bikes / "plain.mtx"), fxrLine(quoted(fxr))) << "field 6 read by Delete stays current";
     saveFxr(bikes / "pictured.mtx", fxr);
     EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).size(), QSize(64, 48));
 }
@@ -560,7 +550,7 @@ TEST_F(frmMain2ProjectsTest, AFailedSaveKeepsTheProjectThatWasCurrent)
     click(main, "cmdSave");
     EXPECT_EQ(currentProject(), toQ(bikes / "fxr.mtx")) << "Customize Project still names a file that exists";
     EXPECT_TRUE(enabled(frmMain2Controls::customizeButton));
-    EXPECT_EQ(bytesOf(bikes / "metafiles.paj"), fxrLine("")) << "one line, for the project that was saved";
+    EXPECT_EQ(readBytes(bikes / "metafiles.paj"), fxrLine("")) << "one line, for the project that was saved";
 }
 
 TEST_F(frmMain2ProjectsTest, AReadOnlyFolderRefusesTheSave)

@@ -3,6 +3,7 @@
 #include "support/files/Bytes.h"
 #include "support/files/FileSizeLimit.h"
 #include "support/files/Printers.h"
+#include "support/files/SampleRecords.h"
 #include "support/files/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,30 +16,18 @@ namespace {
 
 const GasReport initialBoxes{"8/11/2012", std::nullopt, "65000", "65100", "10.38"};
 
-const std::string headLines = "\"                        Average Miles Per Gallon Report\",\" 8/11/2012\"\r\n"
-                              "\"              \"\r\n";
-const std::string boxLines = "\"65000\"\r\n"
-                             "\"65100\"\r\n"
-                             "\"10.38\"\r\n";
-
 TEST(GasReport, WrittenByteForByteBeforeAndAfterCalculate)
 {
     TempFolder folder;
     const auto path = folder / "trip.gas";
 
     ASSERT_TRUE(writeGasReport(path, initialBoxes));
-    EXPECT_EQ(readBytes(path), headLines +
-                                   "\"The calculated average miles per gallon of gas for \",,\" miles is\"\r\n"
-                                   ",\"mpg\"\r\n" +
-                                   boxLines);
+    EXPECT_EQ(readBytes(path), uncalculatedGasReport);
 
     GasReport calculated = initialBoxes;
     calculated.calculation = calculateGasMileage("65000", "65100", "10.38", ".");
     ASSERT_TRUE(writeGasReport(path, calculated));
-    EXPECT_EQ(readBytes(path), headLines +
-                                   "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
-                                   "\"9\",\"mpg\"\r\n" +
-                                   boxLines);
+    EXPECT_EQ(readBytes(path), calculatedGasReport);
 }
 
 TEST(GasReport, ClearedBoxesAreWrittenAsEmptyTextsBesideTheEarlierResult)
@@ -46,7 +35,7 @@ TEST(GasReport, ClearedBoxesAreWrittenAsEmptyTextsBesideTheEarlierResult)
     TempFolder folder;
     const auto path = folder / "trip.gas";
     ASSERT_TRUE(writeGasReport(path, {"8/11/2012", GasCalculation{"100", "9"}, "", "", ""}));
-    EXPECT_EQ(readBytes(path), headLines +
+    EXPECT_EQ(readBytes(path), gasReportHeadLines +
                                    "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
                                    "\"9\",\"mpg\"\r\n"
                                    "\"\"\r\n\"\"\r\n\"\"\r\n");
@@ -54,10 +43,7 @@ TEST(GasReport, ClearedBoxesAreWrittenAsEmptyTextsBesideTheEarlierResult)
 
 TEST(GasReport, OpenReadsTheLastGroupOfElevenFields)
 {
-    const std::string uncalculated = headLines +
-                                     "\"The calculated average miles per gallon of gas for \",,\" miles is\"\r\n"
-                                     ",\"mpg\"\r\n" +
-                                     boxLines;
+    const std::string &uncalculated = uncalculatedGasReport;
     GasReportFields calculated;
     calculated.date = " 8/11/2012";
     calculated.distance = "100";
@@ -89,7 +75,7 @@ TEST(GasReport, OpenReadsTheLastGroupOfElevenFields)
         {"after Calculate", calculatedBytes, calculated},
         {"before any Calculate", uncalculated, notCalculated},
         {"two reports", uncalculated + calculatedBytes, calculated},
-        {"second report cut short", calculatedBytes + headLines, calculated},
+        {"second report cut short", calculatedBytes + gasReportHeadLines, calculated},
         {"cut short in its first report", calculatedBytes.substr(0, calculatedBytes.find("\"mpg\"")), cutShort},
         {"empty file", "", GasReportFields{}},
     };

@@ -3,14 +3,14 @@
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
 #include "support/files/FileSizeLimit.h"
+#include "support/files/SampleRecords.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
 
 #include <QComboBox>
 #include <QLocale>
-
-#include <fstream>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -21,18 +21,6 @@ namespace {
 const QString noMessage = "Please type your service alert message in the text box to continue.";
 const QString noDate =
     "Please enter the service alert date. This is the date you want to be alerted each time Moltrax is started.";
-const std::string changeOilLine = "\"03/15/2013\",\"Change oil\"\r\n";
-
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 QDateTime at(int year, int month, int day)
 {
@@ -386,12 +374,51 @@ TEST_F(frmServiceDateAlertCheck, AWindowAlreadyUpIsNotBroughtToTheFrontAgain)
     ASSERT_TRUE(alertShown());
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    control<QPlainTextEdit>(alertWindow(), "txtAlert")->setPlainText("overwritten");
+    control<QPlainTextEdit>(alertWindow(), "txtAlert")->setPlainText("typed over");
     tick();
     tick();
     EXPECT_EQ(QApplication::activeWindow(), main) << "the user keeps typing where they were";
-    EXPECT_EQ(AlertWindowView{alertWindow()}.alertText(), "Service Alert ! : 03/15/2013 Change oil")
-        << "the text is given again at every tick";
+    EXPECT_EQ(AlertWindowView{alertWindow()}.alertText(), "typed over") << "an unchanged alert is not set again";
+
+    ASSERT_TRUE(writeServiceAlert(folder(), {"03/15/2013", "Change oil and filter"}));
+    tick();
+    EXPECT_EQ(AlertWindowView{alertWindow()}.alertText(), "Service Alert ! : 03/15/2013 Change oil and filter")
+        << "a changed alert is";
+}
+
+// Some characters come back out of the box changed; the check must not take that for a new alert.
+TEST_F(frmServiceDateAlertCheck, AnAlertThatTheBoxGivesBackChangedIsSetOnce)
+{
+    const struct {
+        const char *name;
+        std::string message;
+    } cases[] = {{"no-break space", "Change\u00A0oil"}, {"lone carriage return", "Change\roil"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(writeServiceAlert(folder(), {"03/15/2013", c.message}));
+        tick();
+        ASSERT_TRUE(alertShown()) << c.name;
+        auto *box = control<QPlainTextEdit>(alertWindow(), "txtAlert");
+        int sets = 0;
+        const auto counting = QObject::connect(box, &QPlainTextEdit::textChanged, [&sets] { ++sets; });
+        for (int i = 0; i < 3; ++i)
+            tick();
+        QObject::disconnect(counting);
+        EXPECT_EQ(sets, 0) << c.name;
+        registry.unload(WindowId::frmServiceDate);
+    }
+}
+
+TEST_F(frmServiceDateAlertCheck, AHugeAlertShowsItsBeginningAndWhereTheRestIs)
+{
+    const std::string word(1000 * 1000, 'x'); // one word: no place to break a line
+    ASSERT_TRUE(writeServiceAlert(folder(), {"03/15/2013", word}));
+    tick();
+    ASSERT_TRUE(alertShown());
+    const QString shown = AlertWindowView{alertWindow()}.alertText();
+    EXPECT_TRUE(shown.startsWith("Service Alert ! : 03/15/2013 xxxx"));
+    EXPECT_LT(shown.size(), 70 * 1024);
+    EXPECT_TRUE(shown.endsWith(" more characters; the whole of it is in " + toQ(folder() / "nextservice.pjm") + "]"))
+        << shown.right(200).toStdString();
 }
 
 TEST_F(frmServiceDateAlertCheck, WaitsWhileAnotherWindowIsModal)

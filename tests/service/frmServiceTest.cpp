@@ -5,14 +5,13 @@
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
 #include "ui/service/ServiceBindings.h"
 
 #include <QCheckBox>
 #include <QMenuBar>
-
-#include <fstream>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -35,17 +34,6 @@ QStringList boundNames(bool ticks)
 }
 const QStringList textBoxNames = boundNames(false);
 const QStringList checkBoxNames = boundNames(true);
-
-std::string readBytes(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class frmServiceTest : public WindowFixture {
 protected:

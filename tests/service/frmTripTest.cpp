@@ -2,6 +2,8 @@
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
 #include "ui/service/ReportArea.h"
@@ -11,8 +13,6 @@
 #include <QLocale>
 #include <QMenuBar>
 
-#include <fstream>
-
 using namespace moltrax;
 using namespace moltrax::testing;
 namespace fs = std::filesystem;
@@ -20,30 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString nameInUse = "Sorry that file name is currently in use so try a different name instead.";
-
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-const std::string headLines = "\"                        Average Miles Per Gallon Report\",\" 8/11/2012\"\r\n"
-                              "\"              \"\r\n";
-const std::string initialBoxLines = "\"65000\"\r\n\"65100\"\r\n\"10.38\"\r\n";
-// The file as the example shows it: the initial boxes after Calculate on 11 August 2012.
-const std::string calculatedReport = headLines +
-                                     "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
-                                     "\"9\",\"mpg\"\r\n" +
-                                     initialBoxLines;
-const std::string uncalculatedReport = headLines +
-                                       "\"The calculated average miles per gallon of gas for \",,\" miles is\"\r\n"
-                                       ",\"mpg\"\r\n" +
-                                       initialBoxLines;
 
 class frmTripTest : public WindowFixture {
 protected:
@@ -169,7 +145,7 @@ TEST_F(frmTripTest, CalculateDrawsTheMileageRoundedDown)
 TEST_F(frmTripTest, SaveReportWritesTheSevenLinesWithTheLastCalculation)
 {
     save(dir() / "before.gas");
-    EXPECT_EQ(readBytes(dir() / "before.gas"), uncalculatedReport);
+    EXPECT_EQ(readBytes(dir() / "before.gas"), uncalculatedGasReport);
     ASSERT_EQ(platform.dialogs.size(), 1u);
     EXPECT_TRUE(platform.dialogs[0].save);
     EXPECT_EQ(platform.dialogs[0].title, "Save Motorcycle Project As");
@@ -180,7 +156,7 @@ TEST_F(frmTripTest, SaveReportWritesTheSevenLinesWithTheLastCalculation)
     click(w, frmTripControls::calculateButton);
     const QStringList drawn = report();
     save(dir() / "after.gas");
-    EXPECT_EQ(readBytes(dir() / "after.gas"), calculatedReport);
+    EXPECT_EQ(readBytes(dir() / "after.gas"), calculatedGasReport);
     EXPECT_EQ(report(), drawn);
     EXPECT_EQ(w->windowTitle(), "Today's Date Is: 8/11/2012");
 
@@ -190,8 +166,8 @@ TEST_F(frmTripTest, SaveReportWritesTheSevenLinesWithTheLastCalculation)
     EXPECT_TRUE(report().isEmpty());
     save(dir() / "cleared");
     EXPECT_EQ(readBytes(dir() / "cleared"),
-              headLines + "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
-                          "\"9\",\"mpg\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
+              gasReportHeadLines + "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n"
+                                   "\"9\",\"mpg\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
     EXPECT_FALSE(fs::exists(dir() / "cleared.gas"));
 }
 
@@ -235,8 +211,8 @@ TEST_F(frmTripTest, OpenFileDrawsTheReportWithoutTouchingTheBoxes)
 
 TEST_F(frmTripTest, OpenFileShowsWhatEachKindOfFileHolds)
 {
-    writeBytes(dir() / "before.gas", uncalculatedReport);
-    writeBytes(dir() / "no-extension", calculatedReport);
+    writeBytes(dir() / "before.gas", uncalculatedGasReport);
+    writeBytes(dir() / "no-extension", calculatedGasReport);
     openReport(dir() / "before.gas");
     EXPECT_EQ(report()[5], "\tmiles is      \tmpg");
     ASSERT_EQ(platform.dialogs.size(), 1u);
@@ -254,7 +230,7 @@ TEST_F(frmTripTest, OpenFileShowsWhatEachKindOfFileHolds)
 
 TEST_F(frmTripTest, ACancelledOpenChangesNothing)
 {
-    writeBytes(dir() / "trip.gas", calculatedReport);
+    writeBytes(dir() / "trip.gas", calculatedGasReport);
     openReport(dir() / "trip.gas");
     const QStringList drawn = report();
     platform.answerCancel();
@@ -268,8 +244,8 @@ TEST_F(frmTripTest, ACancelledOpenChangesNothing)
 
 TEST_F(frmTripTest, DeleteReportDeletesTheReportLastOpenedAndClears)
 {
-    writeBytes(dir() / "trip.gas", calculatedReport);
-    writeBytes(dir() / "other.gas", calculatedReport);
+    writeBytes(dir() / "trip.gas", calculatedGasReport);
+    writeBytes(dir() / "other.gas", calculatedGasReport);
 
     deleteReport(true); // before any open: nothing to delete
     EXPECT_EQ(boxes(), QStringList({"", "", ""}));
@@ -301,7 +277,7 @@ TEST_F(frmTripTest, DeleteReportDeletesTheReportLastOpenedAndClears)
 TEST_F(frmTripTest, TheCalculationAndTheCurrentReportSurviveAClose)
 {
     click(w, frmTripControls::calculateButton);
-    writeBytes(dir() / "trip.gas", calculatedReport);
+    writeBytes(dir() / "trip.gas", calculatedGasReport);
     openReport(dir() / "trip.gas");
     w->close();
     EXPECT_FALSE(registry.isLoaded(WindowId::frmTrip));
@@ -311,7 +287,7 @@ TEST_F(frmTripTest, TheCalculationAndTheCurrentReportSurviveAClose)
     EXPECT_TRUE(report().isEmpty());
 
     save(dir() / "later.gas");
-    EXPECT_EQ(readBytes(dir() / "later.gas"), calculatedReport);
+    EXPECT_EQ(readBytes(dir() / "later.gas"), calculatedGasReport);
     ASSERT_EQ(platform.dialogs.size(), 2u);
     deleteReport(true);
     EXPECT_FALSE(fs::exists(dir() / "trip.gas"));

@@ -136,7 +136,7 @@ void frmServiceDate::showAlertState()
     if (alert.isSet()) {
         showAlert(alert);
     } else if (alert.isBlank()) {
-        txtAlert->setPlainText(QStringLiteral("No Service Alerts At This Time"));
+        setAlertBox(QStringLiteral("No Service Alerts At This Time"));
         cmdDeleteAlert->setEnabled(false);
     }
 }
@@ -148,11 +148,28 @@ void frmServiceDate::showAlert(const ServiceAlert &alert)
 
 void frmServiceDate::showDueAlert(const QString &alertText)
 {
-    // The check gives the same text ten times a second; setting it only when it changed keeps the user's place
-    // in the box.
-    if (txtAlert->toPlainText() != alertText)
-        txtAlert->setPlainText(alertText);
+    // The check gives the same text at every tick; setting it only when it changed keeps the user's place in the
+    // box.
+    setAlertBox(alertText);
     cmdDeleteAlert->setEnabled(true);
+}
+
+void frmServiceDate::setAlertBox(const QString &text)
+{
+    if (alertBoxText == text)
+        return;
+    alertBoxText = text;
+    // Laying out a long text without breaks takes time that grows with the square of its length: a box shows what
+    // a person reads, and says where the rest is.
+    constexpr qsizetype shownLength = 64 * 1024;
+    if (text.size() <= shownLength) {
+        txtAlert->setPlainText(text);
+        return;
+    }
+    txtAlert->setPlainText(text.left(shownLength) +
+                           QStringLiteral("\n\n[The alert goes on for %1 more characters; the whole of it is in %2]")
+                               .arg(text.size() - shownLength)
+                               .arg(toQ(alertFilePath(folder))));
 }
 
 void frmServiceDate::cmdSet_Click()
@@ -192,7 +209,7 @@ void frmServiceDate::cmdDeleteAlert_Click()
         return;
     }
     if (*deleted == AlertDeletion::MarkerDeleted) {
-        txtAlert->clear();
+        setAlertBox(QString());
         txtService->clear();
         platform().message(QStringLiteral("Service Alert Was Deleted"));
     }

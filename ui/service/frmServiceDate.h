@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <optional>
 
 namespace moltrax {
 
@@ -38,6 +39,8 @@ private:
     // two texts is filled.
     void showAlertState();
     void showAlert(const ServiceAlert &alert);
+    // Sets the alert box, only when the text differs from what it was last set to.
+    void setAlertBox(const QString &text);
 
     std::filesystem::path folder; // the Moltrax folder, where the alert files live
 
@@ -53,6 +56,9 @@ private:
     QWidget *Line1 = nullptr;        // the green rule above the stored alert
     QLabel *lblService = nullptr;
     QPlainTextEdit *txtAlert = nullptr;
+    // What txtAlert was last set to. The box gives some characters back changed (a no-break space, a lone carriage
+    // return), so comparing with its text would set it again at every check.
+    std::optional<QString> alertBoxText;
     QPushButton *cmdDeleteAlert = nullptr;
 };
 

@@ -29,6 +29,19 @@ inline std::vector<Value> sampleProjectValues()
 inline const ServiceAlert changeOil{"03/15/2013", "Change oil"};
 inline const std::string changeOilLine = "\"03/15/2013\",\"Change oil\"\r\n";
 
+// The gas report of the boxes 65000, 65100 and 10.38 saved on 11 August 2012, before and after Calculate.
+inline const std::string gasReportHeadLines =
+    "\"                        Average Miles Per Gallon Report\",\" 8/11/2012\"\r\n"
+    "\"              \"\r\n";
+inline const std::string gasReportBoxLines = "\"65000\"\r\n\"65100\"\r\n\"10.38\"\r\n";
+inline const std::string calculatedGasReport =
+    gasReportHeadLines +
+    "\"The calculated average miles per gallon of gas for \",\"100\",\" miles is\"\r\n\"9\",\"mpg\"\r\n" +
+    gasReportBoxLines;
+inline const std::string uncalculatedGasReport =
+    gasReportHeadLines + "\"The calculated average miles per gallon of gas for \",,\" miles is\"\r\n,\"mpg\"\r\n" +
+    gasReportBoxLines;
+
 // A service whose motorcycle is named by these boxes, everything else left empty.
 inline ServiceRecord serviceFor(const char *vin, const char *year, const char *make, const char *model)
 {
