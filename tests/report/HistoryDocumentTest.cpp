@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -183,6 +184,33 @@ TEST_F(HistoryDocumentTest, NumbersItsPagesAndRepeatsTheHeadingOfAServiceThatGoe
     EXPECT_TRUE(second.contains(heading)) << second.toStdString();
     EXPECT_LT(second.indexOf(heading), second.indexOf(QStringLiteral("of the notes")));
     EXPECT_FALSE(second.contains(QStringLiteral("Service 1 of 3")));
+}
+
+// Each page draws what it shows: a long service neither draws the headings of all its pages on each of them nor
+// leaves pages empty where it goes on.
+TEST_F(HistoryDocumentTest, ALongServiceDrawsOnEachPageOnlyWhatThePageShows)
+{
+    LocaleScope locale(american);
+    ServiceRecord longOne = roadKing("3/1/2012", "9,000");
+    for (int line = 1; line <= 1500; ++line)
+        longOne.notes += "Line " + std::to_string(line) + " of the notes\r\n";
+    const QString path = write(buildServiceHistory({{"a.mrs", longOne}, {"b.mrs", roadKing("5/1/2012", "9,500")}}));
+
+    const int pages = pdfPageCount(path);
+    ASSERT_GT(pages, 20);
+    // The first page holds the summary table too; the others one service each, drawn with a few rules.
+    const QList<int> rectangles = pdfRectanglesPerStream(path);
+    ASSERT_EQ(rectangles.size(), pages);
+    EXPECT_LE(*std::max_element(rectangles.begin() + 1, rectangles.end()), 20) << rectangles.size();
+    const QString heading = QStringLiteral("Service 1 of 2 · 3/1/2012 · Odometer 9,000");
+    for (int page = 2; page < pages; ++page) {
+        const QString text = pdfText(path, page);
+        EXPECT_TRUE(text.startsWith(heading)) << "page " << page << ": " << text.left(200).toStdString();
+        EXPECT_GE(text.count(QStringLiteral(" of the notes")), 40) << "page " << page << " is full";
+    }
+    const QString last = pdfText(path, pages);
+    EXPECT_TRUE(last.contains(QStringLiteral("Line 1500 of the notes")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Service 2 of 2")));
 }
 
 TEST_F(HistoryDocumentTest, TextThatRunsOnToTheNextPageIsFoundOnceOnly)

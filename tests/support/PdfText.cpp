@@ -78,4 +78,32 @@ PdfFile::~PdfFile()
         QFile::remove(file);
 }
 
+QList<int> pdfRectanglesPerStream(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    const QByteArray pdf = file.readAll();
+    QList<int> counts;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        at += 7;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        // qUncompress wants the length first; a generous one will do, it reads until the data ends.
+        QByteArray zipped(4, '\0');
+        const quint32 room = 1u << 20;
+        for (int b = 0; b < 4; ++b)
+            zipped[b] = static_cast<char>((room >> (24 - 8 * b)) & 0xff);
+        zipped += pdf.mid(at, end - at);
+        const QByteArray content = qUncompress(zipped);
+        if (const auto rectangles = content.count(" re\n"); rectangles > 0)
+            counts << static_cast<int>(rectangles);
+        at = end + 9; // past "endstream", which ends in "stream" too
+    }
+    return counts;
+}
+
 } // namespace moltrax::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace moltrax::testing {
@@ -13,6 +14,9 @@ QString pdfInfo(const QString &path);
 int pdfPageCount(const QString &path);
 // How many pictures the page shows.
 int pdfImageCount(const QString &path, int page);
+// How many rectangles ("re") each content stream that draws any draws, in the order the file holds them: a
+// page's own drawing, uncompressed.
+QList<int> pdfRectanglesPerStream(const QString &path);
 // Keeps PDF bytes in a temporary file for the tools above, removed when the object goes.
 class PdfFile {
 public:

@@ -33,6 +33,9 @@ const QColor ink(0x20, 0x20, 0x20);
 const QColor quiet(0x60, 0x60, 0x60);
 const QColor rule(0xa0, 0xa0, 0xa0);
 const QColor headingShade(0xe4, 0xe4, 0xe4);
+constexpr qreal tableBorder = 0.75;
+constexpr qreal cellPadding = 4;
+constexpr qreal tableBottomMargin = 8;
 
 QFont reportFont(qreal points, bool bold = false)
 {
@@ -116,16 +119,16 @@ QTextTableFormat tableFormat(int headerRows)
 {
     QTextTableFormat format;
     format.setHeaderRowCount(headerRows);
-    format.setBorder(0.75);
+    format.setBorder(tableBorder);
     format.setBorderBrush(rule);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     // Single rules between the cells, drawn by each cell's own border.
     format.setBorderCollapse(true);
-    format.setCellPadding(4);
+    format.setCellPadding(cellPadding);
     format.setCellSpacing(0);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setTopMargin(10);
-    format.setBottomMargin(8);
+    format.setBottomMargin(tableBottomMargin);
     return format;
 }
 
@@ -159,7 +162,40 @@ void insertRows(QTextCursor &cursor, QTextTableFormat format, const QList<std::p
     cursor.movePosition(QTextCursor::End);
 }
 
-void insertService(QTextCursor &cursor, const HistoryService &service, std::size_t number, std::size_t count)
+// Where the services go on to another page, and the tables that hold them.
+struct ServicePages {
+    // For each service in the order of the report: the offsets into the text of its body where a page starts.
+    std::vector<QList<int>> breaks;
+    // Filled in while building: each service's first table.
+    std::vector<QTextTable *> tables;
+};
+
+// A table of a service: the heading row, and one cell below it for its details; gives that cell's cursor.
+QTextCursor insertServiceTable(QTextCursor &cursor, const QString &heading, bool newPage, QTextTable **made = nullptr)
+{
+    // A table that still runs on past its page, a line too long for one, gets its heading again there.
+    const QTextTableFormat format = tableFormat(1);
+    if (newPage) {
+        // Qt keeps an empty line between two tables: it takes no room, and starts the page. (A table that starts
+        // the page itself would go to the page after when that line is pushed on to the next.)
+        QTextBlockFormat gap = cursor.blockFormat();
+        gap.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        gap.setTopMargin(0);
+        gap.setBottomMargin(0);
+        gap.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(gap);
+    }
+    QTextTable *table = cursor.insertTable(2, 1, format);
+    setCell(table, 0, 0, heading, textFormat(bodyPoints + 1, true), headingShade);
+    setCell(table, 1, 0, QString(), textFormat());
+    cursor.movePosition(QTextCursor::End);
+    if (made)
+        *made = table;
+    return table->cellAt(1, 0).firstCursorPosition();
+}
+
+void insertService(QTextCursor &cursor, const HistoryService &service, std::size_t number, std::size_t count,
+                   ServicePages &pages)
 {
     const ServiceRecord &r = service.record;
     const QString typedDate = fromStored(r.date).trimmed();
@@ -180,13 +216,21 @@ void insertService(QTextCursor &cursor, const HistoryService &service, std::size
         while (row.second.endsWith(QLatin1Char('\n')))
             row.second.chop(1);
 
-    // The heading row is the table's header: Qt repeats it on every page the service reaches. The rows below
-    // share one cell, each label hanging in front of its value, which lays out many times faster than a cell
-    // each.
-    QTextTable *table = cursor.insertTable(2, 1, tableFormat(1));
-    setCell(table, 0, 0, serviceHeading(service, number, count), textFormat(bodyPoints + 1, true), headingShade);
-    setCell(table, 1, 0, QString(), textFormat());
-    QTextCursor body = table->cellAt(1, 0).firstCursorPosition();
+    // The details share one cell, each label hanging in front of its value, which lays out many times faster
+    // than a cell each. A service that goes on to another page goes on in a table of its own that starts the
+    // page with the heading again: Qt can repeat a table's heading row itself, but it then draws the heading of
+    // every page the table reaches each time it draws one page.
+    const QString heading = serviceHeading(service, number, count);
+    const std::size_t index = pages.tables.size();
+    QList<int> breaks = index < pages.breaks.size() ? pages.breaks[index] : QList<int>();
+    // A heading left alone at the foot of a page goes to the next with its service.
+    const bool headingAlone = !breaks.isEmpty() && breaks.front() == 0;
+    if (headingAlone)
+        breaks.removeFirst();
+    QTextTable *table = nullptr;
+    QTextCursor body = insertServiceTable(cursor, heading, headingAlone, &table);
+    pages.tables.push_back(table);
+
     const qreal scale = blockScale(*cursor.document());
     const qreal label = labelWidth * scale;
     QTextBlockFormat first;
@@ -197,7 +241,22 @@ void insertService(QTextCursor &cursor, const HistoryService &service, std::size
     next.setTextIndent(0);
     const QTextCharFormat labelFormat = textFormat(bodyPoints, true, quiet);
     const QTextCharFormat valueFormat = textFormat();
+    int offset = 0; // into the text of the details, as one cell holds it
     bool start = true;
+    // Puts text at the end of the details, going on in a new table where a page starts.
+    const auto put = [&](QString text, const QTextCharFormat &format, QTextBlockFormat block) {
+        while (!breaks.isEmpty() && breaks.front() < offset + text.size()) {
+            const int at = std::max(0, breaks.takeFirst() - offset);
+            body.insertText(text.left(at), format);
+            offset += at;
+            text.remove(0, at);
+            body = insertServiceTable(cursor, heading, true);
+            block.setTextIndent(0);
+            body.setBlockFormat(block);
+        }
+        body.insertText(text, format);
+        offset += text.size();
+    };
     for (const auto &[name, value] : rows) {
         // A block a line: see splitBlocksAcrossPages.
         const QStringList lines = value.split(QLatin1Char('\n'));
@@ -205,19 +264,92 @@ void insertService(QTextCursor &cursor, const HistoryService &service, std::size
             QTextBlockFormat format = line == 0 ? first : next;
             if (line == lines.size() - 1)
                 format.setBottomMargin(3 * scale); // a little air between the rows
-            if (start)
+            if (start) {
                 body.setBlockFormat(format);
-            else
+            } else if (!breaks.isEmpty() && breaks.front() == offset + 1) {
+                // The line starts the page: it goes there whole, without an empty line left behind.
+                breaks.removeFirst();
+                ++offset;
+                body = insertServiceTable(cursor, heading, true);
+                body.setBlockFormat(format);
+            } else {
                 body.insertBlock(format);
+                ++offset;
+            }
             start = false;
             if (line == 0) {
-                body.insertText(name, labelFormat);
-                body.insertText(QStringLiteral("\t"), valueFormat);
+                put(name, labelFormat, format);
+                put(QStringLiteral("\t"), valueFormat, format);
             }
-            body.insertText(lines[line], valueFormat);
+            put(lines[line], valueFormat, format);
         }
     }
     cursor.movePosition(QTextCursor::End);
+}
+
+// Where each service's details go on to another page, read off the document laid out with Qt's own breaks. Qt
+// repeats a table's heading on each page it reaches; a service in tables of a page each has the same room below
+// the heading, but each table needs room below its last line too, so each page holds a little less and the
+// breaks are worked out again from the lines' heights.
+std::vector<QList<int>> servicePageBreaks(const QTextDocument &document, const std::vector<QTextTable *> &tables)
+{
+    const qreal pageHeight = document.pageSize().height();
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const auto pageOf = [&](qreal y) { return static_cast<int>(std::floor(y / pageHeight)); };
+    struct Line {
+        int offset; // into the details' text
+        qreal top;  // as Qt laid it out
+        qreal height;
+        qreal above; // from the line before, when on one page: block margins and leading
+    };
+    std::vector<QList<int>> breaks(tables.size());
+    for (std::size_t index = 0; index < tables.size(); ++index) {
+        const QTextTableCell cell = tables[index]->cellAt(1, 0);
+        const int start = cell.firstPosition();
+        std::vector<Line> lines;
+        qreal lastBottomMargin = 0;
+        for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() <= cell.lastPosition();
+             block = block.next()) {
+            const QTextLayout *text = block.layout();
+            const qreal top = layout->blockBoundingRect(block).top();
+            for (int n = 0; text && n < text->lineCount(); ++n) {
+                const QTextLine line = text->lineAt(n);
+                const qreal above = n == 0 ? lastBottomMargin + block.blockFormat().topMargin() : 0;
+                lines.push_back({block.position() - start + line.textStart(), top + line.y(), line.height(), above});
+            }
+            lastBottomMargin = block.blockFormat().bottomMargin();
+        }
+        if (lines.empty() || pageOf(lines.front().top) == pageOf(lines.back().top))
+            continue;
+        // Where Qt put the first line below a repeated heading: the same in a table that starts the page.
+        qreal belowHeading = 0;
+        for (std::size_t n = 1; n < lines.size(); ++n)
+            if (pageOf(lines[n].top) != pageOf(lines[n - 1].top)) {
+                belowHeading = lines[n].top - pageOf(lines[n].top) * pageHeight;
+                break;
+            }
+        const qreal foot = (cellPadding + tableBorder + tableBottomMargin) * blockScale(document) + lines[0].height;
+        int page = pageOf(lines.front().top);
+        qreal y = lines.front().top;
+        // The heading stands alone when the first line does not fit below it.
+        if (y + lines.front().height + foot > (page + 1) * pageHeight && lines.front().top > page * pageHeight) {
+            breaks[index] << 0;
+            ++page;
+            y = page * pageHeight + belowHeading;
+        }
+        for (std::size_t n = 1; n < lines.size(); ++n) {
+            const Line &line = lines[n];
+            const Line &before = lines[n - 1];
+            const bool together = pageOf(line.top) == pageOf(before.top);
+            y += together ? line.top - before.top : before.height + line.above;
+            if (y + line.height + foot > (page + 1) * pageHeight) {
+                breaks[index] << line.offset;
+                ++page;
+                y = page * pageHeight + belowHeading;
+            }
+        }
+    }
+    return breaks;
 }
 
 void insertSummary(QTextCursor &cursor, const MotorcycleHistory &bike)
@@ -355,8 +487,10 @@ void splitBlocksAcrossPages(QTextDocument &document)
 
 } // namespace
 
-void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history,
-                          const std::optional<HistoryCover> &cover, const QDate &madeOn)
+namespace {
+
+void buildDocument(QTextDocument &document, const ServiceHistory &history, const std::optional<HistoryCover> &cover,
+                   const QDate &madeOn, ServicePages &pages)
 {
     document.clear();
     document.setDefaultFont(reportFont(bodyPoints));
@@ -395,7 +529,7 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
         insertParagraph(cursor, QStringLiteral("Services, oldest first"), textFormat(12, true),
                         spaced(document, 20, 0));
         for (std::size_t n = 0; n < bike.services.size(); ++n)
-            insertService(cursor, bike.services[n], n + 1, bike.services.size());
+            insertService(cursor, bike.services[n], n + 1, bike.services.size(), pages);
     }
 
     if (!history.unread.empty()) {
@@ -409,6 +543,23 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
         insertRows(cursor, tableFormat(0), rows);
     }
     cursor.endEditBlock();
+}
+
+} // namespace
+
+void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history,
+                          const std::optional<HistoryCover> &cover, const QDate &madeOn)
+{
+    ServicePages pages;
+    buildDocument(document, history, cover, madeOn, pages);
+    // Laid out once to see where the services run on to another page, then made again with those pages.
+    if (document.pageSize().height() > 0) {
+        std::vector<QList<int>> breaks = servicePageBreaks(document, pages.tables);
+        if (std::any_of(breaks.begin(), breaks.end(), [](const QList<int> &b) { return !b.isEmpty(); })) {
+            pages = ServicePages{std::move(breaks), {}};
+            buildDocument(document, history, cover, madeOn, pages);
+        }
+    }
     splitBlocksAcrossPages(document);
 }
 
