@@ -1,5 +1,7 @@
 // Any bytes at all, read as a record file, a project file, the two list files and a service file. Nothing may
 // crash, hang or leak, and whatever is read must come back unchanged once written and read again.
+#include "PrivateFolder.h"
+
 #include "core/model/ProjectFile.h"
 #include "core/model/ServiceFile.h"
 #include "core/records/RecordReader.h"
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -88,29 +89,10 @@ void checkListFile(const std::string &bytes, Read read, Format format, const cha
         changed(what);
 }
 
-// The service file is read and written by name only, so both go through files in a private folder, in memory
-// where the machine has one.
-struct Folder {
-    Folder()
-    {
-        const fs::path shm = "/dev/shm";
-        std::string pattern =
-            ((::access(shm.c_str(), W_OK) == 0 ? shm : fs::temp_directory_path()) / "moltrax-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 void checkServiceFile(const std::string &bytes)
 {
-    static const Folder folder;
+    // The service file is read and written by name only.
+    static const PrivateFolder folder;
     const fs::path input = folder.path / "input.mrs";
     const fs::path output = folder.path / "output.mrs";
     std::ofstream(input, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));

@@ -20,7 +20,6 @@ namespace moltrax {
 namespace {
 
 constexpr std::size_t smallFile = 1024;
-constexpr std::size_t largestAlertFile = std::size_t(1) << 20;
 
 // "<folder>/<name>" in `out`, NUL-terminated; false when it does not fit.
 bool joinInto(std::string_view folder, std::string_view name, std::array<char, PATH_MAX> &out)
@@ -78,7 +77,7 @@ std::optional<ServiceAlert> dueServiceAlert(const std::filesystem::path &moltrax
             // A long message: read on, but never without bound.
             for (;;) {
                 const ssize_t more = file.readUpTo(buffer.data(), buffer.size());
-                if (more < 0 || bytes.size() + static_cast<std::size_t>(more) > largestAlertFile)
+                if (more < 0 || bytes.size() + static_cast<std::size_t>(more) > largestAlertFileBytes)
                     return std::nullopt;
                 bytes.append(buffer.data(), static_cast<std::size_t>(more));
                 if (static_cast<std::size_t>(more) < buffer.size())

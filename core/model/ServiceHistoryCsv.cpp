@@ -2,6 +2,8 @@
 
 #include "core/model/ServiceDate.h"
 #include "core/model/ServiceWork.h"
+#include "core/records/PrintableText.h"
+#include "core/records/TextEncoding.h"
 
 #include <initializer_list>
 
@@ -9,8 +11,11 @@ namespace moltrax {
 
 namespace {
 
-void appendCsvField(std::string &out, std::string_view field)
+void appendCsvField(std::string &out, std::string_view typed)
 {
+    // Texts read from service files are UTF-8 already; one handed in from elsewhere must not spoil the file.
+    const std::string valid = toValidUtf8(typed);
+    const std::string_view field = valid;
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
         return;
@@ -78,7 +83,7 @@ std::string serviceHistoryCsv(const ServiceHistory &history)
                                yesNo(r, ServiceWork::Transmission),
                                yesNo(r, ServiceWork::RegularService),
                                r.notes,
-                               s.fileName});
+                               printableName(s.fileName)});
         }
     }
     return out;

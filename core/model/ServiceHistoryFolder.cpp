@@ -3,6 +3,7 @@
 #include "core/model/AsciiText.h"
 #include "core/model/ServiceFile.h"
 #include "core/model/ServiceWork.h"
+#include "core/records/PrintableText.h"
 #include "core/records/RecordReader.h"
 #include "core/records/Value.h"
 
@@ -49,7 +50,7 @@ std::optional<std::string> serviceFileProblem(const ServiceFields &read)
         if (!tick.isNone() && (!number || *number < 0 || *number > 2)) {
             std::string name(tickFieldName(field));
             name[0] = ascii::lower(name[0]);
-            return "the record is damaged: its " + name + " field holds " + inQuotes(displayText(tick)) +
+            return "the record is damaged: its " + name + " field holds " + inQuotes(printableName(displayText(tick))) +
                    " where a tick belongs";
         }
     }

@@ -124,12 +124,22 @@ ServiceHistory buildServiceHistory(std::vector<NamedService> services, std::vect
         service.odometer = readOdometer(service.record.odometer);
         groups[motorcycleKey(service.record)].push_back(std::move(service));
     }
+    struct Named {
+        std::string name;
+        const std::string *key;
+        MotorcycleHistory bike;
+    };
+    std::vector<Named> named;
+    for (auto &[key, group] : groups) {
+        MotorcycleHistory bike = motorcycleFrom(std::move(group));
+        named.push_back({ascii::folded(bike.name()), &key, std::move(bike)});
+    }
+    // By name, equal names by key: the order never depends on how the folder lists its files.
+    std::ranges::sort(
+        named, [](const Named &a, const Named &b) { return std::tie(a.name, *a.key) < std::tie(b.name, *b.key); });
     ServiceHistory history;
-    for (auto &[key, group] : groups)
-        history.motorcycles.push_back(motorcycleFrom(std::move(group)));
-    // The map already ordered them by key, so equal names keep a fixed order.
-    std::ranges::stable_sort(history.motorcycles, {},
-                             [](const MotorcycleHistory &m) { return ascii::folded(m.name()); });
+    for (Named &n : named)
+        history.motorcycles.push_back(std::move(n.bike));
     std::ranges::sort(unread, {}, &UnreadServiceFile::fileName);
     history.unread = std::move(unread);
     return history;

@@ -1,5 +1,7 @@
 #include "core/records/FileError.h"
 
+#include "core/records/PrintableText.h"
+
 #include <system_error>
 
 namespace moltrax {
@@ -11,7 +13,7 @@ FileError fileErrorFromErrno(const std::filesystem::path &path, int errorNumber)
 
 std::string describe(const FileError &error)
 {
-    return error.path.string() + ": " + error.reason;
+    return printableName(error.path.native()) + ": " + error.reason;
 }
 
 } // namespace moltrax

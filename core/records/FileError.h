@@ -16,7 +16,7 @@ struct FileError {
 // The error for `path` from an errno value, e.g. "No space left on device".
 FileError fileErrorFromErrno(const std::filesystem::path &path, int errorNumber);
 
-// "/home/joe/bike.mtx: Permission denied"
+// "/home/joe/bike.mtx: Permission denied", the name as printableName shows it.
 std::string describe(const FileError &error);
 
 } // namespace moltrax

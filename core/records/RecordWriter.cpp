@@ -132,6 +132,35 @@ void removeLeftovers(const std::filesystem::path &folder, std::string_view prefi
     ::closedir(dir);
 }
 
+// Why a target of this kind is never written, or nullopt for a regular file, a character device or a pipe.
+std::optional<FileError> refusedKind(const std::filesystem::path &target, mode_t mode)
+{
+    if (S_ISREG(mode) || S_ISCHR(mode) || S_ISFIFO(mode))
+        return std::nullopt;
+    if (S_ISDIR(mode))
+        return fileErrorFromErrno(target, EISDIR);
+    // A disk or a partition: writing a record over it would destroy far more than a file.
+    if (S_ISBLK(mode))
+        return FileError{target, "Is a block device, not a file"};
+    if (S_ISSOCK(mode))
+        return FileError{target, "Is a socket, not a file"};
+    return FileError{target, "Not a file, a device or a pipe"};
+}
+
+// Opens a device or a pipe to be written in place. O_NONBLOCK keeps a pipe that nobody reads from from hanging
+// the program; the writes after it may wait for the reader.
+std::expected<int, FileError> openInPlace(const std::filesystem::path &target, int flags)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | flags);
+    if (fd < 0) {
+        if (errno == ENXIO)
+            return std::unexpected(FileError{target, "Is a pipe that nothing reads from"});
+        return std::unexpected(fileErrorFromErrno(target, errno));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // A hidden name beside the target, made with O_EXCL so it is ours alone, and locked for as long as we write it.
 int createTemporary(const std::filesystem::path &finalPath, mode_t mode, std::filesystem::path &temp, int &errorNumber)
 {
@@ -218,16 +247,16 @@ std::expected<RecordWriter, FileError> RecordWriter::openOutput(const std::files
     const bool exists = ::stat(target.c_str(), &info) == 0;
     if (!exists && errno != ENOENT)
         return std::unexpected(fileErrorFromErrno(target, errno));
-    if (exists && S_ISDIR(info.st_mode))
-        return std::unexpected(fileErrorFromErrno(target, EISDIR));
+    if (exists)
+        if (auto refused = refusedKind(target, info.st_mode))
+            return std::unexpected(*refused);
 
+    // Nothing may be renamed over a device or a pipe: they are written in place.
     if (exists && !S_ISREG(info.st_mode)) {
-        // Devices and pipes are written in place. O_NONBLOCK keeps a pipe nobody reads from hanging the program.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return std::unexpected(fileErrorFromErrno(target, errno));
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        return RecordWriter(Mode::Direct, fd, target, target, {});
+        const auto fd = openInPlace(target, 0);
+        if (!fd)
+            return std::unexpected(fd.error());
+        return RecordWriter(Mode::Direct, *fd, target, target, {});
     }
 
     // A link keeps pointing at the file it names: the replacement goes where the link leads.
@@ -253,17 +282,20 @@ std::expected<RecordWriter, FileError> RecordWriter::openAppend(const std::files
     const auto target = resolveName(name);
     if (target.empty())
         return std::unexpected(fileErrorFromErrno(target, ENOENT));
-    // O_NONBLOCK: a pipe nobody reads from fails at once instead of hanging the program.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return std::unexpected(fileErrorFromErrno(target, errno));
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // What cannot be told before the open (a name that cannot be looked up) the open itself reports.
+    if (struct stat info{}; ::stat(target.c_str(), &info) == 0)
+        if (auto refused = refusedKind(target, info.st_mode))
+            return std::unexpected(*refused);
+    const auto fd = openInPlace(target, O_APPEND | O_CREAT);
+    if (!fd)
+        return std::unexpected(fd.error());
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return std::unexpected(fileErrorFromErrno(target, EISDIR));
-    }
-    return RecordWriter(Mode::Append, fd, target, target, {});
+    if (::fstat(*fd, &info) == 0)
+        if (auto refused = refusedKind(target, info.st_mode)) {
+            ::close(*fd);
+            return std::unexpected(*refused);
+        }
+    return RecordWriter(Mode::Append, *fd, target, target, {});
 }
 
 RecordWriter::RecordWriter(RecordWriter &&other) noexcept
@@ -306,12 +338,17 @@ std::string RecordWriter::formatLine(std::span<const Value> values)
 
 std::expected<void, FileError> RecordWriter::writeLine(std::span<const Value> values)
 {
+    return write(formatLine(values));
+}
+
+std::expected<void, FileError> RecordWriter::write(std::string_view bytes)
+{
     if (failure)
         return std::unexpected(*failure);
     if (fd < 0)
         return std::unexpected(fileErrorFromErrno(target, EBADF));
     int errorNumber = 0;
-    if (!writeAll(fd, formatLine(values), errorNumber))
+    if (!writeAll(fd, bytes, errorNumber))
         return fail(errorNumber);
     return {};
 }
@@ -366,6 +403,16 @@ std::expected<void, FileError> replaceFile(const std::filesystem::path &name, st
     for (const auto &line : lines)
         if (auto written = writer->writeLine(line); !written)
             return written;
+    return writer->commit();
+}
+
+std::expected<void, FileError> replaceFileBytes(const std::filesystem::path &name, std::string_view bytes)
+{
+    auto writer = RecordWriter::openOutput(name);
+    if (!writer)
+        return std::unexpected(writer.error());
+    if (auto written = writer->write(bytes); !written)
+        return written;
     return writer->commit();
 }
 

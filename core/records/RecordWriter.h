@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace moltrax {
@@ -22,9 +23,14 @@ namespace moltrax {
 // record, and a reader never sees a half-written file. The new file keeps the old one's owner, group and mode
 // where it can, and is never left open to more people than the old one was. Opening for output also removes the
 // temporary files that earlier saves of the same file left behind when they were killed. A target that exists
-// but is not a regular file (a device, a pipe) is written directly instead: nothing may be renamed over it.
+// but is not a regular file is never replaced: a character device (/dev/null, a terminal) or a pipe is written
+// directly, and anything else (a folder, a block device, a socket) is refused. A link to a file replaces the file
+// it leads to and stays a link.
+//
+// A pipe that nothing reads from is refused at once rather than waited on.
 //
 // A file opened for append gets each line at its end as it is written; commit() closes it and reports the close.
+// It refuses the same targets as output does.
 class RecordWriter {
 public:
     // A relative name resolves against the working folder. Errors name the target file, never a temporary one.
@@ -41,6 +47,8 @@ public:
     // After a failed write, the writer is closed and every later write and commit() returns that same error.
     std::expected<void, FileError> writeLine(std::span<const Value> values);
     std::expected<void, FileError> writeLine(std::initializer_list<Value> values);
+    // Writes bytes as they stand (a PDF, a CSV), under the same rules as a line.
+    std::expected<void, FileError> write(std::string_view bytes);
     // Puts the lines in place and closes the file; committing a writer that is already closed changes nothing.
     std::expected<void, FileError> commit();
 
@@ -69,6 +77,10 @@ private:
 // why. No lines leave an empty file.
 std::expected<void, FileError> replaceFile(const std::filesystem::path &name,
                                            std::span<const std::vector<Value>> lines);
+
+// The same for a file of any bytes (a PDF, a CSV), written as they stand: the file holds all of them or stays as
+// it was, and a device or a pipe gets them in place.
+std::expected<void, FileError> replaceFileBytes(const std::filesystem::path &name, std::string_view bytes);
 
 // Adds one record line at the end of `name`, creating the file when it is missing.
 std::expected<void, FileError> appendLine(const std::filesystem::path &name, std::span<const Value> values);

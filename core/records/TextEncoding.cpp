@@ -7,7 +7,31 @@ namespace moltrax {
 
 namespace {
 
-// Length of the valid UTF-8 sequence starting at `pos`, or 0 when the byte there does not start one.
+constexpr std::array<char16_t, 32> windows1252High{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void appendWindows1252(std::string &out, unsigned char byte)
+{
+    if (byte < 0x80) {
+        out.push_back(static_cast<char>(byte));
+        return;
+    }
+    const char16_t code = byte < 0xA0 ? windows1252High[byte - 0x80] : char16_t(byte);
+    if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+} // namespace
+
 std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[pos + i]); };
@@ -43,31 +67,6 @@ std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos)
             return 0;
     return length;
 }
-
-constexpr std::array<char16_t, 32> windows1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-void appendWindows1252(std::string &out, unsigned char byte)
-{
-    if (byte < 0x80) {
-        out.push_back(static_cast<char>(byte));
-        return;
-    }
-    const char16_t code = byte < 0xA0 ? windows1252High[byte - 0x80] : char16_t(byte);
-    if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-} // namespace
 
 bool isValidUtf8(std::string_view bytes)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,9 @@ namespace moltrax {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view bytes);
+// Length of the valid UTF-8 sequence starting at `pos` (before the end of `bytes`), or 0 when the byte there does
+// not start one.
+std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos);
 
 // Every byte maps to a character; the five bytes Windows-1252 leaves undefined map to the same code point.
 std::string decodeWindows1252(std::string_view bytes);

@@ -1,7 +1,9 @@
 #include "core/model/ServiceHistoryCsv.h"
+#include "core/records/TextEncoding.h"
 #include "support/files/SampleRecords.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace moltrax;
 
@@ -31,6 +33,17 @@ TEST(ServiceHistoryCsv, OneRowAServiceQuotedWhereNeeded)
     EXPECT_EQ(serviceHistoryCsv(ServiceHistory{}),
               "Motorcycle,Year,Make,Model,VIN,Licence plate,Date,Date as typed,Odometer,Shop or dealership,Address,"
               "Phone,Fax,Oil change,Air filter,Spark plugs,Transmission,Regular service,Notes,File\r\n");
+}
+
+TEST(ServiceHistoryCsv, IsValidUtf8WhateverTheFolderAndTheTextsHold)
+{
+    ServiceRecord visit = roadKingVisit("3/7/2012", "12,000");
+    visit.notes = "Caf\xE9";
+    const ServiceHistory history = buildServiceHistory({{"Shadow\n\x1B[2J\xE9.mrs", visit}});
+    const std::string csv = serviceHistoryCsv(history);
+    EXPECT_TRUE(isValidUtf8(csv));
+    EXPECT_TRUE(csv.ends_with(",no,no,no,no,no,Caf\u00E9,Shadow\\n\\x1B[2J\\xE9.mrs\r\n"))
+        << "a name spelt out on one line, a stray byte in a text as its Windows-1252 character; got " << csv;
 }
 
 } // namespace

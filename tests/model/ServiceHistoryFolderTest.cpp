@@ -51,6 +51,8 @@ TEST(ServiceHistoryFolder, ListsEveryFileThatCannotBeReadAndGoesOn)
     writeBytes(
         folder / "BadTick.mrs",
         "\"\",\"2004\",\"Harley\",\"Road King\",\"1HD1\",\"\",1,yes,0,0,0,\"1\",\"3/7/2012\",\"\",\"\",\"\",\"\"\r\n");
+    writeBytes(folder / "EscTick.mrs", "\"\",\"2004\",\"Harley\",\"Road King\",\"1HD1\",\"\",\"\x1B[2J\",0,0,0,0,\"1\","
+                                       "\"3/7/2012\",\"\",\"\",\"\",\"\"\r\n");
     std::filesystem::create_directory(folder / "Folder.mrs");
     ASSERT_EQ(::mkfifo((folder / "Pipe.mrs").c_str(), 0600), 0);
     writeBytes(folder / "notes.txt", "not a service file");
@@ -61,14 +63,16 @@ TEST(ServiceHistoryFolder, ListsEveryFileThatCannotBeReadAndGoesOn)
     EXPECT_EQ(serviceFileNames(history->motorcycles[0]),
               (std::vector<std::string>{"Shadow.mrs", "twice.mrs", "UPPER.MRS"}));
     EXPECT_EQ(history->motorcycles[0].services[0].record, good);
-    EXPECT_EQ(history->unread,
-              (std::vector<UnreadServiceFile>{
-                  {"BadTick.mrs", "the record is damaged: its air filter field holds \"yes\" where a tick belongs"},
-                  {"Cut.mrs", "the record is damaged or cut short: it holds 5 fields where a service has 17"},
-                  {"Empty.mrs", "it holds no service yet: it was created but never saved"},
-                  {"Folder.mrs", "it is a folder, not a service file"},
-                  {"Pipe.mrs", "it is not a regular file"},
-              }));
+    EXPECT_EQ(
+        history->unread,
+        (std::vector<UnreadServiceFile>{
+            {"BadTick.mrs", "the record is damaged: its air filter field holds \"yes\" where a tick belongs"},
+            {"Cut.mrs", "the record is damaged or cut short: it holds 5 fields where a service has 17"},
+            {"Empty.mrs", "it holds no service yet: it was created but never saved"},
+            {"EscTick.mrs", "the record is damaged: its oil change field holds \"\\x1B[2J\" where a tick belongs"},
+            {"Folder.mrs", "it is a folder, not a service file"},
+            {"Pipe.mrs", "it is not a regular file"},
+        }));
 
     const auto missing = readServiceHistory(folder / "nowhere");
     ASSERT_FALSE(missing);

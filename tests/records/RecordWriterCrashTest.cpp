@@ -5,6 +5,7 @@
 #include "support/files/SampleRecords.h"
 #include "support/files/TempFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -82,11 +83,20 @@ TEST(RecordWriterCrash, TheFileIsAlwaysOneOfTheTwoRecords)
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 5;
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long> delay(0, 2 * saveTime.count());
+    // A child just forked saves slower than this process, warmed up, does: while no kill has fallen after a rename
+    // the range grows, and while none has fallen before one it shrinks.
+    long longest = std::max(1L, 2 * static_cast<long>(saveTime.count()));
 
     int changed = 0;
     int kept = 0;
     for (int trial = 0; trial < 200; ++trial) {
+        if (trial > 0 && trial % 20 == 0) {
+            if (changed == 0)
+                longest *= 2;
+            else if (kept == 0)
+                longest = std::max(1L, longest / 2);
+        }
+        std::uniform_int_distribution<long> delay(0, longest);
         const std::string before = readBytes(file);
         const bool holdsLong = before == longBytes;
         const pid_t pid = startSaving(file, holdsLong ? shortRecord : longRecord, holdsLong ? longRecord : shortRecord);

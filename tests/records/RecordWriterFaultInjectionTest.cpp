@@ -1,5 +1,5 @@
-// Runs a save, an append and a delete in a helper process under strace, failing one of its system calls at a
-// time, and checks what is left on disk against what the helper was told.
+// Runs a save, an append, a delete and a replacement by bytes in a helper process under strace, failing one of its
+// system calls at a time, and checks what is left on disk against what the helper was told.
 #include "core/records/FileError.h"
 #include "support/files/Bytes.h"
 #include "support/files/TempFolder.h"
@@ -303,6 +303,7 @@ protected:
 const Operation save{"save", "bike.mtx", {"openat", "write", "fsync", "close", "rename"}};
 const Operation append{"append", "metafiles.paj", {"openat", "write", "close"}, true};
 const Operation remove{"delete", "bike.mtx", {"unlink"}};
+const Operation replaceBytes{"replacebytes", "history.pdf", {"openat", "write", "fsync", "close", "rename"}};
 
 class EachOperation : public RecordWriterFaultInjection, public ::testing::WithParamInterface<Operation> {};
 
@@ -311,7 +312,8 @@ TEST_P(EachOperation, AFailingCallIsReportedAndLeavesTheOldFile)
     injectEach(GetParam(), [](const Call &call) { return !changesPermissions(call); });
 }
 
-INSTANTIATE_TEST_SUITE_P(RecordWriterFaultInjection, EachOperation, ::testing::Values(save, append, remove),
+INSTANTIATE_TEST_SUITE_P(RecordWriterFaultInjection, EachOperation,
+                         ::testing::Values(save, append, remove, replaceBytes),
                          [](const ::testing::TestParamInfo<Operation> &info) { return std::string(info.param.name); });
 
 // The replaced file keeps the old one's permissions: when they cannot be set, the save fails, or at least leaves

@@ -10,15 +10,25 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <fcntl.h>
+#include <future>
 #include <iterator>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <optional>
+#include <poll.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace std::string_literals;
 
 namespace moltrax {
 namespace {
@@ -386,6 +396,155 @@ TEST(RecordWriter, AppendAddsLinesAtTheEnd)
     EXPECT_EQ(readBytes(list), "\"/bikes/one.mtx\"\r\n\"/bikes/two.mtx\"\r\n") << "each line goes out at once";
     ASSERT_TRUE(writer->commit());
     EXPECT_EQ(folder.names(), std::set<std::string>{"metafiles.paj"});
+}
+
+// What a writer of whole files is handed: binary bytes, NULs and line ends among them, never changed.
+std::string pdfLikeBytes(std::size_t size)
+{
+    std::string bytes = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\r\n"s;
+    for (std::size_t i = 0; bytes.size() < size; ++i)
+        bytes.push_back(static_cast<char>(i * 7919 % 256));
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(RecordWriter, ReplaceFileBytesPutsTheBytesInPlaceWhole)
+{
+    struct Case {
+        const char *name;
+        std::optional<std::string> old; // nullopt: no file yet
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a new file", std::nullopt, pdfLikeBytes(1000)},
+        {"a longer old file", pdfLikeBytes(5000), pdfLikeBytes(100)},
+        {"a megabyte", "old", pdfLikeBytes(1 << 20)},
+        {"nothing", "old", ""},
+        {"text that is no UTF-8 is kept as it is", "old", "caf\xE9\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        if (c.old)
+            writeBytes(folder / "history.pdf", *c.old);
+        ASSERT_TRUE(replaceFileBytes(folder / "history.pdf", c.bytes));
+        EXPECT_TRUE(readBytes(folder / "history.pdf") == c.bytes);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"history.pdf"});
+    }
+
+    // A link keeps pointing at the file, which is replaced.
+    TempFolder folder;
+    writeBytes(folder / "history.pdf", "old");
+    std::filesystem::create_symlink("history.pdf", folder / "link.pdf");
+    ASSERT_TRUE(replaceFileBytes(folder / "link.pdf", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.pdf"));
+    EXPECT_EQ(readBytes(folder / "history.pdf"), "new");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"history.pdf", "link.pdf"}));
+}
+
+TEST(RecordWriter, ReplaceFileBytesThatFailsAtItsLastWriteLeavesTheOldFileWhole)
+{
+    TempFolder folder;
+    const std::string old = pdfLikeBytes(3000);
+    writeBytes(folder / "history.pdf", old);
+    {
+        // The write stops short at the limit, and the write of the rest fails.
+        FileSizeLimit limit(4096);
+        EXPECT_EQ(replaceFileBytes(folder / "history.pdf", pdfLikeBytes(10000)),
+                  std::unexpected(FileError{folder / "history.pdf", "File too large"}));
+    }
+    EXPECT_TRUE(readBytes(folder / "history.pdf") == old);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"history.pdf"}) << "the temporary file is removed";
+}
+
+TEST(RecordWriter, ReplaceFileBytesWritesDevicesInPlace)
+{
+    for (const char *device : {"/dev/null", "/dev/full"})
+        if (!std::filesystem::is_character_file(device))
+            GTEST_SKIP() << "no " << device << " here";
+    EXPECT_TRUE(replaceFileBytes("/dev/null", pdfLikeBytes(1000)));
+    EXPECT_EQ(replaceFileBytes("/dev/full", pdfLikeBytes(1000)),
+              std::unexpected(FileError{"/dev/full", "No space left on device"}));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null")) << "never replaced";
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "never replaced";
+}
+
+// Everything a pipe gives until its writer closes it, read on another thread.
+std::future<std::string> readPipe(int fd)
+{
+    return std::async(std::launch::async, [fd] {
+        std::string received;
+        char buffer[65536];
+        // The pipe was opened without waiting for a writer, so poll first: it reports nothing until one comes.
+        for (pollfd ready{fd, POLLIN, 0}; ::poll(&ready, 1, 10000) > 0;) {
+            const ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            received.append(buffer, static_cast<std::size_t>(count));
+        }
+        return received;
+    });
+}
+
+TEST(RecordWriter, ReplaceFileBytesFeedsAPipeToItsReader)
+{
+    TempFolder folder;
+    const auto fifo = folder / "history.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    auto received = readPipe(reader);
+    // More than a pipe holds: the writer waits for the reader.
+    const std::string bytes = pdfLikeBytes(1 << 20);
+    EXPECT_TRUE(replaceFileBytes(fifo, bytes));
+    EXPECT_TRUE(received.get() == bytes);
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "never replaced";
+    EXPECT_EQ(folder.names(), std::set<std::string>{"history.pdf"});
+}
+
+TEST(RecordWriter, WritingRefusesWhatIsNoFileDeviceOrPipe)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "folder");
+    ASSERT_EQ(::mkfifo((folder / "unread pipe").c_str(), 0600), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (folder / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    // A block device of no driver: were it ever opened, the open would fail, never write to a disk. Only root may
+    // make one.
+    const bool blockDevice = ::mknod((folder / "disk").c_str(), S_IFBLK | 0600, ::makedev(0, 0)) == 0;
+
+    struct Case {
+        const char *name;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"folder", "Is a directory"},
+        {"socket", "Is a socket, not a file"},
+        {"unread pipe", "Is a pipe that nothing reads from"},
+        {"disk", "Is a block device, not a file"},
+    };
+    const auto before = folder.names();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == std::string_view("disk") && !blockDevice)
+            continue;
+        const FileError refused{folder / c.name, c.reason};
+        EXPECT_EQ(replaceFileBytes(folder / c.name, "bytes"), std::unexpected(refused));
+        EXPECT_EQ(replaceFile(folder / c.name, std::vector<std::vector<Value>>{{text("x")}}), std::unexpected(refused));
+        EXPECT_EQ(appendLine(folder / c.name, std::vector{text("x")}), std::unexpected(refused));
+    }
+    ::close(listening);
+    EXPECT_EQ(folder.names(), before) << "nothing replaced, nothing left beside them";
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
+    EXPECT_TRUE(std::filesystem::is_socket(folder / "socket"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "unread pipe"));
 }
 
 } // namespace

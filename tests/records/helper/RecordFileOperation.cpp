@@ -1,7 +1,7 @@
 // Carries out one record-file operation and prints its outcome, so that a test can run it under strace with a
 // failing system call injected and see what the caller would have been told.
 //
-//     record_file_operation save|append|delete FILE
+//     record_file_operation save|append|delete|replacebytes FILE
 //
 // Prints "ok" and exits 0, or prints "error: " and the reason and exits 1.
 #include "core/records/FileOps.h"
@@ -27,7 +27,7 @@ int main(int argc, char **argv)
 {
     using namespace moltrax;
     if (argc != 3) {
-        std::fputs("usage: record_file_operation save|append|delete FILE\n", stderr);
+        std::fputs("usage: record_file_operation save|append|delete|replacebytes FILE\n", stderr);
         return 2;
     }
     const std::string_view operation = argv[1];
@@ -35,6 +35,8 @@ int main(int argc, char **argv)
     const std::vector<std::vector<Value>> lines = {
         {Value::text("2012"), Value::text("Harley"), Value::text("FXR"), Value(), Value::number(1)},
         {Value::text("a second line")}};
+    // The start of a PDF: binary bytes, a NUL among them.
+    const std::string_view bytes("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n\0\x01\x02 stream\r\nendstream\n", 37);
 
     std::expected<void, FileError> result = std::unexpected(FileError{file, "unknown operation"});
     mark();
@@ -44,6 +46,8 @@ int main(int argc, char **argv)
         result = appendLine(file, lines.front());
     else if (operation == "delete")
         result = deleteFile(file);
+    else if (operation == "replacebytes")
+        result = replaceFileBytes(file, bytes);
     mark();
 
     if (result) {
