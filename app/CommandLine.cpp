@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "core/model/ServiceHistory.h"
+#include "core/records/FileError.h"
+#include "core/records/PrintableText.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Text.h"
 #include "ui/report/HistoryDocument.h"
@@ -10,9 +12,13 @@
 #include <QDate>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <poll.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace moltrax {
 
@@ -26,40 +32,90 @@ bool asksForReport(int argc, char *argv[])
     return false;
 }
 
+// "-" as a file name: standard output, so that a script can pipe the report on.
+bool isStandardOutput(const QString &name)
+{
+    return name == QStringLiteral("-");
+}
+
+std::expected<void, FileError> writeStandardOutput(std::string_view bytes)
+{
+    std::fflush(stdout);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EAGAIN) {
+            pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+            ::poll(&ready, 1, -1);
+            continue;
+        }
+        if (written <= 0)
+            return std::unexpected(fileErrorFromErrno("standard output", written < 0 ? errno : EIO));
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+// A name as standard error may show it: nothing in it can break the line or reach the terminal as a command.
+std::string shown(const std::filesystem::path &name)
+{
+    return printableName(name.native());
+}
+
+std::string shown(const QString &text)
+{
+    return printableName(text.toStdString());
+}
+
 // Writes the files the options name; the exit status.
 int writeHistory(const QString &pdf, const QString &csv, const std::optional<QString> &vin)
 {
     const std::filesystem::path folder = moltraxFolder();
     auto history = readServiceHistory(folder);
     if (!history) {
-        std::fprintf(stderr, "moltrax: the service folder %s could not be read: %s\n", history.error().path.c_str(),
-                     history.error().reason.c_str());
+        std::fprintf(stderr, "moltrax: the service folder %s could not be read: %s\n",
+                     shown(history.error().path).c_str(), history.error().reason.c_str());
         return 1;
     }
     if (vin) {
         auto one = historyForVin(*history, toStd(*vin));
         if (!one) {
-            std::fprintf(stderr, "moltrax: no service file in %s has the VIN '%s'\n", folder.c_str(), qPrintable(*vin));
+            std::fprintf(stderr, "moltrax: no service file in %s has the VIN '%s'\n", shown(folder).c_str(),
+                         shown(*vin).c_str());
             return 1;
         }
         history = std::move(*one);
     }
     // The report lists them too; a script should hear of them all the same.
     for (const UnreadServiceFile &file : history->unread)
-        std::fprintf(stderr, "moltrax: left out %s: %s\n", file.fileName.c_str(), file.reason.c_str());
+        std::fprintf(stderr, "moltrax: left out %s: %s\n", shown(file.fileName).c_str(), file.reason.c_str());
 
     int status = 0;
-    const auto complain = [&status](const char *what, const FileError &error) {
-        std::fprintf(stderr, "moltrax: the %s could not be written to %s: %s\n", what, error.path.c_str(),
-                     error.reason.c_str());
+    // The file as the user named it, relative or not.
+    const auto complain = [&status](const char *what, const QString &name, const FileError &error) {
+        std::fprintf(stderr, "moltrax: the %s could not be written to %s: %s\n", what,
+                     isStandardOutput(name) ? "standard output" : shown(name).c_str(), error.reason.c_str());
         status = 1;
     };
-    if (!pdf.isEmpty())
+    if (isStandardOutput(pdf)) {
+        if (const auto bytes = historyPdf(*history, std::nullopt, QDate::currentDate()); !bytes)
+            complain("service history", pdf, {"-", "the pages could not be drawn"});
+        else if (const auto written =
+                     writeStandardOutput({bytes->constData(), static_cast<std::size_t>(bytes->size())});
+                 !written)
+            complain("service history", pdf, written.error());
+    } else if (!pdf.isEmpty()) {
         if (const auto written = writeHistoryPdf(toPath(pdf), *history, std::nullopt, QDate::currentDate()); !written)
-            complain("service history", written.error());
-    if (!csv.isEmpty())
+            complain("service history", pdf, written.error());
+    }
+    if (isStandardOutput(csv)) {
+        if (const auto written = writeStandardOutput(serviceHistoryCsv(*history)); !written)
+            complain("service list", csv, written.error());
+    } else if (!csv.isEmpty()) {
         if (const auto written = writeHistoryCsv(toPath(csv), *history); !written)
-            complain("service list", written.error());
+            complain("service list", csv, written.error());
+    }
     return status;
 }
 
@@ -94,11 +150,13 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption historyReport(
         QStringLiteral("history-report"),
-        QStringLiteral("Write the service history of every motorcycle (or of the one --vin names) as a PDF file."),
+        QStringLiteral("Write the service history of every motorcycle (or of the one --vin names) as a PDF file; "
+                       "- writes it to standard output."),
         QStringLiteral("FILE.pdf"));
     const QCommandLineOption historyCsv(
         QStringLiteral("history-csv"),
-        QStringLiteral("Write the same services as CSV for spreadsheets: UTF-8, a header row, one row a service."),
+        QStringLiteral("Write the same services as CSV for spreadsheets: UTF-8, a header row, one row a service; "
+                       "- writes it to standard output."),
         QStringLiteral("FILE.csv"));
     const QCommandLineOption vin(QStringLiteral("vin"), QStringLiteral("Only the motorcycle with this VIN."),
                                  QStringLiteral("VIN"));
@@ -130,6 +188,10 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
             std::fprintf(stderr, "moltrax: --%s needs a file name\n", qPrintable(option.names().constFirst()));
             return 2;
         }
+    if (isStandardOutput(parser.value(historyReport)) && isStandardOutput(parser.value(historyCsv))) {
+        std::fputs("moltrax: only one of --history-report and --history-csv can go to standard output (-)\n", stderr);
+        return 2;
+    }
     if (writes)
         return writeHistory(parser.value(historyReport), parser.value(historyCsv),
                             parser.isSet(vin) ? std::optional(parser.value(vin)) : std::nullopt);

@@ -67,6 +67,55 @@ grep -q "no service file in .* has the VIN 'NOSUCH'" <<<"$err" || say "no clear 
 run 2 --vin JH2
 run 2 --history-report ""
 
+# Standard output, devices and pipes are written to in place, never replaced; a folder is refused.
+run 0 --history-csv -
+[ "$(cat "$scratch/out"; echo x)" == "$expected" ] || say "--history-csv - wrote otherwise: $(head -c 300 "$scratch/out")"
+run 0 --history-report -
+head -c 5 "$scratch/out" | grep -q "%PDF-" || say "--history-report - wrote no PDF to standard output"
+run 2 --history-report - --history-csv -
+mkfifo "$scratch/pipe"
+cat "$scratch/pipe" >"$scratch/piped" &
+reader=$!
+run 0 --history-csv pipe
+wait $reader
+[ -p "$scratch/pipe" ] || say "the named pipe was replaced"
+[ "$(cat "$scratch/piped"; echo x)" == "$expected" ] || say "the named pipe got otherwise: $(head -c 300 "$scratch/piped")"
+mkdir "$scratch/folder.csv"
+run 1 --history-csv folder.csv
+grep -q "moltrax: the service list could not be written to folder.csv: " <<<"$err" || say "a folder was not refused: $err"
+if [ "$(id -u)" -eq 0 ]; then
+    # Devices of our own, the same as /dev/null and /dev/full, so that a fault cannot break the machine's.
+    mknod "$scratch/null" c 1 3 && mknod "$scratch/full" c 1 7
+    run 0 --history-report null
+    [ -c "$scratch/null" ] || say "a device that swallows everything was replaced"
+    run 1 --history-csv full
+    grep -q "could not be written to full: No space left on device" <<<"$err" || say "a full device was not named: $err"
+    [ -c "$scratch/full" ] || say "a full device was replaced"
+    # A disk that fills up while the report is written: the old report stays whole, and no temporary file.
+    disk=$scratch/disk
+    mkdir "$disk"
+    (
+        cd "$disk" || exit 1
+        unshare -m sh -c 'mount -t tmpfs -o size=20k tmpfs . && cd . && cd "$PWD" && printf "old report" >r.pdf &&
+            printf "old list" >l.csv && head -c 12288 /dev/zero >filler &&
+            { "$0" --history-report r.pdf; echo "pdf $?"; "$0" --history-csv l.csv; echo "csv $?"; } &&
+            cat r.pdf l.csv && echo && ls -A' "$program" >"$scratch/disk.out" 2>&1
+    )
+    grep -q "^pdf 1$" "$scratch/disk.out" || say "a report cut short by a full disk was not refused: $(cat "$scratch/disk.out")"
+    grep -q "^csv 1$" "$scratch/disk.out" || say "a list on a full disk was not refused: $(cat "$scratch/disk.out")"
+    grep -q "^old reportold list" "$scratch/disk.out" || say "the old files did not stay whole: $(cat "$scratch/disk.out")"
+    [ "$(sed -n '/^old reportold list/,$p' "$scratch/disk.out" | tail -n +2 | sort | tr '\n' ' ')" == "filler l.csv r.pdf " ] ||
+        say "a full disk left something behind: $(cat "$scratch/disk.out")"
+fi
+
+# Names that could break a line or reach the terminal are spelt out, on standard error and in the CSV.
+crlf '"cut short"' >"$folder/$(printf 'bad\nname\033[31m.mrs')"
+printf '"","1999","Honda","Shadow","JH2","",0,0,1,0,0,"500","May 5, 2010","","","Motos","none"\r\n' >"$folder/$(printf 'caf\351.mrs')"
+run 0 --history-csv names.csv
+grep -qF 'left out bad\nname\x1B[31m.mrs: ' <<<"$err" || say "a strange name reached standard error raw: $(od -c <<<"$err" | head)"
+grep -qF ',caf\xE9.mrs' "$scratch/names.csv" || say "an invalid name went raw into the CSV: $(tail -c 200 "$scratch/names.csv")"
+iconv -f UTF-8 -t UTF-8 "$scratch/names.csv" >/dev/null || say "the CSV is not UTF-8"
+
 # No lock was taken: the runtime folder holds no lock file.
 ls "$scratch/run" | grep -q lock && say "a lock was taken"
 [ $fail -eq 0 ] && echo "the history is written from the command line as expected"

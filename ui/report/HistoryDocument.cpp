@@ -1,16 +1,18 @@
 #include "ui/report/HistoryDocument.h"
 
+#include "core/records/RecordWriter.h"
+
 #include "ui/forms/ShortDate.h"
 #include "ui/forms/StoredText.h"
 #include "ui/platform/Text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDate>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -612,40 +614,38 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
     return painter.end();
 }
 
-std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
-                                               const std::optional<HistoryCover> &cover, const QDate &madeOn)
+std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::optional<HistoryCover> &cover,
+                                     const QDate &madeOn)
 {
-    QSaveFile file(toQ(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(FileError{path, toStd(file.errorString())});
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     bool drawn = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(localePageSize());
         writer.setResolution(300);
         writer.setTitle(historyTitle(history));
         writer.setCreator(QStringLiteral("Moltrax"));
         drawn = renderHistory(writer, history, cover, madeOn);
     }
-    if (!drawn) {
-        file.cancelWriting();
+    if (!drawn)
+        return std::nullopt;
+    return bytes;
+}
+
+std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
+                                               const std::optional<HistoryCover> &cover, const QDate &madeOn)
+{
+    const std::optional<QByteArray> pdf = historyPdf(history, cover, madeOn);
+    if (!pdf)
         return std::unexpected(FileError{path, "the pages could not be drawn"});
-    }
-    if (!file.commit())
-        return std::unexpected(FileError{path, toStd(file.errorString())});
-    return {};
+    return replaceFileBytes(path, std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));
 }
 
 std::expected<void, FileError> writeHistoryCsv(const std::filesystem::path &path, const ServiceHistory &history)
 {
-    QSaveFile file(toQ(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(FileError{path, toStd(file.errorString())});
-    const std::string bytes = serviceHistoryCsv(history);
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    if (!file.commit())
-        return std::unexpected(FileError{path, toStd(file.errorString())});
-    return {};
+    return replaceFileBytes(path, serviceHistoryCsv(history));
 }
 
 QString historyFileName(const ServiceHistory &history)

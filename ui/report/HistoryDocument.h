@@ -4,6 +4,7 @@
 #include "core/records/FileError.h"
 #include "ui/platform/LocalePage.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QImage>
 #include <QString>
@@ -36,8 +37,12 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
 bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover,
                    const QDate &madeOn);
 
-// Writes the report as a PDF with selectable text, on pages of the locale's size. The file is replaced only
-// when the whole report was written; otherwise it stays as it was and the error says why.
+// The report as a PDF with selectable text, on pages of the locale's size; nullopt when it could not be drawn.
+std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::optional<HistoryCover> &cover,
+                                     const QDate &madeOn);
+
+// Writes the report as a PDF. A file is replaced only when the whole report was written; otherwise it stays as
+// it was and the error says why. A device or a named pipe is written to in place.
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
                                                const std::optional<HistoryCover> &cover, const QDate &madeOn);
 

@@ -31,7 +31,7 @@ QString unreadList(const ServiceHistory &history)
 {
     QStringList lines;
     for (const UnreadServiceFile &file : history.unread)
-        lines << toQ(file.fileName) + QStringLiteral(": ") + toQ(file.reason);
+        lines << shownPath(file.fileName) + QStringLiteral(": ") + toQ(file.reason);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -78,7 +78,7 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     const auto all = readServiceHistory(serviceFolder);
     if (!all) {
         platform.message(QStringLiteral("The service folder could not be read:\n%1\n%2.")
-                             .arg(toQ(all.error().path), toQ(all.error().reason)),
+                             .arg(shownPath(all.error().path), toQ(all.error().reason)),
                          MessageStyle::Ok, commandTitle);
         return;
     }

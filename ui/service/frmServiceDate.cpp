@@ -169,7 +169,7 @@ void frmServiceDate::setAlertBox(const QString &text)
     txtAlert->setPlainText(text.left(shownLength) +
                            QStringLiteral("\n\n[The alert goes on for %1 more characters; the whole of it is in %2]")
                                .arg(text.size() - shownLength)
-                               .arg(toQ(alertFilePath(folder))));
+                               .arg(shownPath(alertFilePath(folder))));
 }
 
 void frmServiceDate::cmdSet_Click()
