@@ -2,7 +2,7 @@
 
 #include "core/model/ServiceAlert.h"
 #include "core/model/ServiceFile.h"
-#include "core/model/ServiceHistory.h"
+#include "core/model/ServiceHistoryGrouping.h"
 #include "core/records/Value.h"
 
 #include <string>
