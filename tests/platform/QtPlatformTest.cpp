@@ -8,8 +8,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,42 @@ TEST_F(QtPlatformTest, PrintingRendersTheWindowOntoOnePdfPage)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+}
+
+// The work runs while the dialog keeps the windows answered; Cancel tells the work, which stops and says so.
+TEST_F(QtPlatformTest, WorkWithProgressRunsOffTheWindowThreadUntilCancelled)
+{
+    QtPlatform platform;
+    std::atomic<bool> sawCancel = false;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        QProgressDialog *dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) != nullptr; }));
+        EXPECT_EQ(dialog->labelText(), "Writing...");
+        EXPECT_EQ(dialog->windowTitle(), "History Report");
+        QTimer::singleShot(0, [&] { answered = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; })) << "the window thread is not kept waiting";
+        QPushButton *cancel = dialog->findChild<QPushButton *>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    const bool finished = platform.runWithProgress(
+        "Writing...", "History Report",
+        [&](const std::atomic<bool> &cancelled) {
+            // Bounded, so that work run on the window thread fails the test rather than hanging it.
+            for (int wait = 0; wait < 2000 && !cancelled; ++wait)
+                QThread::msleep(5);
+            sawCancel = cancelled.load();
+            return false;
+        },
+        nullptr);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(sawCancel);
+
+    EXPECT_TRUE(platform.runWithProgress(
+        "Writing...", "", [](const std::atomic<bool> &) { return true; }, nullptr))
+        << "work that ends by itself closes the dialog";
 }
 
 } // namespace

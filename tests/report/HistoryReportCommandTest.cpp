@@ -3,6 +3,7 @@
 #include "support/Drive.h"
 #include "support/PdfText.h"
 #include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
 #include "ui/platform/Text.h"
 #include "ui/state/OpenProject.h"
 
@@ -136,19 +137,32 @@ TEST_F(HistoryReportCommandTest, SeveralMotorcyclesAskWhichOneWithAllOfThemAsACh
         EXPECT_TRUE(all.contains(notes)) << notes;
 }
 
-TEST_F(HistoryReportCommandTest, CancellingTheChoiceOrTheSaveWritesNothing)
+TEST_F(HistoryReportCommandTest, CancellingTheChoiceTheSaveOrTheWritingWritesNothing)
 {
     saveRoadKing();
     platform.answerCancel();
     trigger(w, "mnuHistoryReport");
     EXPECT_TRUE(platform.choicesShown.empty());
+    EXPECT_TRUE(platform.progressShown.isEmpty());
+
+    // Cancelled while it is being written, over an earlier report: that one stays.
+    const QString earlier = report("Road King.pdf");
+    writeBytes(toPath(earlier), "the earlier report");
+    platform.answerFile(earlier);
+    platform.answerYes(); // replace it
+    platform.cancelNextProgress();
+    trigger(w, "mnuHistoryReport");
+    EXPECT_EQ(platform.progressShown, QStringList{"Writing the service history..."});
+    EXPECT_TRUE(platform.choicesShown.empty()) << "nothing to open or print";
+    EXPECT_EQ(readBytes(toPath(earlier)), "the earlier report");
+    QFile::remove(earlier);
 
     save("shadow.mrs", service("JH2", "Honda", "Shadow", "5/5/2012", ""));
     platform.answerChoice(std::nullopt);
     trigger(w, "mnuHistoryReport");
-    EXPECT_EQ(platform.dialogs.size(), 1u) << "no save dialog after the choice was cancelled";
+    EXPECT_EQ(platform.dialogs.size(), 2u) << "no save dialog after the choice was cancelled";
 
-    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.size(), 1u) << "only the question whether to replace the earlier report";
     EXPECT_TRUE(platform.openedWithDesktop.isEmpty());
     EXPECT_TRUE(QDir(toQ(home.path())).entryList({"*.pdf"}, QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(toQ(home.moltrax())).entryList({"*.pdf"}, QDir::Files).isEmpty());

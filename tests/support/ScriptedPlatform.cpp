@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace moltrax::testing {
 
 ScriptedPlatform::~ScriptedPlatform()
@@ -100,6 +102,14 @@ bool ScriptedPlatform::printPages(const QString &documentName, const std::functi
     if (drawn)
         printedDocuments.push_back({documentName, pdf.data()});
     return drawn;
+}
+
+bool ScriptedPlatform::runWithProgress(const QString &label, const QString &,
+                                       const std::function<bool(const std::atomic<bool> &cancelled)> &work, QWidget *)
+{
+    progressShown << label;
+    const std::atomic<bool> cancelled = std::exchange(cancelProgress, false);
+    return work(cancelled);
 }
 
 std::optional<int> ScriptedPlatform::choose(const QString &prompt, const QString &title, const QStringList &items)

@@ -74,6 +74,8 @@ public:
     // OK or Cancel in the print dialog.
     void answerPrint(bool ok) { printAnswers.push_back(ok); }
     void setDesktopOpens(bool opens) { desktopOpens = opens; }
+    // The next progress dialog is cancelled at once, before its work starts.
+    void cancelNextProgress() { cancelProgress = true; }
     void setNow(const QDateTime &when) { clock = when; }
     void setAnotherInstance(bool running) { anotherInstance = running; }
     void setPrinterWorks(bool works) { printerWorks = works; }
@@ -85,6 +87,8 @@ public:
     bool printWindow(QWidget *window, PageOrientation orientation) override;
     bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
                     QWidget *parent) override;
+    bool runWithProgress(const QString &label, const QString &title,
+                         const std::function<bool(const std::atomic<bool> &cancelled)> &work, QWidget *parent) override;
     std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
     bool openWithDesktop(const QString &path) override;
     WebView *createWebView(QWidget *parent) override;
@@ -101,6 +105,7 @@ public:
     std::vector<PrintedPage> printed;
     std::vector<ShownChoice> choicesShown;
     std::vector<PrintedDocument> printedDocuments;
+    QStringList progressShown; // each progress dialog's label
     QStringList openedWithDesktop;
     bool ended = false;
 
@@ -114,6 +119,7 @@ private:
     std::deque<std::optional<int>> choices;
     std::deque<bool> printAnswers;
     bool desktopOpens = true;
+    bool cancelProgress = false;
     QDateTime clock;
     bool anotherInstance = false;
     bool printerWorks = true;

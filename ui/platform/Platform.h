@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -72,6 +73,13 @@ public:
     // Cancel or when nothing could be printed.
     virtual bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
                             QWidget *parent) = 0;
+
+    // Runs `work` off the window thread while a progress dialog with `label` and a Cancel button is up, so the
+    // windows stay responsive; Cancel sets the flag that `work` watches, and the dialog waits for it to stop.
+    // Returns what `work` returned: whether it finished its job.
+    virtual bool runWithProgress(const QString &label, const QString &title,
+                                 const std::function<bool(const std::atomic<bool> &cancelled)> &work,
+                                 QWidget *parent) = 0;
 
     // Asks the user to pick one of the items; gives the index picked, or nullopt on Cancel.
     virtual std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) = 0;

@@ -16,7 +16,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace moltrax {
 
@@ -172,6 +176,33 @@ bool QtPlatform::printPages(const QString &documentName, const std::function<boo
     if (dialog.exec() != QDialog::Accepted)
         return false;
     return render(printer);
+}
+
+bool QtPlatform::runWithProgress(const QString &label, const QString &title,
+                                 const std::function<bool(const std::atomic<bool> &cancelled)> &work, QWidget *parent)
+{
+    std::atomic<bool> cancelled = false;
+    bool finished = false;
+    QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, 0, parent);
+    dialog.setWindowTitle(title.isEmpty() ? programTitle : title);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // Up at once: a busy indicator that appears only after a delay would leave the user wondering.
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    std::unique_ptr<QThread> worker(QThread::create([&] { finished = work(cancelled); }));
+    QObject::connect(worker.get(), &QThread::finished, &dialog, &QProgressDialog::accept);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+        cancelled = true;
+        dialog.setLabelText(QStringLiteral("Cancelling..."));
+        dialog.setCancelButton(nullptr);
+    });
+    worker->start();
+    // Cancel closes the dialog; it comes back until the work has stopped, so the windows stay answered meanwhile.
+    while (!worker->isFinished())
+        dialog.exec();
+    worker->wait();
+    return finished;
 }
 
 std::optional<int> QtPlatform::choose(const QString &prompt, const QString &title, const QStringList &items)

@@ -17,6 +17,8 @@ public:
     bool printWindow(QWidget *window, PageOrientation orientation) override;
     bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
                     QWidget *parent) override;
+    bool runWithProgress(const QString &label, const QString &title,
+                         const std::function<bool(const std::atomic<bool> &cancelled)> &work, QWidget *parent) override;
     std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
     bool openWithDesktop(const QString &path) override;
     WebView *createWebView(QWidget *parent) override;

@@ -566,7 +566,7 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
 }
 
 bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover,
-                   const QDate &madeOn)
+                   const QDate &madeOn, const std::atomic<bool> *cancelled)
 {
     device.setPageMargins(
         QMarginsF(pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres),
@@ -590,6 +590,10 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
     const QString title = historyTitle(history);
 
     for (int index = 0; index < pages; ++index) {
+        if (cancelled && *cancelled) {
+            painter.end();
+            return false;
+        }
         if (index > 0 && !device.newPage()) {
             painter.end();
             return false;
@@ -615,7 +619,7 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
 }
 
 std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::optional<HistoryCover> &cover,
-                                     const QDate &madeOn)
+                                     const QDate &madeOn, const std::atomic<bool> *cancelled)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -627,7 +631,7 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::o
         writer.setResolution(300);
         writer.setTitle(historyTitle(history));
         writer.setCreator(QStringLiteral("Moltrax"));
-        drawn = renderHistory(writer, history, cover, madeOn);
+        drawn = renderHistory(writer, history, cover, madeOn, cancelled);
     }
     if (!drawn)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -33,13 +34,15 @@ void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history
                           const std::optional<HistoryCover> &cover, const QDate &madeOn);
 
 // Lays the report out on the pages of a printer or a PDF writer, its page numbers at the foot of each page.
-// False when nothing could be drawn.
+// False when nothing could be drawn, or when `cancelled` was set: it is looked at between pages, so the report
+// may run on another thread.
 bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover,
-                   const QDate &madeOn);
+                   const QDate &madeOn, const std::atomic<bool> *cancelled = nullptr);
 
-// The report as a PDF with selectable text, on pages of the locale's size; nullopt when it could not be drawn.
+// The report as a PDF with selectable text, on pages of the locale's size; nullopt when it could not be drawn or
+// was cancelled.
 std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::optional<HistoryCover> &cover,
-                                     const QDate &madeOn);
+                                     const QDate &madeOn, const std::atomic<bool> *cancelled = nullptr);
 
 // Writes the report as a PDF. A file is replaced only when the whole report was written; otherwise it stays as
 // it was and the error says why. A device or a named pipe is written to in place.

@@ -2,6 +2,7 @@
 
 #include "core/model/ProjectFile.h"
 #include "core/model/ServiceHistory.h"
+#include "core/records/RecordWriter.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/platform/Text.h"
 #include "ui/report/HistoryDocument.h"
@@ -114,7 +115,23 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
 
     const std::optional<HistoryCover> cover = projectCover(project);
     const QDate madeOn = platform.today();
-    if (const auto written = writeHistoryPdf(toPath(path), history, cover, madeOn); !written) {
+    // A history of many or long services takes a while: it is made off the window thread, and a cancel writes
+    // nothing.
+    std::expected<void, FileError> written;
+    const bool finished = platform.runWithProgress(
+        QStringLiteral("Writing the service history..."), commandTitle,
+        [&](const std::atomic<bool> &cancelled) {
+            const std::optional<QByteArray> pdf = historyPdf(history, cover, madeOn, &cancelled);
+            if (cancelled)
+                return false;
+            written = pdf ? replaceFileBytes(toPath(path), {pdf->constData(), static_cast<std::size_t>(pdf->size())})
+                          : std::unexpected(FileError{toPath(path), "the pages could not be drawn"});
+            return true;
+        },
+        parent);
+    if (!finished)
+        return;
+    if (!written) {
         platform.message(fileErrorText(QStringLiteral("saved"), written.error()), MessageStyle::Ok, commandTitle);
         return;
     }
