@@ -7,6 +7,7 @@
 #include "ui/platform/WebEnginePlugin.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -186,8 +187,6 @@ bool QtPlatform::runWithProgress(const QString &label, const QString &title,
     QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, 0, parent);
     dialog.setWindowTitle(title.isEmpty() ? programTitle : title);
     dialog.setWindowModality(Qt::ApplicationModal);
-    // Up at once: a busy indicator that appears only after a delay would leave the user wondering.
-    dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     std::unique_ptr<QThread> worker(QThread::create([&] { finished = work(cancelled); }));
@@ -198,7 +197,9 @@ bool QtPlatform::runWithProgress(const QString &label, const QString &title,
         dialog.setCancelButton(nullptr);
     });
     worker->start();
-    // Cancel closes the dialog; it comes back until the work has stopped, so the windows stay answered meanwhile.
+    // Most work is done in a moment, and a dialog that flashes up and away is only noise. Cancel closes the
+    // dialog; it comes back until the work has stopped, so the windows stay answered meanwhile.
+    worker->wait(QDeadlineTimer(250));
     while (!worker->isFinished())
         dialog.exec();
     worker->wait();
