@@ -321,20 +321,22 @@ std::vector<QList<int>> servicePageBreaks(const QTextDocument &document, const s
             }
             lastBottomMargin = block.blockFormat().bottomMargin();
         }
-        if (lines.empty() || pageOf(lines.front().top) == pageOf(lines.back().top))
+        const QTextBlock headingBlock = document.findBlock(tables[index]->cellAt(0, 0).firstPosition());
+        const int headingPage = pageOf(layout->blockBoundingRect(headingBlock).top());
+        if (lines.empty() || pageOf(lines.back().top) == headingPage)
             continue;
         // Where Qt put the first line below a repeated heading: the same in a table that starts the page.
         qreal belowHeading = 0;
-        for (std::size_t n = 1; n < lines.size(); ++n)
-            if (pageOf(lines[n].top) != pageOf(lines[n - 1].top)) {
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            if (pageOf(lines[n].top) != (n == 0 ? headingPage : pageOf(lines[n - 1].top))) {
                 belowHeading = lines[n].top - pageOf(lines[n].top) * pageHeight;
                 break;
             }
         const qreal foot = (cellPadding + tableBorder + tableBottomMargin) * blockScale(document) + lines[0].height;
-        int page = pageOf(lines.front().top);
+        int page = headingPage;
         qreal y = lines.front().top;
-        // The heading stands alone when the first line does not fit below it.
-        if (y + lines.front().height + foot > (page + 1) * pageHeight && lines.front().top > page * pageHeight) {
+        // A heading whose first line does not fit below it goes to the next page with its service.
+        if (pageOf(y) > page || y + lines.front().height + foot > (page + 1) * pageHeight) {
             breaks[index] << 0;
             ++page;
             y = page * pageHeight + belowHeading;
