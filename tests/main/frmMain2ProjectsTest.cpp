@@ -134,6 +134,7 @@ TEST_F(frmMain2ProjectsTest, WithoutTheWebEnginePartTheChatTabShowsANoteAndProje
 {
     // The test programs have no web engine part beside them, as an install that lost it.
     platform.useProgramWebView();
+    control<QTabWidget>(main, "SSTab1")->setCurrentWidget(control(main, "chatPage"));
     QWidget *note = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (note = main->findChild<QWidget *>("webViewMissing")) != nullptr; }));
     EXPECT_EQ(note->property("text").toString(),

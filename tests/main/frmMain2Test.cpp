@@ -184,10 +184,17 @@ TEST_F(frmMain2Test, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
     }
 }
 
-TEST_F(frmMain2Test, ChatTabIsSentToTheHelpPageAfterThePaint)
+TEST_F(frmMain2Test, ChatTabIsSentToTheHelpPageWhenFirstShown)
 {
-    RecordingWebView *view = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = main->findChild<RecordingWebView *>("WebBrowser1")); }));
+    settle(200);
+    EXPECT_EQ(main->findChild<WebView *>(), nullptr) << "no web view, and so no web engine, before the tab is shown";
+    auto *tabs = control<QTabWidget>(main, "SSTab1");
+    tabs->setCurrentWidget(control(main, "chatPage"));
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentWidget(control(main, "chatPage"));
+    ASSERT_EQ(main->findChildren<WebView *>().size(), 1) << "one view, made once";
+    auto *view = main->findChild<RecordingWebView *>("WebBrowser1");
+    ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->visited.size(), 1);
     EXPECT_EQ(view->visited[0].path(), "/chathelp/default.asp");
     EXPECT_TRUE(view->visited[0].host().endsWith(".invalid"));

@@ -104,7 +104,6 @@ void frmMain2::buildUi()
     setStyleSheet(QString::fromLatin1(mainStyle));
 
     Picture1 = makeBackground(this);
-    Picture1->installEventFilter(this);
 
     const QFont topFont = designFont(QStringLiteral("Times New Roman"), 18, true);
     cmdMaint = makeButton(this, QStringLiteral("cmdMaint"), QStringLiteral("Service Schedule"),
@@ -155,6 +154,12 @@ void frmMain2::buildUi()
     chatLayout->setContentsMargins(0, 0, 0, 0);
     SSTab1->addTab(chatPage, QStringLiteral("Live Motorcycle Chat"));
     SSTab1->setCurrentIndex(1);
+    // The web engine is loaded when the chat page is first shown: most riders never look at it, and it costs a
+    // process and a few hundred MiB from then on.
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (SSTab1->widget(index) == chatPage)
+            createChatView();
+    });
 
     txtHoldName = new QLineEdit(project.file, this);
     txtHoldName->setObjectName(QStringLiteral("txtHoldName"));
@@ -310,7 +315,6 @@ void frmMain2::formLoad()
     alertFolder = moltraxFolder();
     state.startFolder = toQ(alertFolder);
     state.cdlCommon.initDir = state.startFolder;
-    // The chat page is fetched once the window has painted, so start-up does not wait for the web engine.
     if (platform().anotherInstanceRunning()) {
         platform().message(QStringLiteral("Application is currenty running."));
         registry().unload(id());
@@ -326,15 +330,6 @@ void frmMain2::formUnload()
     Timer1->stop();
     registry().unloadAll();
     registry().endProgram();
-}
-
-bool frmMain2::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Picture1 && event->type() == QEvent::Paint && !WebBrowser1) {
-        Picture1->removeEventFilter(this);
-        QTimer::singleShot(0, this, &frmMain2::createChatView);
-    }
-    return Form::eventFilter(watched, event);
 }
 
 void frmMain2::createChatView()

@@ -32,7 +32,6 @@ public:
 protected:
     void formLoad() override;
     void formUnload() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void cmdMaint_Click();
