@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace moltrax;
 using namespace moltrax::testing;
 
@@ -182,6 +184,21 @@ TEST_F(frmMain2Test, ScheduleOpensModallyFromTheButtonAndTheYearLabel)
             click(main, opener);
         EXPECT_TRUE(sawModal) << opener;
     }
+}
+
+// Idle, the program sleeps: the alert check waits for a change, and nothing looks more often than once a minute.
+TEST_F(frmMain2Test, NoTimerRunsMoreOftenThanOnceAMinute)
+{
+    settle(300);
+    const auto timers = main->findChildren<QTimer *>();
+    EXPECT_FALSE(control<QTimer>(main, frmMain2Controls::alertTimer)->isActive());
+    for (const QTimer *timer : timers) {
+        if (timer->isActive() && !timer->isSingleShot()) {
+            EXPECT_GE(timer->interval(), 60 * 1000) << timer->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](const QTimer *t) { return t->isActive(); }))
+        << "something watches for the day to turn";
 }
 
 TEST_F(frmMain2Test, ChatTabIsSentToTheHelpPageWhenFirstShown)

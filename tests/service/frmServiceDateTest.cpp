@@ -291,7 +291,8 @@ TEST_F(frmServiceDateTest, ADeleteThatCannotEmptyTheFileSaysSo)
     EXPECT_EQ(view.alertText(), "Service Alert ! : 03/15/2013 Change oil");
 }
 
-// The alert check runs on the main window's timer.
+// The alert check runs when the alert files change, when the day turns and when the alert window closes; Timer1
+// gathers those into one check.
 class frmServiceDateAlertCheck : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -302,7 +303,10 @@ protected:
 
     Form *alertWindow() const { return registry.find(WindowId::frmServiceDate); }
     bool alertShown() const { return alertWindow() && alertWindow()->isVisible(); }
+    // Waits for the check that a change brings.
     void tick() { ASSERT_TRUE(nextTick(main, frmMain2Controls::alertTimer)); }
+    // Lets whatever a change brings pass, where nothing is to happen.
+    void quiet() { settle(400); }
 
     fs::path folder() const { return home.moltrax(); }
 
@@ -331,7 +335,7 @@ TEST_F(frmServiceDateAlertCheck, OnTheDayTheWindowComesWithinATickAndAfterEveryC
     EXPECT_EQ(view.alertText(), "") << "the deleted alert is not put back";
     click(alertWindow(), frmServiceDateControls::exitButton);
     tick();
-    tick();
+    quiet();
     EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceDate));
 }
 
@@ -356,7 +360,7 @@ TEST_F(frmServiceDateAlertCheck, ShowsNothingOnAnyOtherDayOrForAnAlertThatCannot
             writeBytes(folder() / "nextservice.pjm", *c.bytes);
         platform.setNow(c.today);
         tick();
-        tick();
+        quiet();
         EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceDate)) << c.name;
     }
     // An alert file that cannot be read is never due, and never reported ten times a second.
@@ -375,8 +379,9 @@ TEST_F(frmServiceDateAlertCheck, AWindowAlreadyUpIsNotBroughtToTheFrontAgain)
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     control<QPlainTextEdit>(alertWindow(), "txtAlert")->setPlainText("typed over");
+    writeBytes(folder() / "unrelated.txt", "a check comes"); // the folder changed: a check runs
     tick();
-    tick();
+    quiet();
     EXPECT_EQ(QApplication::activeWindow(), main) << "the user keeps typing where they were";
     EXPECT_EQ(AlertWindowView{alertWindow()}.alertText(), "typed over") << "an unchanged alert is not set again";
 
@@ -396,15 +401,18 @@ TEST_F(frmServiceDateAlertCheck, AnAlertThatTheBoxGivesBackChangedIsSetOnce)
     for (const auto &c : cases) {
         ASSERT_TRUE(writeServiceAlert(folder(), {"03/15/2013", c.message}));
         tick();
+        quiet();
         ASSERT_TRUE(alertShown()) << c.name;
         auto *box = control<QPlainTextEdit>(alertWindow(), "txtAlert");
         int sets = 0;
         const auto counting = QObject::connect(box, &QPlainTextEdit::textChanged, [&sets] { ++sets; });
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            // Each new file in the folder brings a check.
+            writeBytes(folder() / (std::string(c.name) + std::to_string(i)), "a check comes");
             tick();
+        }
         QObject::disconnect(counting);
         EXPECT_EQ(sets, 0) << c.name;
-        registry.unload(WindowId::frmServiceDate);
     }
 }
 

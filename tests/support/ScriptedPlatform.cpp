@@ -104,6 +104,24 @@ bool ScriptedPlatform::printPages(const QString &documentName, const std::functi
     return drawn;
 }
 
+void ScriptedPlatform::setNow(const QDateTime &when)
+{
+    const QDate before = today();
+    clock = when;
+    if (today() == before)
+        return;
+    for (const auto &[context, check] : dayWatchers)
+        if (context)
+            check();
+}
+
+void ScriptedPlatform::watchDay(QObject *context, const std::function<void()> &check)
+{
+    // The real timers too, so that a test sees every timer the program runs.
+    Platform::watchDay(context, check);
+    dayWatchers.emplace_back(context, check);
+}
+
 bool ScriptedPlatform::runWithProgress(const QString &label, const QString &,
                                        const std::function<bool(const std::atomic<bool> &cancelled)> &work, QWidget *)
 {

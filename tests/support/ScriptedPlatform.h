@@ -3,6 +3,7 @@
 #include "ui/platform/Platform.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QStringList>
 
 #include <deque>
@@ -76,7 +77,8 @@ public:
     void setDesktopOpens(bool opens) { desktopOpens = opens; }
     // The next progress dialog is cancelled at once, before its work starts.
     void cancelNextProgress() { cancelProgress = true; }
-    void setNow(const QDateTime &when) { clock = when; }
+    // A test's clock; a new day calls what watches the day, as midnight would.
+    void setNow(const QDateTime &when);
     void setAnotherInstance(bool running) { anotherInstance = running; }
     void setPrinterWorks(bool works) { printerWorks = works; }
     // Web views from then on are the program's own instead of recording ones.
@@ -93,6 +95,7 @@ public:
     bool openWithDesktop(const QString &path) override;
     WebView *createWebView(QWidget *parent) override;
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
+    void watchDay(QObject *context, const std::function<void()> &check) override;
     bool anotherInstanceRunning() override { return anotherInstance; }
     void endProgram() override { ended = true; }
 
@@ -121,6 +124,7 @@ private:
     bool desktopOpens = true;
     bool cancelProgress = false;
     QDateTime clock;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> dayWatchers;
     bool anotherInstance = false;
     bool printerWorks = true;
     bool programWebView = false;

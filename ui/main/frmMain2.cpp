@@ -2,6 +2,7 @@
 
 #include "core/model/AlertCheck.h"
 #include "core/model/ProjectFile.h"
+#include "core/model/ServiceAlert.h"
 #include "core/records/FileOps.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/FileErrorText.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -165,9 +167,12 @@ void frmMain2::buildUi()
     txtHoldName->setObjectName(QStringLiteral("txtHoldName"));
     txtHoldName->hide();
 
+    // The alert check runs when something may have changed, never on its own: Timer1 gathers the changes of a
+    // moment into one check.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
+    Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &frmMain2::Timer1_Timer);
 
     cmdMaint->raise();
@@ -322,7 +327,38 @@ void frmMain2::formLoad()
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    Timer1->start();
+    // The alert is due when its files change, when the day turns, and again when its window is closed while it
+    // is due: nothing else can make it so.
+    alertWatch = new QFileSystemWatcher(this);
+    connect(alertWatch, &QFileSystemWatcher::directoryChanged, this, &frmMain2::alertFilesChanged);
+    connect(alertWatch, &QFileSystemWatcher::fileChanged, this, &frmMain2::alertFilesChanged);
+    watchAlertFiles();
+    platform().watchDay(this, [this] { scheduleAlertCheck(); });
+    scheduleAlertCheck();
+}
+
+void frmMain2::watchAlertFiles()
+{
+    // A file replaced by a rename is no longer watched; the folder's own change brings it back here.
+    QStringList paths{toQ(alertFolder)};
+    for (const std::string_view name : {alertFileName, alertMarkerFileName})
+        if (QFileInfo(toQ(alertFolder / name)).isFile())
+            paths << toQ(alertFolder / name);
+    for (const QString &path : paths)
+        if (!alertWatch->files().contains(path) && !alertWatch->directories().contains(path))
+            alertWatch->addPath(path);
+}
+
+void frmMain2::alertFilesChanged()
+{
+    watchAlertFiles();
+    scheduleAlertCheck();
+}
+
+void frmMain2::scheduleAlertCheck()
+{
+    if (!Timer1->isActive())
+        Timer1->start(100);
 }
 
 void frmMain2::formUnload()
@@ -360,9 +396,11 @@ void frmMain2::Timer1_Timer()
 
 void frmMain2::alertCheck()
 {
-    // A modeless window cannot be shown while another window is modal; the next tick after it closes shows it.
-    if (QApplication::activeModalWidget())
+    // A modeless window cannot be shown while another window is modal: look again in a while, until it closes.
+    if (QApplication::activeModalWidget()) {
+        Timer1->start(1000);
         return;
+    }
     const QDate today = platform().today();
     const std::chrono::year_month_day day{std::chrono::year(today.year()),
                                           std::chrono::month(static_cast<unsigned>(today.month())),
@@ -375,6 +413,8 @@ void frmMain2::alertCheck()
     if (!alertWindow)
         return;
     alertWindow->showDueAlert(fromStored(serviceAlertText(*due)));
+    // Closed while still due, it comes back.
+    connect(form, &QObject::destroyed, this, &frmMain2::scheduleAlertCheck, Qt::UniqueConnection);
     // A window already up is left where it is: showing it again would take the keyboard from the window the user
     // is typing in, ten times a second.
     if (!form->isVisible())

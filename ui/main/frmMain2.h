@@ -5,6 +5,7 @@
 #include "ui/platform/Platform.h"
 
 #include <QCheckBox>
+#include <QFileSystemWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,8 +61,11 @@ private:
     QWidget *buildCurrentTab();
     QWidget *buildNewTab();
     void saveEnablingRule();
-    // Brings up the alert window on the stored alert's day; runs on every tick of Timer1.
+    // Brings up the alert window on the stored alert's day; runs when Timer1 ends.
     void alertCheck();
+    void scheduleAlertCheck();
+    void watchAlertFiles();
+    void alertFilesChanged();
     void createChatView();
 
     // Sets the start folder, flags, size limit, filter and title before each of the window's dialogs.
@@ -132,7 +136,8 @@ private:
     WebView *WebBrowser1 = nullptr;
 
     QLineEdit *txtHoldName = nullptr;
-    QTimer *Timer1 = nullptr; // the alert check's tick
+    QTimer *Timer1 = nullptr;                 // the alert check's tick
+    QFileSystemWatcher *alertWatch = nullptr; // the Moltrax folder and the alert files
 
     // The Moltrax folder, found (and made) once at load, so the alert check ten times a second makes nothing.
     std::filesystem::path alertFolder;

@@ -4,8 +4,39 @@
 #include "ui/platform/Text.h"
 
 #include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace moltrax {
+
+void Platform::watchDay(QObject *context, const std::function<void()> &check)
+{
+    auto *midnight = new QTimer(context);
+    midnight->setSingleShot(true);
+    auto *minute = new QTimer(context);
+    minute->setTimerType(Qt::VeryCoarseTimer);
+    minute->setInterval(60 * 1000);
+    auto seen = std::make_shared<QDate>(today());
+    const auto arm = [this, midnight] {
+        const QDateTime at = now();
+        const qint64 untilMidnight = at.msecsTo(QDateTime(at.date().addDays(1), QTime(0, 0)));
+        // A second past it, so that the clock surely reads the new day.
+        midnight->start(static_cast<int>(std::clamp<qint64>(untilMidnight + 1000, 1000, 25 * 3600 * 1000)));
+    };
+    const auto look = [this, seen, check, arm] {
+        if (const QDate day = today(); day != *seen) {
+            *seen = day;
+            check();
+        }
+        arm();
+    };
+    QObject::connect(midnight, &QTimer::timeout, context, look);
+    QObject::connect(minute, &QTimer::timeout, context, look);
+    arm();
+    minute->start();
+}
 
 bool Platform::showOpen(FileDialog &dialog, QWidget *parent)
 {

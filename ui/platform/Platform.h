@@ -90,6 +90,9 @@ public:
 
     virtual QDateTime now() const { return QDateTime::currentDateTime(); }
     QDate today() const { return now().date(); }
+    // Calls `check` when the local day may have turned: at local midnight, and when a look once a minute finds
+    // another day than the last (the machine slept, or its clock was set). Stops with `context`.
+    virtual void watchDay(QObject *context, const std::function<void()> &check);
 
     virtual bool anotherInstanceRunning() = 0;
     // Ends the program at once: no window runs its closing steps.
