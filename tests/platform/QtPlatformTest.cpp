@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -188,6 +189,24 @@ TEST_F(QtPlatformTest, WorkWithProgressRunsOffTheWindowThreadUntilCancelled)
     EXPECT_TRUE(platform.runWithProgress(
         "Writing...", "", [](const std::atomic<bool> &) { return true; }, nullptr))
         << "work that ends by itself closes the dialog";
+}
+
+// The web engine part is looked for only once the view has shown its note; the test programs have no such part.
+TEST_F(QtPlatformTest, AWebViewSaysLoadingBeforeItsPageOrItsMissingPart)
+{
+    QtPlatform platform;
+    QWidget host;
+    host.resize(400, 300);
+    WebView *view = platform.createWebView(&host);
+    view->navigate(QUrl("http://localhost:9/"));
+    auto *loading = view->findChild<QLabel *>("webViewLoading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->text(), "Loading...");
+    EXPECT_EQ(view->findChild<QWidget *>("webViewMissing"), nullptr) << "nothing looked for yet";
+    host.show();
+    QLabel *missing = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (missing = view->findChild<QLabel *>("webViewMissing")) != nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return missing->isVisible() && !loading->isVisible(); }));
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QStackedLayout>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -28,35 +30,54 @@ namespace moltrax {
 namespace {
 
 // The web engine's view, or a plain note where the web engine part is missing.
+// Shows a quiet "Loading..." until the page is there: the web engine is loaded only now, on the next turn of the
+// event loop so that the note is painted first, and its page comes a moment later.
 class EngineWebView final : public WebView {
 public:
-    explicit EngineWebView(QWidget *parent) : WebView(parent), engine(webEngine())
+    explicit EngineWebView(QWidget *parent) : WebView(parent), pages(new QStackedLayout(this))
     {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (engine) {
-            view = engine->createView(this);
-        } else {
+        auto *loading = new QLabel(QStringLiteral("Loading..."), this);
+        loading->setObjectName(QStringLiteral("webViewLoading"));
+        loading->setAlignment(Qt::AlignCenter);
+        loading->setStyleSheet(QStringLiteral("color: rgb(255,128,0); background: rgb(64,64,64);"));
+        pages->addWidget(loading);
+        QTimer::singleShot(0, this, [this] { start(); });
+    }
+
+    void navigate(const QUrl &url) override
+    {
+        if (engine && view)
+            engine->navigate(view, url);
+        else
+            pending = url;
+    }
+
+private:
+    void start()
+    {
+        engine = webEngine();
+        if (!engine) {
             auto *note = new QLabel(QStringLiteral("Web pages cannot be shown: the web browser part of Moltrax is "
                                                    "not installed."),
                                     this);
             note->setObjectName(QStringLiteral("webViewMissing"));
             note->setAlignment(Qt::AlignCenter);
             note->setWordWrap(true);
-            view = note;
+            pages->addWidget(note);
+            pages->setCurrentWidget(note);
+            return;
         }
-        layout->addWidget(view);
+        view = engine->createView(this);
+        pages->addWidget(view);
+        engine->onLoaded(view, [this] { pages->setCurrentWidget(view); });
+        if (!pending.isEmpty())
+            engine->navigate(view, pending);
     }
 
-    void navigate(const QUrl &url) override
-    {
-        if (engine)
-            engine->navigate(view, url);
-    }
-
-private:
-    WebEnginePlugin *engine;
+    QStackedLayout *pages;
+    WebEnginePlugin *engine = nullptr;
     QWidget *view = nullptr;
+    QUrl pending;
 };
 
 QWidget *dialogParent()

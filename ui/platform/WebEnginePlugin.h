@@ -2,6 +2,8 @@
 
 #include <QtPlugin>
 
+#include <functional>
+
 class QUrl;
 class QWidget;
 
@@ -16,9 +18,11 @@ public:
     virtual QWidget *createView(QWidget *parent) = 0;
     // Sends a view made by createView to the address.
     virtual void navigate(QWidget *view, const QUrl &url) = 0;
+    // Calls `loaded` each time the view has loaded a page, or failed to.
+    virtual void onLoaded(QWidget *view, const std::function<void()> &loaded) = 0;
 };
 
 } // namespace moltrax
 
-#define MoltraxWebEnginePlugin_iid "org.moltrax.WebEnginePlugin/1"
+#define MoltraxWebEnginePlugin_iid "org.moltrax.WebEnginePlugin/2"
 Q_DECLARE_INTERFACE(moltrax::WebEnginePlugin, MoltraxWebEnginePlugin_iid)

@@ -20,6 +20,12 @@ public:
         if (auto *engine = qobject_cast<QWebEngineView *>(view))
             engine->load(url);
     }
+
+    void onLoaded(QWidget *view, const std::function<void()> &loaded) override
+    {
+        if (auto *engine = qobject_cast<QWebEngineView *>(view))
+            QObject::connect(engine, &QWebEngineView::loadFinished, engine, [loaded](bool) { loaded(); });
+    }
 };
 
 } // namespace moltrax
