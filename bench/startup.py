@@ -4,14 +4,14 @@
 Run it on a display, for example:
     xvfb-run -a -s "-screen 0 1600x1000x24" python3 bench/startup.py --build build
 
-Each program is started many times, interleaved, with MOLTRAX_FIRST_PAINT_STAMP set; the time from just before
-the process starts to its window's first paint is measured on CLOCK_MONOTONIC. The yardstick is a window with a
-label at 400x200; the same window at the size of Moltrax's main window is measured beside it, to show how much of
-the difference is the window's size alone. Then one Moltrax is left idle to read its memory (PSS of the whole
-process tree) before and after the chat page has loaded, its main thread's wake-ups a second and the CPU share of
-the whole tree, the time on a CPU summed from every thread's schedstat (exact, unlike tick-sampled utime). The
-same is read for Moltrax copied where its web engine part is not, and for the yardstick window waking ten times a
-second and doing nothing else: the floor for a program that must tick at 100 ms on this machine.
+Each program is started many times, interleaved, by bench/startup/firstframe, which times from just before the
+process starts to the first damage the X server reports on its window: the first frame of its pixels on the
+screen, measured from outside the same way for every program. The yardstick is a window with a label at 400x200;
+the same window at the size of Moltrax's main window is measured beside it, to show how much of the difference is
+the window's size alone. Then one Moltrax is left idle, its chat tab never shown, to read its memory (PSS of the
+whole process tree) 20 s after start, its main thread's wake-ups a second and the CPU share of the whole tree, the
+time on a CPU summed from every thread's schedstat (exact, unlike tick-sampled utime). The same is read for the
+yardstick window with no timer, from the same run: the floor of an idle Qt window on this machine.
 """
 import argparse
 import os
@@ -50,6 +50,14 @@ def first_paint(command, env, stamp, timeout=30.0):
     except BaseException:
         stop(proc)
         raise
+
+
+def first_frame(firstframe, command, env):
+    """Milliseconds from the start to the first frame on the screen; the program is ended after it."""
+    done = subprocess.run([firstframe] + command, env=env, capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise RuntimeError(done.stderr.strip())
+    return float(done.stdout.strip())
 
 
 def tree(pid):
@@ -123,9 +131,10 @@ def main():
     args = parser.parse_args()
     moltrax = os.path.join(args.build, "app", "moltrax")
     minimal = os.path.join(args.build, "bench", "startup_minimal")
-    for program in (moltrax, minimal):
+    firstframe = os.path.join(args.build, "bench", "firstframe")
+    for program in (moltrax, minimal, firstframe):
         if not os.access(program, os.X_OK):
-            sys.exit(f"{program} is missing: build the targets moltrax and startup_minimal first")
+            sys.exit(f"{program} is missing: build the targets moltrax, startup_minimal and firstframe first")
 
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
@@ -139,11 +148,9 @@ def main():
         times = {name: [] for name in programs}
         for _ in range(args.runs):
             for name, command in programs.items():
-                ms, proc = first_paint(command, env, stamp)
-                stop(proc)
-                times[name].append(ms)
+                times[name].append(first_frame(firstframe, command, env))
         a, same, b = (statistics.median(times[name]) for name in programs)
-        print(f"first paint, median of {args.runs}: minimal Qt window {a:.1f} ms, Moltrax {b:.1f} ms, "
+        print(f"first frame on the screen, median of {args.runs}: minimal Qt window {a:.1f} ms, Moltrax {b:.1f} ms, "
               f"ratio {b / a:.2f}")
         print(f"  the minimal window at Moltrax's size ({MAIN_WINDOW_SIZE}): {same:.1f} ms, "
               f"Moltrax's ratio to it {b / same:.2f}")
@@ -152,26 +159,15 @@ def main():
             return
         _, proc = first_paint([moltrax], env, stamp)
         try:
-            before = pss_kib(proc.pid)
-            time.sleep(10)  # the chat page loads (or fails to) in the background
-            after = pss_kib(proc.pid)
-            print(f"PSS of the process tree: {before / 1024:.1f} MiB at first paint, "
-                  f"{after / 1024:.1f} MiB after the chat page loaded ({len(tree(proc.pid))} processes)")
+            time.sleep(20)
+            print(f"PSS of the process tree 20 s after start, the chat tab never shown: "
+                  f"{pss_kib(proc.pid) / 1024:.1f} MiB ({len(tree(proc.pid))} processes)")
             idle("Moltrax", proc, args.idle)
         finally:
             stop(proc)
-        # The program copied where its web engine part is not: what idle costs without the engine in the process.
-        alone = os.path.join(home, "moltrax")
-        shutil.copy(moltrax, alone)
-        _, proc = first_paint([alone], env, stamp)
+        _, proc = first_paint([minimal], env, stamp)
         try:
-            time.sleep(10)
-            idle("Moltrax without its web engine part", proc, args.idle)
-        finally:
-            stop(proc)
-        _, proc = first_paint([minimal, "--tick"], env, stamp)
-        try:
-            idle("the minimal window with a 100 ms timer", proc, args.idle)
+            idle("the minimal window with no timer", proc, args.idle)
         finally:
             stop(proc)
 
