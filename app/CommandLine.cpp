@@ -4,12 +4,12 @@
 #include "core/records/FileError.h"
 #include "core/records/PrintableText.h"
 #include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
 #include "ui/report/HistoryDocument.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDate>
 #include <QGuiApplication>
 
 #include <cerrno>
@@ -99,14 +99,14 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
         status = 1;
     };
     if (isStandardOutput(pdf)) {
-        if (const auto bytes = historyPdf(*history, std::nullopt, QDate::currentDate()); !bytes)
+        if (const auto bytes = historyPdf(*history, std::nullopt, systemNow().date()); !bytes)
             complain("service history", pdf, {"-", "the pages could not be drawn"});
         else if (const auto written =
                      writeStandardOutput({bytes->constData(), static_cast<std::size_t>(bytes->size())});
                  !written)
             complain("service history", pdf, written.error());
     } else if (!pdf.isEmpty()) {
-        if (const auto written = writeHistoryPdf(toPath(pdf), *history, std::nullopt, QDate::currentDate()); !written)
+        if (const auto written = writeHistoryPdf(toPath(pdf), *history, std::nullopt, systemNow().date()); !written)
             complain("service history", pdf, written.error());
     }
     if (isStandardOutput(csv)) {

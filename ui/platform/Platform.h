@@ -14,6 +14,12 @@ class QPagedPaintDevice;
 
 namespace moltrax {
 
+// The machine's clock, for the one place without a platform: the command line, which opens no window.
+inline QDateTime systemNow()
+{
+    return QDateTime::currentDateTime();
+}
+
 // The program's name on every message box that does not bring a title of its own.
 inline const QString programTitle = QStringLiteral("Moltrax Motorcycle Service Keeper");
 
@@ -88,7 +94,7 @@ public:
 
     virtual WebView *createWebView(QWidget *parent) = 0;
 
-    virtual QDateTime now() const { return QDateTime::currentDateTime(); }
+    virtual QDateTime now() const { return systemNow(); }
     QDate today() const { return now().date(); }
     // Calls `check` when the local day may have turned: at local midnight, and when a look once a minute finds
     // another day than the last (the machine slept, or its clock was set). Stops with `context`.
