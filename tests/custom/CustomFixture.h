@@ -4,6 +4,7 @@
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
 #include "ui/platform/Text.h"
 #include "ui/state/OpenProject.h"
 
@@ -18,11 +19,6 @@
 namespace moltrax::testing {
 
 namespace fs = std::filesystem;
-
-inline std::string quoted(const fs::path &path)
-{
-    return "\"" + path.string() + "\"";
-}
 
 // Waits until Qt has made the window the program's active window and its activation handler has run.
 inline bool becameActive(QWidget *window)

@@ -104,7 +104,8 @@ TEST_F(frmBeforeAfterTest, AddsTheAfterPictureToThePictureListOfItsFolder)
     // The same picture twice is two lines; a cancel adds none and keeps the picture.
     addAfter(after);
     addAfter({});
-    EXPECT_EQ(readBytes(after.parent_path() / "pictures.pig"), quoted(after) + "\r\n" + quoted(after) + "\r\n");
+    EXPECT_EQ(readBytes(after.parent_path() / "pictures.pig"),
+              quotedField(after) + "\r\n" + quotedField(after) + "\r\n");
     EXPECT_EQ(afterShown(), green);
 }
 
@@ -113,7 +114,7 @@ TEST_F(frmBeforeAfterTest, AnotherProjectOpenedMeanwhileBringsItsPictureAndKeeps
     viewFxr(picture("red.png", red));
     addAfter(after);
     const fs::path shadow = bikes / "shadow.mtx";
-    writeBytes(shadow, "\"2004\",\"Honda\",\"Shadow\",\"N/A\",\"N/A\"," + quoted(picture("blue.png", blue)) +
+    writeBytes(shadow, "\"2004\",\"Honda\",\"Shadow\",\"N/A\",\"N/A\"," + quotedField(picture("blue.png", blue)) +
                            ",#2012-08-11#\r\n");
     switchTo(main);
     openProject(shadow);
@@ -187,7 +188,8 @@ TEST_P(frmBeforeAfterPickedFilesThatAreNoPicture, AreNamedAndKeepTheAfterPicture
               QStringList({"The picture could not be shown:\n" + toQ(picked) + "\n" + GetParam().reason}));
     EXPECT_EQ(platform.lastMessage().title, programTitle);
     EXPECT_EQ(afterShown(), green);
-    EXPECT_EQ(readBytes(after.parent_path() / "pictures.pig"), quoted(after) + "\r\n" + quoted(picked) + "\r\n");
+    EXPECT_EQ(readBytes(after.parent_path() / "pictures.pig"),
+              quotedField(after) + "\r\n" + quotedField(picked) + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(frmBeforeAfter, frmBeforeAfterPickedFilesThatAreNoPicture,

@@ -59,7 +59,7 @@ protected:
     void customizeFxr()
     {
         saveFxr(file, red);
-        ASSERT_EQ(readBytes(file), fxrShortLine(quoted(red)));
+        ASSERT_EQ(readBytes(file), fxrShortLine(quotedField(red)));
         custom = customize();
         ASSERT_NE(custom, nullptr);
         platform.messages.clear();
@@ -173,7 +173,7 @@ TEST_F(frmCustomTest, KeepsEveryDetailInTheProjectFileExactlyAsTyped)
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
     EXPECT_EQ(platform.lastMessage().title, programTitle);
     // Field 6 as the main window wrote it, field 7 the moment of the save.
-    EXPECT_EQ(readBytes(file), fxrLongLine(quoted(red), stored));
+    EXPECT_EQ(readBytes(file), fxrLongLine(quotedField(red), stored));
 
     // The main window reads the first seven fields of the long form.
     switchTo(main);
@@ -247,7 +247,7 @@ TEST_F(frmCustomTest, ShowsAndSavesTheProjectTheMainWindowOpenedMeanwhile)
     EXPECT_EQ(platform.lastMessage().text, saved);
     EXPECT_EQ(readBytes(other),
               fxrLongLine("", {{"txtPipes", "\"Vance & Hines\""}}, R"("2004","Honda","Shadow","N/A","N/A")"));
-    EXPECT_EQ(readBytes(file), fxrShortLine(quoted(red)));
+    EXPECT_EQ(readBytes(file), fxrShortLine(quotedField(red)));
 }
 
 TEST_F(frmCustomTest, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
@@ -267,7 +267,7 @@ TEST_F(frmCustomTest, ADeletedProjectFileChangesNothingAndASaveWritesItAgain)
     EXPECT_EQ(pictureColour(control<QLabel>(custom, "picMotorcycle")), QColor(200, 30, 30));
     click(custom, "cmdSaveChanges");
     EXPECT_EQ(platform.lastMessage().text, saved);
-    EXPECT_EQ(readBytes(file), fxrLongLine(quoted(red), {{"txtCam", "\"Andrews 21\""}}));
+    EXPECT_EQ(readBytes(file), fxrLongLine(quotedField(red), {{"txtCam", "\"Andrews 21\""}}));
 }
 
 TEST_F(frmCustomTest, ExitCustomizingAnsweredNoKeepsTheWindowWithTheFocusInTheEngineYear)
@@ -293,7 +293,7 @@ TEST_F(frmCustomTest, ExitCustomizingAnsweredYesHidesTheWindowWithoutSaving)
     EXPECT_FALSE(custom->isVisible());
     EXPECT_TRUE(registry.isLoaded(WindowId::frmCustom));
     EXPECT_EQ(platform.messageTexts(), QStringList({exitQuestion}));
-    EXPECT_EQ(readBytes(file), fxrShortLine(quoted(red)));
+    EXPECT_EQ(readBytes(file), fxrShortLine(quotedField(red)));
 
     // Shown again, it reloads.
     switchTo(main);
@@ -310,7 +310,7 @@ TEST_F(frmCustomTest, TheExitAreaShowsTheMainWindowAndHidesThisOneWithoutAQuesti
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(custom->isVisible());
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(readBytes(file), fxrShortLine(quoted(red)));
+    EXPECT_EQ(readBytes(file), fxrShortLine(quotedField(red)));
 }
 
 TEST_F(frmCustomTest, TheMinimizeAreaMinimizesTheWindow)
@@ -365,9 +365,9 @@ TEST_F(frmCustomTest, ThePicturePathOutlivesTheWindow)
     click(custom, "cmdBeforAfter");
     std::map<std::string, std::string> initial;
     for (const CustomBinding &binding : customBindings)
-        initial[binding.box] = "\"" + std::string(binding.initialText) + "\"";
+        initial[binding.box] = quotedField(std::string_view(binding.initialText));
     EXPECT_EQ(readBytes(file),
-              fxrLongLine(quoted(red), initial, R"("Year","Make","Model","Date Purchased","Date Sold")"));
+              fxrLongLine(quotedField(red), initial, R"("Year","Make","Model","Date Purchased","Date Sold")"));
 }
 
 TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredYesSavesThenShowsTheWindow)
@@ -379,7 +379,7 @@ TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredYesSavesThenShowsTheWindow)
     EXPECT_EQ(platform.messageTexts(), QStringList({viewQuestion, saved}));
     EXPECT_EQ(platform.messages.front().style, MessageStyle::YesNoCritical);
     EXPECT_EQ(platform.messages.front().title, "Warning");
-    EXPECT_EQ(readBytes(file), fxrLongLine(quoted(red), {{"txtCam", "\"Andrews 21\""}}));
+    EXPECT_EQ(readBytes(file), fxrLongLine(quotedField(red), {{"txtCam", "\"Andrews 21\""}}));
     QWidget *beforeAfter = registry.find(WindowId::frmBeforeAfter);
     ASSERT_NE(beforeAfter, nullptr);
     EXPECT_TRUE(beforeAfter->isVisible());
@@ -392,7 +392,7 @@ TEST_F(frmCustomTest, ViewBeforeAndAfterAnsweredNoSavesNothingAndComingBackReloa
     platform.answerNo();
     click(custom, "cmdBeforAfter");
     EXPECT_EQ(platform.messageTexts(), QStringList({viewQuestion}));
-    EXPECT_EQ(readBytes(file), fxrShortLine(quoted(red)));
+    EXPECT_EQ(readBytes(file), fxrShortLine(quotedField(red)));
     QWidget *beforeAfter = registry.find(WindowId::frmBeforeAfter);
     ASSERT_NE(beforeAfter, nullptr);
     ASSERT_TRUE(becameActive(beforeAfter));

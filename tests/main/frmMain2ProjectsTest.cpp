@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
 #include "ui/forms/Twips.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/main/ProjectBindings.h"
@@ -33,11 +34,6 @@ const char *stamp = "#2012-08-11 14:03:27#";
 std::string fxrLine(const std::string &field6)
 {
     return "\"1999\",\"Harley\",\"FXR\",\"N/A\",\"N/A\"," + field6 + "," + stamp + "\r\n";
-}
-
-std::string quoted(const fs::path &path)
-{
-    return "\"" + path.string() + "\"";
 }
 
 class frmMain2ProjectsTest : public MainWindowFixture {
@@ -192,10 +188,10 @@ TEST_F(frmMain2ProjectsTest, AddPictureRunsFirstAndEveryLineNamesThePicture)
     EXPECT_EQ(platform.messageTexts(), QStringList({"Picture added to picture collection successfully."}));
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
 
-    EXPECT_EQ(readBytes(bikes / "fxr.mtx"), fxrLine(quoted(fxr)));
-    EXPECT_EQ(readBytes(pictures / "pictures.pig"), quoted(fxr) + "\r\n");
+    EXPECT_EQ(readBytes(bikes / "fxr.mtx"), fxrLine(quotedField(fxr)));
+    EXPECT_EQ(readBytes(pictures / "pictures.pig"), quotedField(fxr) + "\r\n");
     // The picture dialog moved the working folder last, so the list line lands beside the picture.
-    EXPECT_EQ(readBytes(pictures / "metafiles.paj"), fxrLine(quoted(fxr)));
+    EXPECT_EQ(readBytes(pictures / "metafiles.paj"), fxrLine(quotedField(fxr)));
     EXPECT_FALSE(fs::exists(bikes / "metafiles.paj"));
 
     EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).size(), QSize(200, 120))
@@ -235,8 +231,8 @@ TEST_F(frmMain2ProjectsTest, APictureThatDoesNotLoadIsStillRecorded)
 
     EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).cacheKey(), before) << "the pictures keep what they showed";
     EXPECT_EQ(shown(frmMain2Controls::projectPicture).size(), QSize(200, 120));
-    EXPECT_EQ(readBytes(bikes / "second.mtx"), fxrLine(quoted(broken)));
-    EXPECT_EQ(readBytes(pictures / "pictures.pig"), quoted(fxr) + "\r\n" + quoted(broken) + "\r\n");
+    EXPECT_EQ(readBytes(bikes / "second.mtx"), fxrLine(quotedField(broken)));
+    EXPECT_EQ(readBytes(pictures / "pictures.pig"), quotedField(fxr) + "\r\n" + quotedField(broken) + "\r\n");
     EXPECT_EQ(platform.messageTexts(), QStringList({"Picture added to picture collection successfully.",
                                                     "Picture added to picture collection successfully."}));
 }
@@ -305,8 +301,8 @@ TEST_F(frmMain2ProjectsTest, OpenShowsTheFirstFiveFieldsAndThePictureOfALongForm
     std::string custom;
     for (int field = 8; field <= 55; ++field)
         custom += ",\"custom " + std::to_string(field) + ", with a comma\r\nand a line\"";
-    writeBytes(bikes / "fxr.mtx",
-               "\"1999\",\"Harley\",\"FXR\",\"June 2001\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#" + custom + "\r\n");
+    writeBytes(bikes / "fxr.mtx", "\"1999\",\"Harley\",\"FXR\",\"June 2001\",\"N/A\"," + quotedField(fxr) +
+                                      ",#2012-08-11#" + custom + "\r\n");
 
     open(bikes / "fxr.mtx");
 
@@ -351,11 +347,11 @@ TEST_F(frmMain2ProjectsTest, ASaveRightAfterAnOpenCarriesTheOpenedPicture)
 {
     const fs::path fxr = picture("fxr.png", {64, 64});
     writeBytes(bikes / "old.mtx",
-               "\"1970\",\"BSA\",\"Lightning\",\"N/A\",\"N/A\"," + quoted(fxr) + ",#2012-08-11#\r\n");
+               "\"1970\",\"BSA\",\"Lightning\",\"N/A\",\"N/A\"," + quotedField(fxr) + ",#2012-08-11#\r\n");
     open(bikes / "old.mtx");
     saveFxr(bikes / "new.mtx");
 
-    EXPECT_EQ(readBytes(bikes / "new.mtx"), fxrLine(quoted(fxr))) << "field 6 is the current picture path";
+    EXPECT_EQ(readBytes(bikes / "new.mtx"), fxrLine(quotedField(fxr))) << "field 6 is the current picture path";
     EXPECT_EQ(readBytes(bikes / "metafiles.paj"), fxrLine("")) << "the list line has the last picture choice: none";
     EXPECT_TRUE(enabled("cmdDelete")) << "Delete Project is not changed by a save";
 
@@ -395,7 +391,7 @@ TEST_F(frmMain2ProjectsTest, ShortAndDamagedFilesOpenWithWhatTheyHold)
 
     // The picture path survives: a new save still carries it.
     saveFxr(bikes / "again.mtx");
-    EXPECT_EQ(readBytes(bikes / "again.mtx"), fxrLine(quoted(fxr)));
+    EXPECT_EQ(readBytes(bikes / "again.mtx"), fxrLine(quotedField(fxr)));
 }
 
 TEST_F(frmMain2ProjectsTest, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
@@ -414,7 +410,7 @@ TEST_F(frmMain2ProjectsTest, AFileThatCannotBeReadSaysSoAndStillBecomesCurrent)
 TEST_F(frmMain2ProjectsTest, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
 {
     const fs::path fxr = picture("fxr.png", {64, 48});
-    writeBytes(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
+    writeBytes(bikes / "fxr.mtx", fxrLine(quotedField(fxr)));
     open(bikes / "fxr.mtx");
 
     platform.answerNo();
@@ -446,7 +442,7 @@ TEST_F(frmMain2ProjectsTest, DeleteAsksThenDeletesAndReturnsToTheNoProjectLook)
 
 TEST_F(frmMain2ProjectsTest, DeletingAFileThatIsAlreadyGoneStillClearsTheWindow)
 {
-    writeBytes(bikes / "fxr.mtx", fxrLine(quoted(picture("fxr.png", {64, 48}))));
+    writeBytes(bikes / "fxr.mtx", fxrLine(quotedField(picture("fxr.png", {64, 48}))));
     open(bikes / "fxr.mtx");
     fs::remove(bikes / "fxr.mtx");
     platform.answerYes();
@@ -490,13 +486,13 @@ TEST_F(frmMain2ProjectsTest, AProjectInAFolderWithoutWritePermissionIsNotReporte
 TEST_F(frmMain2ProjectsTest, AfterDeleteThePicturesStayBlankUntilTheNextOpenOrSave)
 {
     const fs::path fxr = picture("fxr.png", {64, 48});
-    writeBytes(bikes / "fxr.mtx", fxrLine(quoted(fxr)));
+    writeBytes(bikes / "fxr.mtx", fxrLine(quotedField(fxr)));
     open(bikes / "fxr.mtx");
     platform.answerYes();
     click(main, "cmdDelete");
     saveFxr(bikes / "plain.mtx");
     EXPECT_TRUE(shown(frmMain2Controls::newProjectPicture).isNull()) << "a save without a picture shows none";
-    EXPECT_EQ(readBytes(bikes / "plain.mtx"), fxrLine(quoted(fxr))) << "field 6 read by Delete stays current";
+    EXPECT_EQ(readBytes(bikes / "plain.mtx"), fxrLine(quotedField(fxr))) << "field 6 read by Delete stays current";
     saveFxr(bikes / "pictured.mtx", fxr);
     EXPECT_EQ(shown(frmMain2Controls::newProjectPicture).size(), QSize(64, 48));
 }

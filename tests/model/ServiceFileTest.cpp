@@ -1,5 +1,6 @@
 #include "core/model/ServiceFile.h"
 #include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
 #include "support/files/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,7 @@ TEST(ServiceFile, DamagedFilesReadWithoutHarm)
     const Case cases[] = {
         {"unterminated quote", "\"a\",\"1999\",\"never closed"},
         {"binary garbage", std::string("\x00\xff\x01,\x80\"\r\n\x7f", 9)},
-        {"huge field", "\"" + std::string(1 << 20, 'x') + "\""},
+        {"huge field", quotedField(std::string(1 << 20, 'x'))},
         {"invalid UTF-8", "\"Caf\xe9\",\"1999\"\r\n"},
     };
     for (const Case &c : cases) {

@@ -363,7 +363,7 @@ TEST_F(frmServiceDateAlertCheck, ShowsNothingOnAnyOtherDayOrForAnAlertThatCannot
         quiet();
         EXPECT_FALSE(registry.isLoaded(WindowId::frmServiceDate)) << c.name;
     }
-    // An alert file that cannot be read is never due, and never reported ten times a second.
+    // An alert file that cannot be read is never due, and never reported at every check.
     fs::remove(folder() / "nextservice.pjm");
     fs::create_directory(folder() / "nextservice.pjm");
     tick();

@@ -22,7 +22,6 @@
 #include "ui/state/OpenProject.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -416,7 +415,7 @@ void frmMain2::alertCheck()
     // Closed while still due, it comes back.
     connect(form, &QObject::destroyed, this, &frmMain2::scheduleAlertCheck, Qt::UniqueConnection);
     // A window already up is left where it is: showing it again would take the keyboard from the window the user
-    // is typing in, ten times a second.
+    // is typing in at every check.
     if (!form->isVisible())
         registry().show(WindowId::frmServiceDate);
 }

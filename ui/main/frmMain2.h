@@ -139,7 +139,7 @@ private:
     QTimer *Timer1 = nullptr;                 // the alert check's tick
     QFileSystemWatcher *alertWatch = nullptr; // the Moltrax folder and the alert files
 
-    // The Moltrax folder, found (and made) once at load, so the alert check ten times a second makes nothing.
+    // The Moltrax folder, found (and made) once at load: the alert check makes nothing.
     std::filesystem::path alertFolder;
 };
 

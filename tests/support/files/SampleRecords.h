@@ -5,11 +5,33 @@
 #include "core/model/ServiceHistoryGrouping.h"
 #include "core/records/Value.h"
 
+#include <concepts>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Records that more than one test file writes, reads or compares, each in one place.
 namespace moltrax {
+
+// A text as a record file holds it in a quoted field (a text with no quote in it). Built by appending: GCC 12 at
+// -O3 warns, wrongly, of overlapping copies in "\"" + text + "\"".
+inline std::string quotedField(std::string_view text)
+{
+    std::string field;
+    field.reserve(text.size() + 2);
+    field += '"';
+    field += text;
+    field += '"';
+    return field;
+}
+
+// A path, as the picture lists and project files hold one.
+template <class Path>
+requires std::same_as<Path, std::filesystem::path> std::string quotedField(const Path &path)
+{
+    return quotedField(std::string_view(path.native()));
+}
 
 // A project file's record line in its short form: five texts, a field with no value and a moment of writing.
 inline const std::string sampleProjectLine = "\"2012\",\"Make\",\"Model\",\"N/A\",\"N/A\",,#2012-08-11 14:03:27#\r\n";
