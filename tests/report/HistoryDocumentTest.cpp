@@ -217,11 +217,12 @@ TEST_F(HistoryDocumentTest, TextThatRunsOnToTheNextPageIsFoundOnceOnly)
 {
     // One paragraph of numbered words, wrapped over two pages, and lines typed one under the other.
     ServiceRecord wrapped = roadKing("3/1/2012", "9,000");
+    // Appended piece by piece: GCC 12 at -O3 warns, wrongly, of overlapping copies in "w" + number + "z ".
     for (int word = 1; word <= 1500; ++word)
-        wrapped.notes += "w" + std::to_string(word) + "z ";
+        wrapped.notes.append("w").append(std::to_string(word)).append("z ");
     ServiceRecord typed = roadKing("4/1/2012", "9,500");
     for (int line = 1; line <= 90; ++line)
-        typed.notes += "line" + std::to_string(line) + "\r\n";
+        typed.notes.append("line").append(std::to_string(line)).append("\r\n");
     const QString path = write(buildServiceHistory({{"a.mrs", wrapped}, {"b.mrs", typed}}));
     ASSERT_GE(pdfPageCount(path), 3);
 
