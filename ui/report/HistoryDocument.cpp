@@ -641,9 +641,10 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::o
 }
 
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
-                                               const std::optional<HistoryCover> &cover, const QDate &madeOn)
+                                               const std::optional<HistoryCover> &cover, const QDate &madeOn,
+                                               const std::atomic<bool> *cancelled)
 {
-    const std::optional<QByteArray> pdf = historyPdf(history, cover, madeOn);
+    const std::optional<QByteArray> pdf = historyPdf(history, cover, madeOn, cancelled);
     if (!pdf)
         return std::unexpected(FileError{path, "the pages could not be drawn"});
     return replaceFileBytes(path, std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));

@@ -45,9 +45,11 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::o
                                      const QDate &madeOn, const std::atomic<bool> *cancelled = nullptr);
 
 // Writes the report as a PDF. A file is replaced only when the whole report was written; otherwise it stays as
-// it was and the error says why. A device or a named pipe is written to in place.
+// it was and the error says why; a cancel before the last page writes nothing. A device or a named pipe is
+// written to in place.
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
-                                               const std::optional<HistoryCover> &cover, const QDate &madeOn);
+                                               const std::optional<HistoryCover> &cover, const QDate &madeOn,
+                                               const std::atomic<bool> *cancelled = nullptr);
 
 // Writes the services as CSV, replaced the same way.
 std::expected<void, FileError> writeHistoryCsv(const std::filesystem::path &path, const ServiceHistory &history);

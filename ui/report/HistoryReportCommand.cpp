@@ -2,7 +2,6 @@
 
 #include "core/model/ProjectFile.h"
 #include "core/model/ServiceHistory.h"
-#include "core/records/RecordWriter.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/platform/Text.h"
 #include "ui/report/HistoryDocument.h"
@@ -121,12 +120,9 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     const bool finished = platform.runWithProgress(
         QStringLiteral("Writing the service history..."), commandTitle,
         [&](const std::atomic<bool> &cancelled) {
-            const std::optional<QByteArray> pdf = historyPdf(history, cover, madeOn, &cancelled);
-            if (cancelled)
-                return false;
-            written = pdf ? replaceFileBytes(toPath(path), {pdf->constData(), static_cast<std::size_t>(pdf->size())})
-                          : std::unexpected(FileError{toPath(path), "the pages could not be drawn"});
-            return true;
+            written = writeHistoryPdf(toPath(path), history, cover, madeOn, &cancelled);
+            // A cancel that came too late to stop the writing still leaves a report to tell of.
+            return written.has_value() || !cancelled;
         },
         parent);
     if (!finished)
