@@ -2,6 +2,7 @@
 #include "core/model/ServiceHistory.h"
 #include "support/PdfText.h"
 #include "support/files/FileSizeLimit.h"
+#include "support/files/SampleRecords.h"
 #include "ui/platform/Text.h"
 
 #include <QDir>
@@ -31,16 +32,12 @@ private:
 
 const QLocale american(QLocale::English, QLocale::UnitedStates);
 
+// The sample Road King with a full VIN and a licence plate, which the report shows.
 ServiceRecord roadKing(const char *date, const char *odometer)
 {
-    ServiceRecord r;
-    r.year = "2004";
-    r.make = "Harley-Davidson";
-    r.model = "Road King";
+    ServiceRecord r = roadKingVisit(date, odometer);
     r.vin = "1HD1FRW104Y123456";
     r.licencePlate = "BIKE 1";
-    r.date = date;
-    r.odometer = odometer;
     return r;
 }
 
