@@ -2,46 +2,10 @@
 
 #include "core/model/ServiceDate.h"
 #include "core/model/ServiceWork.h"
+#include "core/records/Csv.h"
 #include "core/records/PrintableText.h"
-#include "core/records/TextEncoding.h"
-
-#include <initializer_list>
 
 namespace moltrax {
-
-namespace {
-
-void appendCsvField(std::string &out, std::string_view typed)
-{
-    // Texts read from service files are UTF-8 already; one handed in from elsewhere must not spoil the file.
-    const std::string valid = toValidUtf8(typed);
-    const std::string_view field = valid;
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += field;
-        return;
-    }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void appendCsvRow(std::string &out, std::initializer_list<std::string_view> fields)
-{
-    bool first = true;
-    for (const std::string_view field : fields) {
-        if (!first)
-            out += ',';
-        first = false;
-        appendCsvField(out, field);
-    }
-    out += "\r\n";
-}
-
-} // namespace
 
 std::string serviceHistoryCsv(const ServiceHistory &history)
 {
