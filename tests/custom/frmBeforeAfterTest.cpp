@@ -1,7 +1,9 @@
+#include "core/records/WorkingFolder.h"
 #include "custom/CustomFixture.h"
 #include "support/ControlNames.h"
 #include "ui/forms/Twips.h"
 #include "ui/forms/WindowRegistry.h"
+#include "ui/platform/Text.h"
 
 #include <QPushButton>
 
@@ -90,13 +92,14 @@ TEST_F(frmBeforeAfterTest, ShowsNoBeforePictureWhenTheMainWindowShowsNone)
 TEST_F(frmBeforeAfterTest, AddsTheAfterPictureToThePictureListOfItsFolder)
 {
     viewFxr(picture("red.png", red));
+    const QString startedIn = toQ(workingFolder());
     addAfter(after);
     ASSERT_EQ(platform.dialogs.size(), 1u);
     const ShownDialog &dialog = platform.dialogs.back();
     EXPECT_TRUE(dialog.save);
     EXPECT_EQ(dialog.title, "Find Picture and Save");
     EXPECT_EQ(dialog.filter, "Motorcycle Pictures (*.*)|*.*|");
-    EXPECT_EQ(dialog.initDir, "");
+    EXPECT_EQ(dialog.initDir, startedIn);
     EXPECT_EQ(afterShown(), green);
     EXPECT_EQ(before(), red);
     EXPECT_TRUE(platform.messages.empty());
@@ -130,7 +133,8 @@ TEST_F(frmBeforeAfterTest, PrintsBothPicturesOnALandscapePageWithoutTheButtons)
     click(window, frmBeforeAfterControls::printButton);
     ASSERT_EQ(platform.printed.size(), 1u);
     const PrintedPage &page = platform.printed.back();
-    EXPECT_EQ(page.window, "frmBeforeAfter");
+    EXPECT_EQ(page.document, "Before and after");
+    EXPECT_EQ(page.form, "frmBeforeAfter");
     EXPECT_EQ(page.orientation, PageOrientation::Landscape);
     for (const char *name : {frmBeforeAfterControls::printButton, "cmdAdd"}) {
         const QRect place = control(window, name)->geometry();

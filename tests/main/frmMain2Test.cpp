@@ -232,8 +232,23 @@ TEST(frmMain2SecondInstance, IsRefusedBeforeItsWindowShows)
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
     EXPECT_FALSE(registry.isLoaded(WindowId::frmMain2));
     EXPECT_TRUE(platform.ended);
+    EXPECT_TRUE(platform.toldRunningInstance);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == "frmMain2" && w->isVisible());
+}
+
+TEST_F(frmMain2Test, ASecondStartBringsTheWindowForwardFromMinimized)
+{
+    EXPECT_FALSE(platform.toldRunningInstance);
+    main->showMinimized();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    platform.startAgain();
+    EXPECT_FALSE(main->isMinimized());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main));
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 #include "ui/platform/QtPlatform.h"
+
+#include "core/records/WorkingFolder.h"
 #include "support/Drive.h"
+#include "ui/platform/Text.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -89,6 +94,45 @@ TEST_F(QtPlatformTest, ASaveDialogProposesTheNameAndAsksBeforeReplacingOnlyWhenT
     }
 }
 
+TEST_F(QtPlatformTest, FileDialogsStartInTheirFolderOrTheWorkingFolderAndOpenTakesAMissingName)
+{
+    QtPlatform platform;
+    QTemporaryDir working, given;
+    const std::filesystem::path before = workingFolder();
+    setWorkingFolder(toPath(working.path()));
+    struct Case {
+        const char *name;
+        bool save;
+        QString initDir;
+        QString startsIn;
+    };
+    const Case cases[] = {
+        {"an open dialog given no folder", false, {}, working.path()},
+        {"a save dialog given no folder", true, {}, working.path()},
+        {"an open dialog given a folder", false, given.path(), given.path()},
+    };
+    for (const Case &c : cases) {
+        FileDialog dialog;
+        dialog.initDir = c.initDir;
+        dialog.filter = "All Files (*.*)|*.*|";
+        QString startedIn;
+        whenShown<QFileDialog>([&](QFileDialog *box) {
+            startedIn = box->directory().absolutePath();
+            // A bare name of a file that does not exist, typed as the user would.
+            box->selectFile("missing");
+            QMetaObject::invokeMethod(box, "accept");
+        });
+        const bool chosen = c.save ? platform.showSave(dialog, nullptr) : platform.showOpen(dialog, nullptr);
+        EXPECT_TRUE(chosen) << c.name;
+        EXPECT_EQ(startedIn, c.startsIn) << c.name;
+        EXPECT_EQ(dialog.fileName, QDir(c.startsIn).filePath("missing")) << c.name;
+        // The dialog keeps its own setting; only the working folder moves.
+        EXPECT_EQ(dialog.initDir, c.initDir) << c.name;
+        setWorkingFolder(toPath(working.path()));
+    }
+    setWorkingFolder(before);
+}
+
 // The real message box, answered by a timer that presses one of its buttons as the user would.
 struct SeenBox {
     QString title, text;
@@ -153,6 +197,23 @@ TEST_F(QtPlatformTest, PrintingRendersTheWindowOntoOnePdfPage)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+}
+
+TEST_F(QtPlatformTest, APrintKeptAsPdfIsNamedAfterItsDocumentAndDayAndNeverReplacesOne)
+{
+    QTemporaryDir dir;
+    const QDate day(2026, 12, 16);
+    const auto name = [&](const QString &document) {
+        return QFileInfo(unusedPdfName(dir.path(), document, day)).fileName();
+    };
+    EXPECT_EQ(name("Service record Shadow.mrs"), "Service record Shadow.mrs 2026-12-16.pdf");
+    for (const QString taken : {"Before and after 2026-12-16.pdf", "Before and after 2026-12-16 (2).pdf"}) {
+        QFile file(dir.filePath(taken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(name("Before and after"), "Before and after 2026-12-16 (3).pdf");
+    // A name from a file the rider typed stays one file in the folder.
+    EXPECT_EQ(name("Service record ../x\n.mrs"), "Service record ..-x-.mrs 2026-12-16.pdf");
 }
 
 // The work runs while the dialog keeps the windows answered; Cancel tells the work, which stops and says so.

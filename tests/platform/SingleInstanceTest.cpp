@@ -1,6 +1,10 @@
 #include "ui/platform/SingleInstance.h"
 
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QObject>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -44,6 +48,34 @@ TEST(SingleInstance, RefusesASecondHolderAndIsFreeOnceTheHolderIsKilled)
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_FALSE(SingleInstance(path).anotherIsRunning());
+}
+
+TEST(SingleInstance, TheHolderHearsOfASecondStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("moltrax.lock");
+    SingleInstance first(path);
+    ASSERT_FALSE(first.anotherIsRunning());
+    QObject window;
+    int starts = 0;
+    first.whenStartedAgain(&window, [&] { ++starts; });
+    EXPECT_EQ(QFileInfo(path + ".socket").permissions() &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              0);
+
+    SingleInstance second(path);
+    ASSERT_TRUE(second.anotherIsRunning());
+    EXPECT_TRUE(second.tellHolder());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts == 1; }));
+
+    // Anything else on the socket is no start.
+    QLocalSocket stranger;
+    stranger.connectToServer(path + ".socket");
+    ASSERT_TRUE(stranger.waitForConnected(1000));
+    stranger.write("raise everything\n");
+    stranger.waitForBytesWritten(1000);
+    QTest::qWait(50);
+    EXPECT_EQ(starts, 1);
 }
 
 } // namespace

@@ -102,10 +102,14 @@ TEST_F(frmServiceCalculatorTest, ChoosingAgainReplacesTheListAndDropsTicks)
 TEST_F(frmServiceCalculatorTest, PrintsTheWindowAsItStandsAndHelpExplains)
 {
     trigger(w, "mnuPrint");
-    ASSERT_EQ(platform.printed.size(), 1u);
-    EXPECT_EQ(platform.printed[0].window, "frmServiceCalculator");
+    click(w, "opt10000");
+    trigger(w, "mnuPrint");
+    ASSERT_EQ(platform.printed.size(), 2u);
+    EXPECT_EQ(platform.printed[0].document, "Service schedule");
+    EXPECT_EQ(platform.printed[1].document, "Service schedule 10000 miles");
+    EXPECT_EQ(platform.printed[0].form, "client");
     EXPECT_EQ(platform.printed[0].orientation, PageOrientation::Portrait);
-    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(platform.printed[1].image.size(), control(w, "client")->size());
 
     platform.setPrinterWorks(false);
     trigger(w, "mnuPrint");

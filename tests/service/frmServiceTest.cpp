@@ -409,16 +409,20 @@ TEST_F(frmServiceTest, PrintsGreyAndTurnsBlackAgain)
     type(w, "txtMake", "Honda");
     trigger(w, "mnuPrintRecord");
     ASSERT_EQ(platform.printed.size(), 1u);
-    EXPECT_EQ(platform.printed[0].window, "frmService");
+    EXPECT_EQ(platform.printed[0].document, "Service record Shadow.mrs");
+    // The form below the menu bar, from its top edge: the menu with the command just chosen is not on the page.
+    EXPECT_EQ(platform.printed[0].form, "client");
     QWidget *client = control(w, "client");
-    const QPoint background = client->mapTo(w, QPoint(client->width() / 2, client->height() - 3));
+    EXPECT_EQ(platform.printed[0].image.size(), client->size() * client->devicePixelRatio());
+    const QPoint background(client->width() / 2, client->height() - 3);
     EXPECT_EQ(platform.printed[0].image.pixelColor(background), QColor(128, 128, 128));
-    EXPECT_EQ(w->grab().toImage().pixelColor(background), QColor(0, 0, 0));
+    EXPECT_EQ(platform.printed[0].image.pixelColor(QPoint(10, 1)), QColor(128, 128, 128));
+    EXPECT_EQ(client->grab().toImage().pixelColor(background), QColor(0, 0, 0));
     EXPECT_EQ(platform.messages.size(), 1u); // only the new file's message
 
     platform.setPrinterWorks(false);
     trigger(w, "mnuPrintRecord");
-    EXPECT_EQ(w->grab().toImage().pixelColor(background), QColor(0, 0, 0));
+    EXPECT_EQ(client->grab().toImage().pixelColor(background), QColor(0, 0, 0));
     EXPECT_EQ(platform.messages.size(), 1u);
 }
 

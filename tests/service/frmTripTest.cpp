@@ -1,3 +1,4 @@
+#include "core/records/WorkingFolder.h"
 #include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
@@ -150,7 +151,7 @@ TEST_F(frmTripTest, SaveReportWritesTheSevenLinesWithTheLastCalculation)
     EXPECT_TRUE(platform.dialogs[0].save);
     EXPECT_EQ(platform.dialogs[0].title, "Save Motorcycle Project As");
     EXPECT_EQ(platform.dialogs[0].filter, "Moltrax Motorcycle  Files (*.gas)|*.gas|");
-    EXPECT_EQ(platform.dialogs[0].initDir, "");
+    EXPECT_EQ(platform.dialogs[0].initDir, toQ(workingFolder()));
     EXPECT_EQ(platform.messageTexts(), QStringList({"Your file was saved"}));
 
     click(w, frmTripControls::calculateButton);

@@ -72,11 +72,11 @@ QString ScriptedPlatform::runFileDialog(DialogKind kind, const FileDialog &dialo
     }
 }
 
-bool ScriptedPlatform::printWindow(QWidget *window, PageOrientation orientation)
+bool ScriptedPlatform::printWindow(QWidget *form, const QString &documentName, PageOrientation orientation)
 {
     if (!printerWorks)
         return false;
-    printed.push_back({window->objectName(), orientation, window->grab().toImage()});
+    printed.push_back({documentName, form->objectName(), orientation, form->grab().toImage()});
     return true;
 }
 

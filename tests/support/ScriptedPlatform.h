@@ -45,7 +45,8 @@ struct ShownInput {
 };
 
 struct PrintedPage {
-    QString window;
+    QString document;
+    QString form; // the name of the widget whose image was printed
     PageOrientation orientation;
     QImage image;
 };
@@ -86,7 +87,7 @@ public:
 
     Answer message(const QString &text, MessageStyle style, const QString &title) override;
     QString input(const QString &prompt, const QString &title) override;
-    bool printWindow(QWidget *window, PageOrientation orientation) override;
+    bool printWindow(QWidget *form, const QString &documentName, PageOrientation orientation) override;
     bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
                     QWidget *parent) override;
     bool runWithProgress(const QString &label, const QString &title,
@@ -97,6 +98,18 @@ public:
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
     void watchDay(QObject *context, const std::function<void()> &check) override;
     bool anotherInstanceRunning() override { return anotherInstance; }
+    void whenStartedAgain(QObject *context, const std::function<void()> &started) override
+    {
+        startedAgainContext = context;
+        startedAgain = started;
+    }
+    void tellRunningInstance() override { toldRunningInstance = true; }
+    // Another start of the program, as the running one hears of it.
+    void startAgain()
+    {
+        if (startedAgainContext && startedAgain)
+            startedAgain();
+    }
     void endProgram() override { ended = true; }
 
     const ShownMessage &lastMessage() const;
@@ -111,6 +124,7 @@ public:
     QStringList progressShown; // each progress dialog's label
     QStringList openedWithDesktop;
     bool ended = false;
+    bool toldRunningInstance = false;
 
 protected:
     QString runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent) override;
@@ -126,6 +140,8 @@ private:
     QDateTime clock;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> dayWatchers;
     bool anotherInstance = false;
+    QPointer<QObject> startedAgainContext;
+    std::function<void()> startedAgain;
     bool printerWorks = true;
     bool programWebView = false;
 };

@@ -7,7 +7,9 @@
 // Window tests need one application object for the whole run.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // Run by hand, a test sees the same screen as under CTest.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" MOLTRAX_DESKTOP_SCREEN);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     moltrax::testing::failTestsOnCriticalMessages();

@@ -105,7 +105,7 @@ void frmBeforeAfter::Command1_Click()
 {
     Command1->hide();
     cmdAdd->hide();
-    platform().printWindow(this, PageOrientation::Landscape);
+    platform().printWindow(this, QStringLiteral("Before and after"), PageOrientation::Landscape);
     Command1->show();
     cmdAdd->show();
 }

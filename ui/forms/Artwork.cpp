@@ -1,5 +1,6 @@
 #include "ui/forms/Artwork.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
@@ -24,7 +25,9 @@ void loadResources()
 QPixmap artwork(const QString &name, QSize size)
 {
     // Each picture is drawn once per size and kept: drawing SVG is a noticeable part of the start.
-    const QString key = QStringLiteral("moltrax:%1:%2x%3").arg(name).arg(size.width()).arg(size.height());
+    // Drawn for the sharpest screen, so that a picture is crisp on a scaled one too.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QString key = QStringLiteral("moltrax:%1:%2x%3@%4").arg(name).arg(size.width()).arg(size.height()).arg(ratio);
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
@@ -32,11 +35,13 @@ QPixmap artwork(const QString &name, QSize size)
     QSvgRenderer renderer(QStringLiteral(":/images/") + name);
     if (!renderer.isValid())
         return {};
-    QImage image(size.isEmpty() ? renderer.defaultSize() : size, QImage::Format_ARGB32_Premultiplied);
+    const QSize logical = size.isEmpty() ? renderer.defaultSize() : size;
+    QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
+    image.setDevicePixelRatio(ratio);
     // Handed over in place: an opaque picture becomes an opaque pixmap without a copy, and is drawn without blending.
     picture = QPixmap::fromImage(std::move(image));
     QPixmapCache::insert(key, picture);

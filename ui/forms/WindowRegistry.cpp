@@ -1,6 +1,8 @@
 #include "ui/forms/WindowRegistry.h"
 
 #include "ui/forms/Accessibility.h"
+#include "ui/forms/DesktopKeyboard.h"
+#include "ui/forms/ScreenFit.h"
 #include "ui/forms/Twips.h"
 #include "ui/platform/Platform.h"
 
@@ -52,6 +54,10 @@ Form *WindowRegistry::load(WindowId id)
     order.append(form);
     form->formLoad();
     nameControls(form);
+    if (!form->unloading) {
+        useDesktopKeys(form);
+        fitToScreen(form);
+    }
     return form;
 }
 

@@ -321,9 +321,11 @@ void frmMain2::formLoad()
     state.cdlCommon.initDir = state.startFolder;
     if (platform().anotherInstanceRunning()) {
         platform().message(QStringLiteral("Application is currenty running."));
+        platform().tellRunningInstance();
         registry().unload(id());
         return;
     }
+    platform().whenStartedAgain(this, [this] { comeForward(); });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The alert is due when its files change, when the day turns, and again when its window is closed while it
@@ -358,6 +360,15 @@ void frmMain2::scheduleAlertCheck()
 {
     if (!Timer1->isActive())
         Timer1->start(100);
+}
+
+void frmMain2::comeForward()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void frmMain2::formUnload()

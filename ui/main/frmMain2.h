@@ -67,6 +67,8 @@ private:
     void watchAlertFiles();
     void alertFilesChanged();
     void createChatView();
+    // Another start of the program ended because this one runs: the rider is looking for this window.
+    void comeForward();
 
     // Sets the start folder, flags, size limit, filter and title before each of the window's dialogs.
     FileDialog &prepareDialog(const QString &filter, const QString &title);

@@ -52,7 +52,11 @@ bool Platform::showFileDialog(DialogKind kind, FileDialog &dialog, QWidget *pare
 {
     dialog.fileName.clear();
     dialog.fileTitle.clear();
-    const QString chosen = runFileDialog(kind, dialog, parent);
+    // A dialog given no folder starts where bare names resolve, so a name typed there lands where it was shown.
+    FileDialog shown = dialog;
+    if (shown.initDir.isEmpty())
+        shown.initDir = toQ(workingFolder());
+    const QString chosen = runFileDialog(kind, shown, parent);
     if (chosen.isEmpty())
         return false;
     const QFileInfo info(chosen);

@@ -73,8 +73,11 @@ public:
     // The typed text, or empty on Cancel.
     virtual QString input(const QString &prompt, const QString &title) = 0;
 
-    // Prints the window's image on one page of the default printer; false when nothing could be printed.
-    virtual bool printWindow(QWidget *window, PageOrientation orientation = PageOrientation::Portrait) = 0;
+    // Prints the image of a window's form (what is below its menu bar) on one page of the default printer; false
+    // when nothing could be printed. Without a printer the page is kept as a PDF named after `documentName`
+    // ("Before and after") and the day.
+    virtual bool printWindow(QWidget *form, const QString &documentName,
+                             PageOrientation orientation = PageOrientation::Portrait) = 0;
     // Shows the print dialog; after OK, `render` lays the document out on the printer the user chose. False on
     // Cancel or when nothing could be printed.
     virtual bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
@@ -101,6 +104,11 @@ public:
     virtual void watchDay(QObject *context, const std::function<void()> &check);
 
     virtual bool anotherInstanceRunning() = 0;
+    // The running program's side of a second start: `started` runs when another start of the program has ended
+    // because this one runs. Stops with `context`.
+    virtual void whenStartedAgain(QObject *context, const std::function<void()> &started) = 0;
+    // The second start's side: tells the running program, so it can bring its window forward.
+    virtual void tellRunningInstance() = 0;
     // Ends the program at once: no window runs its closing steps.
     virtual void endProgram() = 0;
 

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -137,7 +139,8 @@ QString QtPlatform::runFileDialog(DialogKind kind, const FileDialog &dialog, QWi
     box.setNameFilters(qtNameFilters(dialog.filter));
     if (kind == DialogKind::Open) {
         box.setAcceptMode(QFileDialog::AcceptOpen);
-        box.setFileMode(QFileDialog::ExistingFile);
+        // A typed name of a missing file reaches the window, which says what is wrong with it.
+        box.setFileMode(QFileDialog::AnyFile);
     } else {
         box.setAcceptMode(QFileDialog::AcceptSave);
         box.setFileMode(QFileDialog::AnyFile);
@@ -167,7 +170,22 @@ bool renderWindow(QWidget *window, QPrinter &printer)
     return painter.end();
 }
 
-bool QtPlatform::printWindow(QWidget *window, PageOrientation orientation)
+QString unusedPdfName(const QString &folder, const QString &documentName, QDate day)
+{
+    // The name comes from what the window holds (a service file's name); it must stay one name in the folder.
+    QString base = documentName;
+    for (QChar &c : base)
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    base += QLatin1Char(' ') + day.toString(Qt::ISODate);
+    const QDir dir(folder);
+    QString name = dir.filePath(base + QStringLiteral(".pdf"));
+    for (int copy = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++copy)
+        name = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(copy));
+    return name;
+}
+
+bool QtPlatform::printWindow(QWidget *window, const QString &documentName, PageOrientation orientation)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
@@ -175,9 +193,7 @@ bool QtPlatform::printWindow(QWidget *window, PageOrientation orientation)
     const bool havePrinter = !QPrinterInfo::defaultPrinter().isNull();
     QString pdf;
     if (!havePrinter) {
-        const QString name = QStringLiteral("%1-%2.pdf")
-                                 .arg(window->objectName(), QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss"));
-        pdf = toQ(moltraxFolder() / toPath(name));
+        pdf = unusedPdfName(toQ(moltraxFolder()), documentName, today());
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     }
@@ -256,6 +272,17 @@ WebView *QtPlatform::createWebView(QWidget *parent)
 bool QtPlatform::anotherInstanceRunning()
 {
     return instance.anotherIsRunning();
+}
+
+void QtPlatform::whenStartedAgain(QObject *context, const std::function<void()> &started)
+{
+    instance.whenStartedAgain(context, started);
+}
+
+void QtPlatform::tellRunningInstance()
+{
+    // A running program that cannot be reached still has its window; the message said what there is to know.
+    (void)instance.tellHolder();
 }
 
 void QtPlatform::endProgram()

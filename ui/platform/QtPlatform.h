@@ -14,7 +14,7 @@ public:
 
     Answer message(const QString &text, MessageStyle style, const QString &title) override;
     QString input(const QString &prompt, const QString &title) override;
-    bool printWindow(QWidget *window, PageOrientation orientation) override;
+    bool printWindow(QWidget *form, const QString &documentName, PageOrientation orientation) override;
     bool printPages(const QString &documentName, const std::function<bool(QPagedPaintDevice &)> &render,
                     QWidget *parent) override;
     bool runWithProgress(const QString &label, const QString &title,
@@ -23,6 +23,8 @@ public:
     bool openWithDesktop(const QString &path) override;
     WebView *createWebView(QWidget *parent) override;
     bool anotherInstanceRunning() override;
+    void whenStartedAgain(QObject *context, const std::function<void()> &started) override;
+    void tellRunningInstance() override;
     void endProgram() override;
 
 protected:
@@ -37,5 +39,9 @@ WebView *makeEngineWebView(QWidget *parent);
 
 // Renders the window's image onto one page of the printer, scaled to fit the page.
 bool renderWindow(QWidget *window, QPrinter &printer);
+
+// A name in `folder` for the PDF of a document made on `day` that no file has yet: "Before and after
+// 2026-12-16.pdf", then "Before and after 2026-12-16 (2).pdf" and so on.
+QString unusedPdfName(const QString &folder, const QString &documentName, QDate day);
 
 } // namespace moltrax

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -15,8 +17,21 @@ namespace moltrax {
 
 SingleInstance::SingleInstance(QString lockPath) : path(std::move(lockPath)) {}
 
+namespace {
+
+QString socketPath(const QString &lockPath)
+{
+    return lockPath + QStringLiteral(".socket");
+}
+
+// What a later start says; anything else on the socket is ignored.
+const QByteArray startedAgain = QByteArrayLiteral("started again\n");
+
+} // namespace
+
 SingleInstance::~SingleInstance()
 {
+    server.reset();
     if (fd >= 0)
         ::close(fd);
 }
@@ -33,6 +48,45 @@ bool SingleInstance::anotherIsRunning()
         }
     }
     return another;
+}
+
+void SingleInstance::whenStartedAgain(QObject *context, const std::function<void()> &started)
+{
+    if (anotherIsRunning() || fd < 0)
+        return;
+    const QString name = socketPath(path);
+    // Whoever held the lock before us is gone; the socket it left is stale.
+    QLocalServer::removeServer(name);
+    server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(name)) {
+        server.reset();
+        return;
+    }
+    QObject::connect(server.get(), &QLocalServer::newConnection, context, [this, context, started] {
+        while (QLocalSocket *caller = server->nextPendingConnection()) {
+            QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+            QObject::connect(caller, &QLocalSocket::readyRead, context, [caller, started] {
+                if (!caller->canReadLine())
+                    return;
+                if (caller->readLine(64) == startedAgain)
+                    started();
+                caller->disconnectFromServer();
+            });
+        }
+    });
+}
+
+bool SingleInstance::tellHolder()
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(path));
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(startedAgain);
+    const bool sent = socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return sent;
 }
 
 QString defaultLockPath()

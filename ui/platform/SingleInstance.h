@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QObject;
+
 namespace moltrax {
 
 // A lock held while the program runs: an advisory lock on a file, which the system lets go of when the process
@@ -15,8 +21,15 @@ public:
     // True when another running process holds the lock. A lock file that cannot be opened at all stops nobody.
     bool anotherIsRunning();
 
+    // The holder of the lock hears of every later start: `started` runs on the window thread for each. Only the
+    // user's own programs can reach it, through a socket beside the lock.
+    void whenStartedAgain(QObject *context, const std::function<void()> &started);
+    // Tells the holder that the program was started again; false when it could not be reached.
+    bool tellHolder();
+
 private:
     QString path;
+    std::unique_ptr<QLocalServer> server;
     int fd = -1;
     bool checked = false;
     bool another = false;

@@ -400,7 +400,7 @@ void frmService::mnuDeleteRecord_Click()
 void frmService::mnuPrintRecord_Click()
 {
     setBackground(printGrey);
-    platform().printWindow(this);
+    platform().printWindow(client, QStringLiteral("Service record ") + state.currentFile);
     setBackground(black);
 }
 

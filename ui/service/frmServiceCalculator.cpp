@@ -126,6 +126,7 @@ void frmServiceCalculator::formLoad()
 void frmServiceCalculator::buildWorkList(int mileage)
 {
     List1->clear();
+    shownMileage = mileage;
     for (const std::string &line : ServiceSchedule::workList(mileage)) {
         auto *item = new QListWidgetItem(toQ(line), List1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -190,7 +191,9 @@ void frmServiceCalculator::opt50000_Click()
 
 void frmServiceCalculator::mnuPrint_Click()
 {
-    platform().printWindow(this);
+    const QString document = QStringLiteral("Service schedule");
+    platform().printWindow(client,
+                           shownMileage == 0 ? document : document + QStringLiteral(" %1 miles").arg(shownMileage));
 }
 
 void frmServiceCalculator::mnuMotorcycleServiceSchedule_Click()

@@ -42,6 +42,7 @@ private:
     QAction *mnuPrint = nullptr;
     QAction *mnuMotorcycleServiceSchedule = nullptr;
 
+    int shownMileage = 0;      // of the work list shown; 0 before one is
     QWidget *client = nullptr; // the area below the menu bar that carries the controls
     QRadioButton *opt1000 = nullptr;
     QRadioButton *opt5000 = nullptr;
