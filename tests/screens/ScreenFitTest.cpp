@@ -1,0 +1,90 @@
+#include "support/WindowFixture.h"
+#include "ui/forms/Twips.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+// Run once a screen (tests/CMakeLists.txt): 1600 x 1000 at scale 1, at 150% and at 200%.
+class ScreenFitTest : public WindowFixture {
+protected:
+    static bool scaled() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") && qgetenv("QT_SCALE_FACTOR") != "1"; }
+
+    // Every control of a form that scrolls can be brought into view by its scroll bars, as much of it as the form
+    // itself shows (a guide's text runs past its window's edge by design).
+    static void expectReachable(QScrollArea *scroller)
+    {
+        QWidget *form = scroller->widget();
+        const QRect view = scroller->viewport()->rect();
+        for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect shown = control->geometry() & form->rect();
+            if (control->isHidden() || shown.isEmpty())
+                continue;
+            scroller->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2, shown.height() / 2);
+            QRect seen(form->mapTo(scroller->viewport(), shown.topLeft()), shown.size());
+            // A control larger than the view can be seen from its top left corner on.
+            if (shown.width() > view.width() || shown.height() > view.height())
+                seen.setSize(QSize(1, 1));
+            EXPECT_TRUE(view.contains(seen)) << control->objectName().toStdString() << " cannot be reached";
+        }
+    }
+};
+
+TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached)
+{
+    const WindowId windows[] = {WindowId::frmMain2,        WindowId::frmService,    WindowId::frmServiceCalculator,
+                                WindowId::frmServiceDate,  WindowId::frmTrip,       WindowId::frmCustom,
+                                WindowId::frmBeforeAfter,  WindowId::frmEngine,     WindowId::frmBrakes,
+                                WindowId::frmTransmission, WindowId::frmElectrical, WindowId::frmChassis,
+                                WindowId::frmLubrication};
+    for (const WindowId id : windows) {
+        SCOPED_TRACE(windowName(id).toStdString());
+        Form *window = open(id);
+        ASSERT_NE(window, nullptr);
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        auto *scroller = window->findChild<QScrollArea *>(QStringLiteral("formScroller"));
+        if (!scaled()) {
+            EXPECT_EQ(scroller, nullptr) << "a window that fits does not scroll";
+        } else if (id == WindowId::frmMain2) {
+            EXPECT_NE(scroller, nullptr) << "the main window is larger than the scaled screen";
+        }
+        if (scroller)
+            expectReachable(scroller);
+        registry.unload(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ScreenFitTest, AWindowThatFitsKeepsItsSize)
+{
+    if (scaled())
+        GTEST_SKIP() << "the windows are larger than this screen";
+    const struct {
+        WindowId id;
+        QSize twipsSize;
+    } cases[] = {
+        {WindowId::frmMain2, {15435, 9690}},
+        {WindowId::frmCustom, {18840, 9540}},
+        {WindowId::frmBeforeAfter, {14865, 7155}},
+    };
+    for (const auto &c : cases) {
+        Form *window = open(c.id);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->size(), QSize(twips(c.twipsSize.width()), twips(c.twipsSize.height())))
+            << windowName(c.id).toStdString();
+        registry.unload(c.id);
+    }
+}
+
+} // namespace
