@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -13,10 +14,10 @@ using namespace moltrax::testing;
 
 namespace {
 
-// Run once a screen (tests/CMakeLists.txt): 1600 x 1000 at scale 1, at 150% and at 200%.
+// Run once a screen (tests/CMakeLists.txt): 1600 x 1000 pixels at scale 1, at 150% and at 200%.
 class ScreenFitTest : public WindowFixture {
 protected:
-    static bool scaled() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") && qgetenv("QT_SCALE_FACTOR") != "1"; }
+    static bool scaled() { return QGuiApplication::primaryScreen()->devicePixelRatio() != 1; }
 
     // Every control of a form that scrolls can be brought into view by its scroll bars, as much of it as the form
     // itself shows (a guide's text runs past its window's edge by design).
@@ -28,11 +29,14 @@ protected:
             const QRect shown = control->geometry() & form->rect();
             if (control->isHidden() || shown.isEmpty())
                 continue;
-            scroller->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2, shown.height() / 2);
-            QRect seen(form->mapTo(scroller->viewport(), shown.topLeft()), shown.size());
             // A control larger than the view can be seen from its top left corner on.
-            if (shown.width() > view.width() || shown.height() > view.height())
-                seen.setSize(QSize(1, 1));
+            const bool fits = shown.width() <= view.width() && shown.height() <= view.height();
+            if (fits)
+                scroller->ensureVisible(shown.center().x(), shown.center().y(), (shown.width() + 1) / 2,
+                                        (shown.height() + 1) / 2);
+            else
+                scroller->ensureVisible(shown.left(), shown.top(), 0, 0);
+            const QRect seen(form->mapTo(scroller->viewport(), shown.topLeft()), fits ? shown.size() : QSize(1, 1));
             EXPECT_TRUE(view.contains(seen)) << control->objectName().toStdString() << " cannot be reached";
         }
     }
