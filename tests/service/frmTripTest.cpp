@@ -10,9 +10,11 @@
 #include "ui/service/ReportArea.h"
 #include "ui/state/ChatHelp.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QSettings>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -89,7 +91,7 @@ TEST_F(frmTripTest, OpensWithTheInitialBoxesAnEmptyReportAndTheChatPage)
               QStringList({"mnuOpenFile=&Open File", "mnuSaveReport=&Save Report", "mnuDeleteReport=&Delete Report"}));
     auto *web = control<RecordingWebView>(w, "WebBrowser1");
     ASSERT_NE(web, nullptr);
-    EXPECT_EQ(web->visited, QList<QUrl>({QUrl(chatHelpUrl)}));
+    EXPECT_EQ(web->visited, QList<QUrl>({QUrl(helpPageUrl)}));
     EXPECT_EQ(control<QLabel>(w, frmTripControls::chatCaption)->text(), "Motorcycle Maintenance Talk");
 
     EXPECT_EQ(w->focusWidget(), area());
@@ -109,6 +111,25 @@ TEST_F(frmTripTest, OpensWithTheInitialBoxesAnEmptyReportAndTheChatPage)
     } while (next != area());
     EXPECT_EQ(order, tabbed);
     EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(64, 64, 64));
+}
+
+TEST_F(frmTripTest, TheChatPageIsTheAddressTheSettingsGive)
+{
+    const struct {
+        const char *name;
+        QString setting;
+        QUrl shown;
+    } cases[] = {
+        {"an address", "https://talk.example.invalid/bikes", QUrl("https://talk.example.invalid/bikes")},
+        {"blanks around it", "  https://talk.example.invalid/  ", QUrl("https://talk.example.invalid/")},
+        {"an empty setting", "", QUrl(helpPageUrl)},
+    };
+    for (const auto &c : cases) {
+        QSettings(programSettingsFile(), QSettings::IniFormat).setValue("chat/address", c.setting);
+        reopen();
+        EXPECT_EQ(control<RecordingWebView>(w, "WebBrowser1")->visited, QList<QUrl>({c.shown})) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(programSettingsFile()).absolutePath().startsWith(toQ(home.path())));
 }
 
 TEST_F(frmTripTest, CalculateDrawsTheMileageRoundedDown)

@@ -386,7 +386,7 @@ void frmMain2::createChatView()
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setToolTip(chatPage->toolTip());
     chatPage->layout()->addWidget(WebBrowser1);
-    WebBrowser1->navigate(QUrl(chatHelpUrl));
+    WebBrowser1->navigate(chatAddress());
 }
 
 void frmMain2::saveEnablingRule()

@@ -122,7 +122,7 @@ void frmTrip::buildUi()
 void frmTrip::formLoad()
 {
     setWindowTitle(QStringLiteral("Today's Date Is: ") + shortDate(platform().today()));
-    WebBrowser1->navigate(QUrl(chatHelpUrl));
+    WebBrowser1->navigate(chatAddress());
     picTable->setFocus();
 }
 
