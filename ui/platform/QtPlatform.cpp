@@ -43,6 +43,8 @@ public:
         loading->setAlignment(Qt::AlignCenter);
         loading->setStyleSheet(QStringLiteral("color: rgb(255,128,0); background: rgb(64,64,64);"));
         pages->addWidget(loading);
+        // Holds the view's place in its window's tab order until the view exists, then hands focus on to it.
+        setFocusPolicy(Qt::StrongFocus);
         QTimer::singleShot(0, this, [this] { start(); });
     }
 
@@ -71,9 +73,27 @@ private:
         }
         view = engine->createView(this);
         pages->addWidget(view);
-        engine->onLoaded(view, [this] { pages->setCurrentWidget(view); });
+        engine->onLoaded(view, [this] {
+            pages->setCurrentWidget(view);
+            takeTabPlace();
+        });
         if (!pending.isEmpty())
             engine->navigate(view, pending);
+    }
+
+    // Made after its window's tab order was set, the page's widget would come last in it; it takes this
+    // placeholder's place instead, and the placeholder takes no more focus.
+    void takeTabPlace()
+    {
+        QWidget *receiver = view;
+        while (receiver->focusProxy())
+            receiver = receiver->focusProxy();
+        if (receiver == view && view->focusPolicy() == Qt::NoFocus)
+            return;
+        QWidget::setTabOrder(this, receiver);
+        if (hasFocus())
+            receiver->setFocus(Qt::OtherFocusReason);
+        setFocusPolicy(Qt::NoFocus);
     }
 
     QStackedLayout *pages;
