@@ -10,8 +10,11 @@
 #include "ui/platform/Text.h"
 #include "ui/service/ServiceBindings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -110,6 +113,25 @@ TEST_F(frmServiceTest, OpensWithNoFileCurrent)
     // Picture4 lies just beyond the right edge until the window is widened.
     EXPECT_GT(control(w, frmServiceControls::helpPicture)->x(), control(w, "client")->width() - 5);
     EXPECT_EQ(w->grab().toImage().pixelColor(w->width() / 2, w->height() - 3), QColor(0, 0, 0));
+}
+
+TEST_F(frmServiceTest, TabLeavesTheMultiLineBoxesInsteadOfTypingIntoThem)
+{
+    createFile("Shadow");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const char *name : {"txtDealerAddress", "txtNotes"}) {
+        auto *box = control<QPlainTextEdit>(w, name);
+        box->clear();
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, "62701");
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->toPlainText(), "62701") << name;
+        EXPECT_NE(QApplication::focusWidget(), box) << name << " kept the focus";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), box) << name;
+        EXPECT_EQ(box->toPlainText(), "62701") << name;
+    }
 }
 
 TEST_F(frmServiceTest, NewServiceFileCreatesAnEmptyFileInTheServiceFolder)

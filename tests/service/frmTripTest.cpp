@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
+#include <QTest>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -130,6 +132,23 @@ TEST_F(frmTripTest, TheChatPageIsTheAddressTheSettingsGive)
         EXPECT_EQ(control<RecordingWebView>(w, "WebBrowser1")->visited, QList<QUrl>({c.shown})) << c.name;
     }
     EXPECT_TRUE(QFileInfo(programSettingsFile()).absolutePath().startsWith(toQ(home.path())));
+}
+
+TEST_F(frmTripTest, EnterAndReturnClickTheFocusedButton)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        fill("65000", "65100", "10.38");
+        auto *calculate = control<QPushButton>(w, frmTripControls::calculateButton);
+        calculate->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(calculate, key);
+        EXPECT_EQ(report().value(3), "The calculated average miles per gallon of gas for 100 miles is: 9mpg") << key;
+        auto *clear = control<QPushButton>(w, frmTripControls::clearButton);
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, key);
+        EXPECT_TRUE(report().isEmpty()) << key;
+    }
 }
 
 TEST_F(frmTripTest, CalculateDrawsTheMileageRoundedDown)
