@@ -6,6 +6,7 @@
 #include "support/TempHome.h"
 #include "support/WindowFixture.h"
 #include "ui/forms/WindowRegistry.h"
+#include "ui/state/ChatHelp.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -213,8 +214,7 @@ TEST_F(frmMain2Test, ChatTabIsSentToTheHelpPageWhenFirstShown)
     auto *view = main->findChild<RecordingWebView *>("WebBrowser1");
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->visited.size(), 1);
-    EXPECT_EQ(view->visited[0].path(), "/chathelp/default.asp");
-    EXPECT_TRUE(view->visited[0].host().endsWith(".invalid"));
+    EXPECT_EQ(view->visited[0], QUrl(helpPageUrl));
     EXPECT_EQ(view->toolTip(), "Must Have Internet Connection And Microsoft IE Browser Installed To Use Chat Rooms");
 }
 

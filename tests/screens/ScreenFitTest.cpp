@@ -29,13 +29,11 @@ protected:
             const QRect shown = control->geometry() & form->rect();
             if (control->isHidden() || shown.isEmpty())
                 continue;
-            // A control larger than the view can be seen from its top left corner on.
+            // Scrolled as far as the bars let it go towards the control's top left corner; a control larger than
+            // the view can be seen from that corner on.
+            scroller->horizontalScrollBar()->setValue(shown.left());
+            scroller->verticalScrollBar()->setValue(shown.top());
             const bool fits = shown.width() <= view.width() && shown.height() <= view.height();
-            if (fits)
-                scroller->ensureVisible(shown.center().x(), shown.center().y(), (shown.width() + 1) / 2,
-                                        (shown.height() + 1) / 2);
-            else
-                scroller->ensureVisible(shown.left(), shown.top(), 0, 0);
             const QRect seen(form->mapTo(scroller->viewport(), shown.topLeft()), fits ? shown.size() : QSize(1, 1));
             EXPECT_TRUE(view.contains(seen)) << control->objectName().toStdString() << " cannot be reached";
         }
@@ -70,10 +68,9 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
     }
 }
 
+// At 100% only (tests/CMakeLists.txt): on the scaled screens these windows are larger than the screen.
 TEST_F(ScreenFitTest, AWindowThatFitsKeepsItsSize)
 {
-    if (scaled())
-        GTEST_SKIP() << "the windows are larger than this screen";
     const struct {
         WindowId id;
         QSize twipsSize;
