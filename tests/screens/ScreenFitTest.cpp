@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "ui/forms/Artwork.h"
 #include "ui/forms/Twips.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,14 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
         registry.unload(id);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(ScreenFitTest, ArtworkIsDrawnForTheScreensPixels)
+{
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QPixmap wrench = artwork("wrench.svg", QSize(34, 34));
+    EXPECT_EQ(wrench.devicePixelRatio(), ratio);
+    EXPECT_EQ(wrench.deviceIndependentSize(), QSizeF(34, 34));
 }
 
 // At 100% only (tests/CMakeLists.txt): on the scaled screens these windows are larger than the screen.

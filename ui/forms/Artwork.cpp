@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QtMath>
 
 #include <utility>
 
@@ -36,7 +37,9 @@ QPixmap artwork(const QString &name, QSize size)
     if (!renderer.isValid())
         return {};
     const QSize logical = size.isEmpty() ? renderer.defaultSize() : size;
-    QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
+    // Rounded up, so that at 150% a picture never comes out a pixel short of its place.
+    QImage image(QSize(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter);
