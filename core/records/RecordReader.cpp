@@ -97,6 +97,18 @@ RecordReader::RecordReader(std::string decodedText) : text(std::move(decodedText
     text.resize(dataEnd(text));
 }
 
+std::expected<std::string, FileError> readFileBytes(const std::filesystem::path &name)
+{
+    const auto path = resolveName(name);
+    try {
+        return readAll(path);
+    } catch (const std::bad_alloc &) {
+        return std::unexpected(outOfMemoryError(path));
+    } catch (const std::length_error &) {
+        return std::unexpected(outOfMemoryError(path));
+    }
+}
+
 std::expected<RecordReader, FileError> RecordReader::open(const std::filesystem::path &name)
 {
     const auto path = resolveName(name);
