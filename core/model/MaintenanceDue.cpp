@@ -92,11 +92,11 @@ std::optional<year_month_day> addMonths(year_month_day date, int months)
     return year_month_day(month.year(), month.month(), std::min(date.day(), last.day()));
 }
 
-std::optional<year_month_day> addDays(year_month_day date, double days)
+std::optional<year_month_day> addDays(year_month_day date, long days)
 {
-    if (!(days < 9999.0 * 366))
+    if (days > 9999L * 366)
         return std::nullopt;
-    const year_month_day later{std::chrono::sys_days(date) + std::chrono::days(static_cast<long>(std::ceil(days)))};
+    const year_month_day later{std::chrono::sys_days(date) + std::chrono::days(days)};
     if (static_cast<int>(later.year()) > 9999)
         return std::nullopt;
     return later;
@@ -188,7 +188,9 @@ std::optional<Done> latest(std::vector<Done> done, const MotorcyclePlan *plan, s
 struct Rate {
     std::optional<OdometerReading> first;
     std::optional<OdometerReading> last;
-    std::optional<double> milesPerDay;
+    // Miles over days between the first and the last reading; zero days when there is no rate.
+    long miles = 0;
+    long days = 0;
 };
 
 Rate rateOf(const std::vector<OdometerReading> &readings)
@@ -199,16 +201,20 @@ Rate rateOf(const std::vector<OdometerReading> &readings)
     rate.first = *std::ranges::min_element(readings, before);
     rate.last = *std::ranges::max_element(readings, before);
     const long days = daysBetween(rate.first->date, rate.last->date);
-    if (days >= ridingRateMinDays && rate.last->miles > rate.first->miles)
-        rate.milesPerDay = static_cast<double>(rate.last->miles - rate.first->miles) / static_cast<double>(days);
+    if (days >= ridingRateMinDays && rate.last->miles > rate.first->miles) {
+        rate.miles = rate.last->miles - rate.first->miles;
+        rate.days = days;
+    }
     return rate;
 }
 
 void estimateAndRate(DueItem &due, const Rate &rate, year_month_day today)
 {
-    if (due.dueMiles && rate.last && rate.milesPerDay && *due.dueMiles >= rate.last->miles)
+    // In whole numbers, rounded up to the day the miles are reached: no rounding error moves a date. Readings stay
+    // below ten million miles and days below four million, so the product fits.
+    if (due.dueMiles && rate.last && rate.days > 0 && *due.dueMiles >= rate.last->miles)
         due.estimatedDate =
-            addDays(rate.last->date, static_cast<double>(*due.dueMiles - rate.last->miles) / *rate.milesPerDay);
+            addDays(rate.last->date, ((*due.dueMiles - rate.last->miles) * rate.days + rate.miles - 1) / rate.miles);
 
     // A distance not known is never near: LONG_MAX stands for it (GCC 12 warns, wrongly, on optionals here).
     constexpr long unknown = std::numeric_limits<long>::max();
@@ -282,7 +288,8 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
     const Bike bike = bikeFrom(history, plan);
     const Rate rate = rateOf(bike.readings);
     result.lastReading = rate.last;
-    result.milesPerDay = rate.milesPerDay;
+    if (rate.days > 0)
+        result.milesPerDay = static_cast<double>(rate.miles) / static_cast<double>(rate.days);
 
     for (std::size_t item = 1; item <= ServiceSchedule::itemCount; ++item) {
         const std::string_view name = ServiceSchedule::items()[item - 1];
