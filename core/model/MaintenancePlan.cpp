@@ -7,7 +7,6 @@
 #include "core/records/Csv.h"
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
-#include "core/records/TextEncoding.h"
 #include "core/records/WorkingFolder.h"
 
 #include <algorithm>
@@ -243,10 +242,10 @@ std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesys
     std::error_code ignored;
     if (std::filesystem::status(resolveName(file), ignored).type() == std::filesystem::file_type::not_found)
         return MaintenancePlan{};
-    auto bytes = readFileBytes(file);
-    if (!bytes)
-        return std::unexpected(bytes.error());
-    auto plan = parseMaintenancePlan(decodeRecordBytes(std::move(*bytes)));
+    const auto text = readTextFile(file);
+    if (!text)
+        return std::unexpected(text.error());
+    auto plan = parseMaintenancePlan(*text);
     if (!plan)
         return std::unexpected(FileError{file, plan.error()});
     return std::move(*plan);

@@ -97,18 +97,6 @@ RecordReader::RecordReader(std::string decodedText) : text(std::move(decodedText
     text.resize(dataEnd(text));
 }
 
-std::expected<std::string, FileError> readFileBytes(const std::filesystem::path &name)
-{
-    const auto path = resolveName(name);
-    try {
-        return readAll(path);
-    } catch (const std::bad_alloc &) {
-        return std::unexpected(outOfMemoryError(path));
-    } catch (const std::length_error &) {
-        return std::unexpected(outOfMemoryError(path));
-    }
-}
-
 std::expected<RecordReader, FileError> RecordReader::open(const std::filesystem::path &name)
 {
     const auto path = resolveName(name);
@@ -117,6 +105,25 @@ std::expected<RecordReader, FileError> RecordReader::open(const std::filesystem:
         if (!bytes)
             return std::unexpected(bytes.error());
         return fromBytes(std::move(*bytes));
+    } catch (const std::bad_alloc &) {
+        return std::unexpected(outOfMemoryError(path));
+    } catch (const std::length_error &) {
+        return std::unexpected(outOfMemoryError(path));
+    }
+}
+
+std::expected<std::string, FileError> readTextFile(const std::filesystem::path &name)
+{
+    const auto path = resolveName(name);
+    try {
+        auto bytes = readAll(path);
+        if (!bytes)
+            return std::unexpected(bytes.error());
+        std::string text = decodeRecordBytes(std::move(*bytes));
+        // Older DOS and Windows programs ended their text files with a Ctrl-Z.
+        while (text.ends_with('\x1A'))
+            text.pop_back();
+        return text;
     } catch (const std::bad_alloc &) {
         return std::unexpected(outOfMemoryError(path));
     } catch (const std::length_error &) {

@@ -57,12 +57,12 @@ private:
     bool atLineStart = true;
 };
 
+// The whole of a text file, such as a CSV file another program wrote, decoded as a record file is: UTF-8 as it
+// stands, else Windows-1252. Refuses what open() refuses.
+std::expected<std::string, FileError> readTextFile(const std::filesystem::path &name);
+
 // The error a read gives when memory runs out: "Cannot allocate memory", naming the file.
 FileError outOfMemoryError(const std::filesystem::path &name);
-
-// The bytes of a whole file, refused as RecordReader::open refuses one (not a regular file, over
-// maxRecordFileBytes, out of memory), for the CSV files that are read as text rather than field by field.
-std::expected<std::string, FileError> readFileBytes(const std::filesystem::path &name);
 
 // Opens `name` and hands the reader to `parse`, whose result it returns. Running out of memory anywhere in the
 // open or the parse (a huge field copied once more) comes back as an error instead of ending the program.
