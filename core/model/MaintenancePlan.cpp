@@ -152,17 +152,26 @@ void MotorcyclePlan::markDone(DoneMark mark)
     done.push_back(std::move(mark));
 }
 
-const MotorcyclePlan *MaintenancePlan::find(const MotorcycleHistory &bike) const
+namespace {
+
+// The plan of the motorcycle with the same key as the services of `bike`, in a plan that may or may not be const.
+template <class Plans> auto findPlan(Plans &motorcycles, const MotorcycleHistory &bike) -> decltype(&motorcycles[0])
 {
-    const MotorcyclePlan named{bike.vin, bike.year, bike.make, bike.model, {}, {}};
-    const std::string key = named.key();
+    const std::string key = MotorcyclePlan{bike.vin, bike.year, bike.make, bike.model, {}, {}}.key();
     const auto found = std::ranges::find_if(motorcycles, [&](const MotorcyclePlan &p) { return p.key() == key; });
     return found == motorcycles.end() ? nullptr : &*found;
 }
 
+} // namespace
+
+const MotorcyclePlan *MaintenancePlan::find(const MotorcycleHistory &bike) const
+{
+    return findPlan(motorcycles, bike);
+}
+
 MotorcyclePlan &MaintenancePlan::of(const MotorcycleHistory &bike)
 {
-    MotorcyclePlan *plan = const_cast<MotorcyclePlan *>(find(bike));
+    MotorcyclePlan *plan = findPlan(motorcycles, bike);
     if (!plan)
         plan = &motorcycles.emplace_back();
     plan->vin = bike.vin;
