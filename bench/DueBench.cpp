@@ -1,0 +1,55 @@
+#include "HistoryFolder.h"
+#include "core/model/DueExport.h"
+#include "core/model/MaintenanceDue.h"
+#include "core/model/MaintenancePlan.h"
+#include "core/model/ServiceHistoryFolder.h"
+
+#include <benchmark/benchmark.h>
+
+// What is due for 500 service files of five motorcycles, as the command line does it: the folder and the plan file
+// read, the due list worked out, and its CSV and calendar made. The goal is under 50 ms of CPU.
+
+namespace {
+
+using namespace std::chrono;
+
+void BM_DueListOf500Files(benchmark::State &state)
+{
+    moltrax::bench::HistoryFolder files(500);
+    if (!files.ready) {
+        state.SkipWithError("cannot write the service files");
+        return;
+    }
+    // Every bike with intervals and items of its own, and marks, so that every path of the due list runs.
+    moltrax::MaintenancePlan plan;
+    const auto bikes = moltrax::readServiceHistory(files.folder);
+    if (!bikes) {
+        state.SkipWithError("cannot read the service files");
+        return;
+    }
+    for (const moltrax::MotorcycleHistory &bike : bikes->motorcycles) {
+        moltrax::MotorcyclePlan &own = plan.of(bike);
+        own.setItem({"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""});
+        own.setItem({"Engine Oil", true, 3000, 6, ""});
+        own.setItem({"Wheel Spokes", false, {}, {}, ""});
+        own.setItem({"Chain lubrication", true, 500, {}, "Lubricate"});
+        own.setItem({"Tyres", true, {}, 60, "Replace"});
+        for (int i = 0; i < 20; ++i)
+            own.markDone({"Chain lubrication", 2010y / 1 / 1 + months(i), 20000L + i * 500});
+    }
+    const auto planFile = files.folder / std::string(moltrax::maintenancePlanFileName);
+    if (!moltrax::writeMaintenancePlan(planFile, plan)) {
+        state.SkipWithError("cannot write the plan");
+        return;
+    }
+    for (auto _ : state) {
+        const auto history = moltrax::readServiceHistory(files.folder);
+        const auto read = moltrax::readMaintenancePlan(planFile);
+        const moltrax::DueList due = moltrax::dueList(*history, *read, 2013y / 6 / 1);
+        benchmark::DoNotOptimize(moltrax::dueCsv(due));
+        benchmark::DoNotOptimize(moltrax::dueIcs(due));
+    }
+}
+BENCHMARK(BM_DueListOf500Files)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+} // namespace
