@@ -112,6 +112,25 @@ std::expected<RecordReader, FileError> RecordReader::open(const std::filesystem:
     }
 }
 
+std::expected<std::string, FileError> readTextFile(const std::filesystem::path &name)
+{
+    const auto path = resolveName(name);
+    try {
+        auto bytes = readAll(path);
+        if (!bytes)
+            return std::unexpected(bytes.error());
+        std::string text = decodeRecordBytes(std::move(*bytes));
+        // Older DOS and Windows programs ended their text files with a Ctrl-Z.
+        while (text.ends_with('\x1A'))
+            text.pop_back();
+        return text;
+    } catch (const std::bad_alloc &) {
+        return std::unexpected(outOfMemoryError(path));
+    } catch (const std::length_error &) {
+        return std::unexpected(outOfMemoryError(path));
+    }
+}
+
 RecordReader RecordReader::fromBytes(std::string bytes)
 {
     return RecordReader(decodeRecordBytes(std::move(bytes)));

@@ -57,6 +57,10 @@ private:
     bool atLineStart = true;
 };
 
+// The whole of a text file, such as a CSV file another program wrote, decoded as a record file is: UTF-8 as it
+// stands, else Windows-1252. Refuses what open() refuses.
+std::expected<std::string, FileError> readTextFile(const std::filesystem::path &name);
+
 // The error a read gives when memory runs out: "Cannot allocate memory", naming the file.
 FileError outOfMemoryError(const std::filesystem::path &name);
 
