@@ -10,7 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <set>
+#include <numeric>
 #include <utility>
 
 namespace moltrax {
@@ -115,6 +115,8 @@ char separatorOf(std::string_view text)
 // Blanks and the currency signs that some trackers write into their cost columns.
 std::string_view stripped(std::string_view text)
 {
+    if (!text.empty() && ascii::isDigit(text.front()) && ascii::isDigit(text.back()))
+        return text;
     static constexpr std::string_view edges[] = {" ", "\t", "\r", "\n", "\xC2\xA0", "$", "\xE2\x82\xAC", "\xC2\xA3"};
     for (bool changed = true; changed;) {
         changed = false;
@@ -311,12 +313,15 @@ std::expected<std::chrono::year_month_day, std::string> readDate(std::string_vie
 
 std::optional<bool> readYesNo(std::string_view field)
 {
-    const std::string value = ascii::folded(field);
+    const std::string_view value = ascii::trimmed(field);
+    const auto is = [&](std::string_view word) {
+        return std::ranges::equal(value, word, [](char a, char b) { return ascii::lower(a) == b; });
+    };
     for (const std::string_view yes : {"1", "-1", "yes", "y", "true", "t", "x"})
-        if (value == yes)
+        if (is(yes))
             return true;
     for (const std::string_view no : {"0", "no", "n", "false", "f"})
-        if (value == no)
+        if (is(no))
             return false;
     return std::nullopt;
 }
@@ -381,17 +386,17 @@ private:
         }
     }
 
-    std::string field(const std::vector<std::string> &fields, Field f) const
+    std::string_view field(const std::vector<std::string> &fields, Field f) const
     {
         const auto at = columns.at[f];
-        return at && *at < fields.size() ? fields[*at] : std::string();
+        return at && *at < fields.size() ? std::string_view(fields[*at]) : std::string_view();
     }
 
     // nullopt inside when the field is empty; the date, odometer and quantity must be there.
     std::expected<std::optional<double>, std::string> number(const std::vector<std::string> &fields, Field f,
                                                              std::string_view what) const
     {
-        const std::string text = field(fields, f);
+        const std::string_view text = field(fields, f);
         if (stripped(text).empty()) {
             if (f == CostField)
                 return std::nullopt;
@@ -405,7 +410,7 @@ private:
 
     std::expected<std::optional<bool>, std::string> yesNo(const std::vector<std::string> &fields, Field f) const
     {
-        const std::string text = field(fields, f);
+        const std::string_view text = field(fields, f);
         if (ascii::trimmed(text).empty())
             return std::nullopt;
         const auto value = readYesNo(text);
@@ -443,42 +448,42 @@ std::pair<long, long long> duplicateKey(const FillUp &f)
             std::llround(kilometres(f.odometer, f.distanceUnit) * 100)};
 }
 
-struct Candidate {
-    std::size_t line;
-    FillUp fillUp;
-};
-
-// Keeps the most rows whose readings never go down, in date order and between the fill-ups already in the log
-// around them; every other row gets the reason naming the reading it disagrees with.
-void refuseReadingsOutOfOrder(std::vector<Candidate> &candidates, std::span<const FillUp> existing,
-                              std::vector<FuelImportProblem> &problems)
+// Of the rows read (`rows`, from `lines` of the file), keeps the most whose readings never go down in date order
+// and fit between the fill-ups already in the log around them, and returns their indices in date order; every
+// other row is listed with the reason naming the reading it disagrees with.
+std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::span<const std::size_t> lines,
+                                             std::span<const std::size_t> candidates, std::span<const FillUp> existing,
+                                             std::vector<FuelImportProblem> &problems)
 {
-    std::ranges::stable_sort(candidates, fillUpBefore, &Candidate::fillUp);
-    std::vector<bool> kept(candidates.size(), false);
-    std::vector<std::optional<std::string>> refused(candidates.size());
-    const auto km = [&](std::size_t k) {
-        return kilometres(candidates[k].fillUp.odometer, candidates[k].fillUp.distanceUnit);
-    };
+    // Candidates by date; exports are mostly in order already.
+    std::vector<std::size_t> order(candidates.begin(), candidates.end());
+    const auto fillUpOf = [&](std::size_t row) -> const FillUp & { return rows[row]; };
+    if (!std::ranges::is_sorted(order, fillUpBefore, fillUpOf))
+        std::ranges::stable_sort(order, fillUpBefore, fillUpOf);
+    const auto km = [&](std::size_t k) { return kilometres(rows[order[k]].odometer, rows[order[k]].distanceUnit); };
     const auto slot = [&](std::size_t k) {
-        return std::ranges::upper_bound(existing, candidates[k].fillUp, fillUpBefore) - existing.begin();
+        return std::ranges::upper_bound(existing, rows[order[k]], fillUpBefore) - existing.begin();
     };
-    for (std::size_t i = 0; i < candidates.size();) {
+    std::vector<bool> kept(order.size(), false);
+    std::vector<std::optional<std::string>> refused(order.size());
+    std::vector<std::size_t> fits, tails, previous(order.size(), order.size());
+    for (std::size_t i = 0; i < order.size();) {
         const auto at = slot(i);
         std::size_t j = i + 1;
-        while (j < candidates.size() && slot(j) == at)
+        while (j < order.size() && slot(j) == at)
             ++j;
         const FillUp *before = at > 0 ? &existing[static_cast<std::size_t>(at - 1)] : nullptr;
         const FillUp *after =
             static_cast<std::size_t>(at) < existing.size() ? &existing[static_cast<std::size_t>(at)] : nullptr;
         // Readings that fit between the log's fill-ups around them.
-        std::vector<std::size_t> fits;
+        fits.clear();
         for (std::size_t k = i; k < j; ++k) {
-            const bool fitsBefore = !before || !odometerOrderFault(candidates[k].fillUp, *before, true);
-            if (fitsBefore && (!after || !odometerOrderFault(candidates[k].fillUp, *after, false)))
+            const FillUp &f = rows[order[k]];
+            if ((!before || !odometerOrderFault(f, *before, true)) && (!after || !odometerOrderFault(f, *after, false)))
                 fits.push_back(k);
         }
         // The longest run of them that never goes down, by patience sorting.
-        std::vector<std::size_t> tails, previous(candidates.size(), candidates.size());
+        tails.clear();
         for (const std::size_t k : fits) {
             const auto it = std::ranges::upper_bound(tails, km(k), {}, km);
             if (it != tails.begin())
@@ -488,33 +493,60 @@ void refuseReadingsOutOfOrder(std::vector<Candidate> &candidates, std::span<cons
             else
                 *it = k;
         }
-        for (std::size_t k = tails.empty() ? candidates.size() : tails.back(); k < candidates.size(); k = previous[k])
+        for (std::size_t k = tails.empty() ? order.size() : tails.back(); k < order.size(); k = previous[k])
             kept[k] = true;
         // Every other row is out of order with the nearest reading kept on one side of it.
         const FillUp *last = before;
         for (std::size_t k = i; k < j; ++k) {
             if (kept[k])
-                last = &candidates[k].fillUp;
+                last = &rows[order[k]];
             else if (last)
-                refused[k] = odometerOrderFault(candidates[k].fillUp, *last, true);
+                refused[k] = odometerOrderFault(rows[order[k]], *last, true);
         }
         const FillUp *next = after;
         for (std::size_t k = j; k-- > i;) {
             if (kept[k])
-                next = &candidates[k].fillUp;
+                next = &rows[order[k]];
             else if (!refused[k] && next)
-                refused[k] = odometerOrderFault(candidates[k].fillUp, *next, false);
+                refused[k] = odometerOrderFault(rows[order[k]], *next, false);
         }
         i = j;
     }
-    std::vector<Candidate> accepted;
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
+    std::vector<std::size_t> result;
+    result.reserve(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
         if (kept[k])
-            accepted.push_back(std::move(candidates[k]));
+            result.push_back(order[k]);
         else
-            problems.push_back({candidates[k].line, refused[k].value_or("The odometer reading is out of order.")});
+            problems.push_back({lines[order[k]], refused[k].value_or("The odometer reading is out of order.")});
     }
-    candidates = std::move(accepted);
+    return result;
+}
+
+// The rows (by index) that are neither in the log already nor the same as a row before them in the file.
+std::vector<std::size_t> withoutDuplicates(std::span<const FillUp> rows, std::span<const FillUp> existing,
+                                           std::size_t &duplicates)
+{
+    std::vector<std::pair<long, long long>> logged;
+    logged.reserve(existing.size());
+    for (const FillUp &f : existing)
+        logged.push_back(duplicateKey(f));
+    std::ranges::sort(logged);
+    std::vector<std::pair<std::pair<long, long long>, std::size_t>> keys;
+    keys.reserve(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        keys.push_back({duplicateKey(rows[r]), r});
+    std::ranges::sort(keys);
+    std::vector<std::size_t> unique;
+    unique.reserve(rows.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if ((k > 0 && keys[k - 1].first == keys[k].first) || std::ranges::binary_search(logged, keys[k].first))
+            ++duplicates;
+        else
+            unique.push_back(keys[k].second);
+    }
+    std::ranges::sort(unique);
+    return unique;
 }
 
 } // namespace
@@ -551,10 +583,10 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
     preview.dateNotice = std::move(dates.notice);
 
     const RowReader reader(columns, options, preview.decimalMark, preview.dateOrder);
-    std::set<std::pair<long, long long>> seen;
-    for (const FillUp &f : existing)
-        seen.insert(duplicateKey(f));
-    std::vector<Candidate> candidates;
+    std::vector<FillUp> read;
+    std::vector<std::size_t> lines;
+    read.reserve(rows->size());
+    lines.reserve(rows->size());
     for (std::size_t r = 1; r < rows->size(); ++r) {
         const CsvRow &row = (*rows)[r];
         if (std::ranges::all_of(row.fields, [](const std::string &f) { return ascii::trimmed(f).empty(); }))
@@ -564,17 +596,25 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
             preview.unreadable.push_back({row.line, std::move(fillUp.error())});
             continue;
         }
-        if (!seen.insert(duplicateKey(*fillUp)).second) {
-            ++preview.duplicates;
-            continue;
-        }
-        candidates.push_back({row.line, std::move(*fillUp)});
+        read.push_back(std::move(*fillUp));
+        lines.push_back(row.line);
     }
-    refuseReadingsOutOfOrder(candidates, existing, preview.unreadable);
+    const auto unique = withoutDuplicates(read, existing, preview.duplicates);
+    const auto kept = keepReadingsInOrder(read, lines, unique, existing, preview.unreadable);
     std::ranges::stable_sort(preview.unreadable, {}, &FuelImportProblem::line);
-    preview.toAdd.reserve(candidates.size());
-    for (Candidate &c : candidates)
-        preview.toAdd.push_back(std::move(c.fillUp));
+    // Most exports are in date order: the rows to add then move up in place rather than into a copy.
+    if (std::ranges::is_sorted(kept)) {
+        std::size_t to = 0;
+        for (const std::size_t k : kept)
+            if (k != to++)
+                read[to - 1] = std::move(read[k]);
+        read.resize(kept.size());
+        preview.toAdd = std::move(read);
+    } else {
+        preview.toAdd.reserve(kept.size());
+        for (const std::size_t k : kept)
+            preview.toAdd.push_back(std::move(read[k]));
+    }
     return preview;
 }
 
