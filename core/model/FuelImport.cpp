@@ -10,7 +10,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 namespace moltrax {
@@ -274,11 +273,9 @@ DateDecision decideDateOrder(const std::vector<CsvRow> &rows, std::size_t column
         return {DateOrder::MonthFirst, {}};
     if (slashes + others == 0)
         return {custom, {}};
-    if (dayFirst == 0) {
-        const auto order = custom;
-        return {order, "Nothing in this file tells its days from its months: its dates were read as " +
-                           std::string(orderName(order)) + "."};
-    }
+    if (dayFirst == 0)
+        return {custom, "Nothing in this file tells its days from its months: its dates were read as " +
+                            std::string(orderName(custom)) + "."};
     const DateOrder order = dayFirst > monthFirst   ? DateOrder::DayFirst
                             : monthFirst > dayFirst ? DateOrder::MonthFirst
                                                     : custom;
