@@ -2,6 +2,9 @@
 
 #include "core/records/TextEncoding.h"
 
+#include <algorithm>
+#include <array>
+
 namespace moltrax {
 
 void appendCsvField(std::string &out, std::string_view typed)
@@ -51,7 +54,13 @@ std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, cha
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    // The characters that end a run of plain ones outside quotes. Runs are appended whole: a fuel log of ten
+    // thousand fill-ups reads as fast as the record reader reads its files.
+    std::array<bool, 256> special{};
+    for (const char c : {separator, '"', '\r', '\n'})
+        special[static_cast<unsigned char>(c)] = true;
     std::vector<CsvRow> rows;
+    rows.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
     CsvRow row;
     std::string field;
     std::size_t line = 1;
@@ -59,35 +68,50 @@ std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, cha
     bool quoted = false;     // inside a quoted field
     bool rowStarted = false; // anything but a line end seen since the row began
     std::size_t quoteLine = 0;
+    std::size_t fieldsPerRow = 0;
 
     const auto endRow = [&] {
         if (rowStarted) {
             row.fields.push_back(std::move(field));
+            fieldsPerRow = row.fields.size();
             rows.push_back(std::move(row));
         }
         row = CsvRow{};
+        row.fields.reserve(fieldsPerRow);
         field.clear();
         rowStarted = false;
     };
 
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
         if (quoted) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-                continue;
+            const std::size_t quote = std::min(text.find('"', i), size);
+            const std::string_view run = text.substr(i, quote - i);
+            field += run;
+            line += static_cast<std::size_t>(std::ranges::count(run, '\n'));
+            i = quote;
+            if (i == size)
+                break;
+            if (i + 1 < size && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                quoted = false;
             }
-            if (c == '\n')
-                ++line;
-            field += c;
             continue;
         }
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        std::size_t end = i;
+        while (end < size && !special[static_cast<unsigned char>(text[end])])
+            ++end;
+        if (end > i) {
+            field.append(text.data() + i, end - i);
+            rowStarted = true;
+            i = end;
+            if (i == size)
+                break;
+        }
+        const char c = text[i];
+        if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
             continue;
         if (c == '\n') {
             endRow();

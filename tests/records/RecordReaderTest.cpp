@@ -223,6 +223,27 @@ TEST(RecordReader, OpenRefusesWhatIsNotARecordFileWithoutWaiting)
         auto reader = openWithin(c.path, std::chrono::seconds(10));
         ASSERT_FALSE(reader);
         EXPECT_EQ(reader.error(), (FileError{c.path, c.reason}));
+        EXPECT_EQ(readTextFile(c.path), std::unexpected(FileError{c.path, c.reason}));
+    }
+}
+
+TEST(RecordReader, ReadsAnotherProgramsTextFileAsARecordFileIsDecoded)
+{
+    TempFolder folder;
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"Windows-1252 ended by Ctrl-Z", "date;notes\r\n2024-03-07;Caf\xE9\x1A", "date;notes\r\n2024-03-07;Caf\u00E9"},
+        {"UTF-8 with a byte order mark",
+         "\xEF\xBB\xBF"
+         "Caf\u00E9\n",
+         "Caf\u00E9\n"},
+    };
+    for (const auto &c : cases) {
+        writeBytes(folder / "export.csv", c.bytes);
+        EXPECT_EQ(readTextFile(folder / "export.csv"), c.text) << c.name;
     }
 }
 

@@ -1,0 +1,618 @@
+#include "core/model/FuelImport.h"
+
+#include "core/model/AsciiText.h"
+#include "core/model/CalendarDate.h"
+#include "core/model/ServiceDate.h"
+#include "core/records/Csv.h"
+#include "core/records/PrintableText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace moltrax {
+
+namespace {
+
+enum Field : std::size_t {
+    DateField,
+    OdometerField,
+    QuantityField,
+    CostField,
+    FullField,
+    MissedField,
+    NotesField,
+    StationField,
+    FieldCount
+};
+
+// What a quantity column holds, and whether a yes in a full column means full or partial.
+enum Variant { Plain, Gallons, Litres, Partial };
+
+struct ColumnName {
+    std::string_view name; // as normalised() gives it
+    Field field;
+    Variant variant;
+};
+
+// In the order that decides between two columns that name the same thing.
+constexpr ColumnName columnNames[] = {{"date", DateField, Plain},
+                                      {"fuelupdate", DateField, Plain},
+                                      {"odometer", OdometerField, Plain},
+                                      {"mileage", OdometerField, Plain},
+                                      {"gallons", QuantityField, Gallons},
+                                      {"liters", QuantityField, Litres},
+                                      {"litres", QuantityField, Litres},
+                                      {"quantity", QuantityField, Plain},
+                                      {"fuel", QuantityField, Plain},
+                                      {"totalcost", CostField, Plain},
+                                      {"cost", CostField, Plain},
+                                      {"price", CostField, Plain},
+                                      {"partialfuelup", FullField, Partial},
+                                      {"isfilltofull", FullField, Plain},
+                                      {"full", FullField, Plain},
+                                      {"missedfuelup", MissedField, Plain},
+                                      {"missed", MissedField, Plain},
+                                      {"notes", NotesField, Plain},
+                                      {"station", StationField, Plain}};
+
+// "Total Cost", "total_cost" and "TOTAL COST ($)" all give "totalcost".
+std::string normalised(std::string_view header)
+{
+    header = header.substr(0, header.find_first_of("(["));
+    std::string result;
+    for (const char c : header)
+        if (!ascii::isBlank(c) && c != '_' && c != '-')
+            result += ascii::lower(c);
+    return result;
+}
+
+struct Columns {
+    std::array<std::optional<std::size_t>, FieldCount> at;
+    std::array<Variant, FieldCount> variant{};
+    std::array<std::string, FieldCount> header; // as the file spells it, for messages
+    std::size_t found = 0;
+};
+
+Columns findColumns(const std::vector<std::string> &header)
+{
+    std::vector<std::string> names;
+    names.reserve(header.size());
+    for (const std::string &h : header)
+        names.push_back(normalised(h));
+    Columns columns;
+    for (const ColumnName &c : columnNames) {
+        if (columns.at[c.field])
+            continue;
+        const auto it = std::ranges::find(names, c.name);
+        if (it == names.end())
+            continue;
+        const auto index = static_cast<std::size_t>(it - names.begin());
+        columns.at[c.field] = index;
+        columns.variant[c.field] = c.variant;
+        columns.header[c.field] = ascii::trimmed(header[index]);
+        ++columns.found;
+    }
+    return columns;
+}
+
+// The separator under which the header names the most columns we know.
+char separatorOf(std::string_view text)
+{
+    const std::string_view header = text.substr(0, text.find('\n'));
+    const auto score = [&](char separator) {
+        const auto rows = parseCsv(header, separator);
+        if (!rows || rows->empty())
+            return std::pair<std::size_t, std::size_t>{0, 0};
+        return std::pair{findColumns(rows->front().fields).found, rows->front().fields.size()};
+    };
+    return score(';') > score(',') ? ';' : ',';
+}
+
+// Blanks and the currency signs that some trackers write into their cost columns.
+std::string_view stripped(std::string_view text)
+{
+    if (!text.empty() && ascii::isDigit(text.front()) && ascii::isDigit(text.back()))
+        return text;
+    static constexpr std::string_view edges[] = {" ", "\t", "\r", "\n", "\xC2\xA0", "$", "\xE2\x82\xAC", "\xC2\xA3"};
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const std::string_view edge : edges) {
+            while (text.starts_with(edge)) {
+                text.remove_prefix(edge.size());
+                changed = true;
+            }
+            while (text.ends_with(edge)) {
+                text.remove_suffix(edge.size());
+                changed = true;
+            }
+        }
+    }
+    return text;
+}
+
+// Which decimal mark a number shows, if it shows one: the later of "." and "," when it has both, a mark that
+// appears more than once is a thousands separator, and one mark followed by three digits could be either.
+std::optional<char> markShown(std::string_view field)
+{
+    field = stripped(field);
+    const auto commas = std::ranges::count(field, ','), points = std::ranges::count(field, '.');
+    if (commas > 0 && points > 0)
+        return field.find_last_of(",.") == field.rfind(',') ? ',' : '.';
+    if (commas > 1)
+        return '.';
+    if (points > 1)
+        return ',';
+    if (commas + points == 0)
+        return std::nullopt;
+    const auto at = field.find_first_of(",.");
+    if (field.size() - at - 1 == 3)
+        return std::nullopt;
+    return field[at];
+}
+
+// A number written with `mark` as its decimal mark and, between groups of three digits, the other mark, a blank
+// or an apostrophe.
+std::optional<double> readNumber(std::string_view field, char mark)
+{
+    field = stripped(field);
+    std::string number;
+    number.reserve(field.size());
+    std::size_t digits = 0; // in the current group
+    bool grouped = false;   // a thousands separator seen
+    bool fraction = false;
+    const auto groupEnds = [&] { return !grouped || digits == 3; };
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (ascii::isDigit(c)) {
+            number += c;
+            ++digits;
+        } else if ((c == '-' || c == '+') && i == 0) {
+            if (c == '-')
+                number += c;
+        } else if (c == mark && !fraction) {
+            if (!groupEnds())
+                return std::nullopt;
+            number += '.';
+            fraction = true;
+            digits = 0;
+        } else if (!fraction && (c == (mark == ',' ? '.' : ',') || c == ' ' || c == '\'' ||
+                                 field.substr(i).starts_with("\xC2\xA0"))) {
+            if (digits == 0 || (grouped && digits != 3) || (!grouped && digits > 3))
+                return std::nullopt;
+            grouped = true;
+            digits = 0;
+            if (c == '\xC2')
+                ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!fraction && !groupEnds())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The parts of 3/7/2024, 03.07.2024 or 3-7-2024, a time after it allowed.
+struct DayMonthDate {
+    unsigned first = 0;
+    unsigned second = 0;
+    long year = 0;
+    char separator = '/';
+};
+
+std::optional<DayMonthDate> dayMonthDate(std::string_view text)
+{
+    text = ascii::trimmed(text);
+    DayMonthDate date;
+    const char *p = text.data();
+    const char *end = p + text.size();
+    const auto part = [&](auto &value, std::size_t minDigits, std::size_t maxDigits) {
+        const auto [next, error] = std::from_chars(p, end, value);
+        const auto count = static_cast<std::size_t>(next - p);
+        if (error != std::errc() || count < minDigits || count > maxDigits || !ascii::isDigit(*p))
+            return false;
+        p = next;
+        return true;
+    };
+    if (!part(date.first, 1, 2) || p == end || std::string_view("/.-").find(*p) == std::string_view::npos)
+        return std::nullopt;
+    date.separator = *p++;
+    if (!part(date.second, 1, 2) || p == end || *p != date.separator)
+        return std::nullopt;
+    ++p;
+    if (!part(date.year, 4, 4) || (p != end && *p != ' ' && *p != 'T'))
+        return std::nullopt;
+    return date;
+}
+
+std::string_view orderName(DateOrder order)
+{
+    return order == DateOrder::MonthFirst ? "month/day/year" : "day/month/year";
+}
+
+std::string inQuotes(std::string_view field)
+{
+    return "\"" + printableName(field) + "\"";
+}
+
+// Decides how day and month stand from every date of the file that does not say.
+struct DateDecision {
+    DateOrder order = DateOrder::MonthFirst;
+    std::string notice;
+};
+
+DateDecision decideDateOrder(const std::vector<CsvRow> &rows, std::size_t column, std::optional<DateOrder> chosen)
+{
+    if (chosen)
+        return {*chosen, {}};
+    std::size_t dayFirst = 0, monthFirst = 0, slashes = 0, others = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (column >= rows[r].fields.size())
+            continue;
+        const auto date = dayMonthDate(rows[r].fields[column]);
+        if (!date)
+            continue;
+        ++(date->separator == '/' ? slashes : others);
+        if (date->first > 12 && date->second <= 12)
+            ++dayFirst;
+        if (date->second > 12 && date->first <= 12)
+            ++monthFirst;
+    }
+    // By custom, 3/7/2024 is March 7 and 3.7.2024 is 3 July.
+    const DateOrder custom = slashes >= others ? DateOrder::MonthFirst : DateOrder::DayFirst;
+    if (dayFirst > 0 && monthFirst == 0)
+        return {DateOrder::DayFirst, {}};
+    if (monthFirst > 0 && dayFirst == 0)
+        return {DateOrder::MonthFirst, {}};
+    if (slashes + others == 0)
+        return {custom, {}};
+    if (dayFirst == 0)
+        return {custom, "Nothing in this file tells its days from its months: its dates were read as " +
+                            std::string(orderName(custom)) + "."};
+    const DateOrder order = dayFirst > monthFirst   ? DateOrder::DayFirst
+                            : monthFirst > dayFirst ? DateOrder::MonthFirst
+                                                    : custom;
+    return {order, "Some dates in this file put the day first and some the month: they were read as " +
+                       std::string(orderName(order)) + ", and the dates that cannot be read so are listed."};
+}
+
+std::expected<std::chrono::year_month_day, std::string> readDate(std::string_view field, DateOrder order)
+{
+    if (ascii::trimmed(field).empty())
+        return std::unexpected(std::string("The row has no date."));
+    if (const auto parts = dayMonthDate(field)) {
+        const bool monthFirst = order == DateOrder::MonthFirst;
+        const auto date = calendarDate(parts->year, monthFirst ? parts->first : parts->second,
+                                       monthFirst ? parts->second : parts->first);
+        if (date)
+            return *date;
+        if (calendarDate(parts->year, monthFirst ? parts->second : parts->first,
+                         monthFirst ? parts->first : parts->second))
+            return std::unexpected("The date " + inQuotes(field) + " is not a date when read as " +
+                                   std::string(orderName(order)) + ", as the rest of the file is.");
+        return std::unexpected("The date " + inQuotes(field) + " is not a date.");
+    }
+    // Year first, or a month by name: both say which part is which.
+    const std::string_view trimmed = ascii::trimmed(field);
+    const bool yearFirst = trimmed.size() > 4 && std::all_of(trimmed.begin(), trimmed.begin() + 4, ascii::isDigit);
+    if (yearFirst || std::ranges::any_of(trimmed, ascii::isLetter))
+        if (const auto date = readServiceDate(trimmed))
+            return *date;
+    return std::unexpected("The date " + inQuotes(field) + " is not a date.");
+}
+
+std::optional<bool> readYesNo(std::string_view field)
+{
+    const std::string_view value = ascii::trimmed(field);
+    const auto is = [&](std::string_view word) {
+        return std::ranges::equal(value, word, [](char a, char b) { return ascii::lower(a) == b; });
+    };
+    for (const std::string_view yes : {"1", "-1", "yes", "y", "true", "t", "x"})
+        if (is(yes))
+            return true;
+    for (const std::string_view no : {"0", "no", "n", "false", "f"})
+        if (is(no))
+            return false;
+    return std::nullopt;
+}
+
+class RowReader {
+public:
+    RowReader(const Columns &columns, const FuelImportOptions &options, char mark, DateOrder order)
+        : columns(columns), options(options), mark(mark), order(order)
+    {
+    }
+
+    std::expected<FillUp, std::string> read(const std::vector<std::string> &fields) const
+    {
+        FillUp f;
+        f.distanceUnit = options.distance;
+        f.volumeUnit = volumeUnit();
+        const auto date = readDate(field(fields, DateField), order);
+        if (!date)
+            return std::unexpected(date.error());
+        f.date = *date;
+        const auto odometer = number(fields, OdometerField, "odometer reading");
+        if (!odometer)
+            return std::unexpected(odometer.error());
+        f.odometer = **odometer;
+        const auto quantity = number(fields, QuantityField, "quantity");
+        if (!quantity)
+            return std::unexpected(quantity.error());
+        f.quantity = **quantity;
+        const auto cost = number(fields, CostField, "total cost");
+        if (!cost)
+            return std::unexpected(cost.error());
+        f.totalCost = *cost;
+        const auto full = yesNo(fields, FullField);
+        if (!full)
+            return std::unexpected(full.error());
+        f.full = columns.variant[FullField] == Partial ? !full->value_or(false) : full->value_or(true);
+        const auto missed = yesNo(fields, MissedField);
+        if (!missed)
+            return std::unexpected(missed.error());
+        f.missed = missed->value_or(false);
+        f.notes = field(fields, NotesField);
+        f.station = field(fields, StationField);
+        if (f.odometer < 0)
+            return std::unexpected(std::string("The odometer reading must be a number of 0 or more."));
+        if (f.quantity <= 0)
+            return std::unexpected(std::string("The quantity must be more than 0."));
+        if (f.totalCost && *f.totalCost < 0)
+            return std::unexpected(std::string("The total cost must be a number of 0 or more."));
+        return f;
+    }
+
+private:
+    VolumeUnit volumeUnit() const
+    {
+        switch (columns.variant[QuantityField]) {
+        case Gallons:
+            return options.volume == VolumeUnit::Litres ? VolumeUnit::UsGallons : options.volume;
+        case Litres:
+            return VolumeUnit::Litres;
+        default:
+            return options.volume;
+        }
+    }
+
+    std::string_view field(const std::vector<std::string> &fields, Field f) const
+    {
+        const auto at = columns.at[f];
+        return at && *at < fields.size() ? std::string_view(fields[*at]) : std::string_view();
+    }
+
+    // nullopt inside when the field is empty; the date, odometer and quantity must be there.
+    std::expected<std::optional<double>, std::string> number(const std::vector<std::string> &fields, Field f,
+                                                             std::string_view what) const
+    {
+        const std::string_view text = field(fields, f);
+        if (stripped(text).empty()) {
+            if (f == CostField)
+                return std::nullopt;
+            return std::unexpected("The row has no " + std::string(what) + ".");
+        }
+        const auto value = readNumber(text, mark);
+        if (!value)
+            return std::unexpected("The " + std::string(what) + " " + inQuotes(text) + " is not a number.");
+        return value;
+    }
+
+    std::expected<std::optional<bool>, std::string> yesNo(const std::vector<std::string> &fields, Field f) const
+    {
+        const std::string_view text = field(fields, f);
+        if (ascii::trimmed(text).empty())
+            return std::nullopt;
+        const auto value = readYesNo(text);
+        if (!value)
+            return std::unexpected("The " + columns.header[f] + " value " + inQuotes(text) + " is neither yes nor no.");
+        return value;
+    }
+
+    const Columns &columns;
+    const FuelImportOptions &options;
+    char mark;
+    DateOrder order;
+};
+
+char decideDecimalMark(const std::vector<CsvRow> &rows, const Columns &columns, char separator)
+{
+    std::size_t commas = 0, points = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        for (const Field f : {OdometerField, QuantityField, CostField}) {
+            const auto at = columns.at[f];
+            if (!at || *at >= rows[r].fields.size())
+                continue;
+            if (const auto mark = markShown(rows[r].fields[*at]))
+                ++(*mark == ',' ? commas : points);
+        }
+    if (commas != points)
+        return commas > points ? ',' : '.';
+    return separator == ';' ? ',' : '.';
+}
+
+// Same date, same reading to ten metres.
+std::pair<long, long long> duplicateKey(const FillUp &f)
+{
+    return {std::chrono::sys_days(f.date).time_since_epoch().count(),
+            std::llround(kilometres(f.odometer, f.distanceUnit) * 100)};
+}
+
+// Of the rows read (`rows`, from `lines` of the file), keeps the most whose readings never go down in date order
+// and fit between the fill-ups already in the log around them, and returns their indices in date order; every
+// other row is listed with the reason naming the reading it disagrees with.
+std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::span<const std::size_t> lines,
+                                             std::span<const std::size_t> candidates, std::span<const FillUp> existing,
+                                             std::vector<FuelImportProblem> &problems)
+{
+    // Candidates by date; exports are mostly in order already.
+    std::vector<std::size_t> order(candidates.begin(), candidates.end());
+    const auto fillUpOf = [&](std::size_t row) -> const FillUp & { return rows[row]; };
+    if (!std::ranges::is_sorted(order, fillUpBefore, fillUpOf))
+        std::ranges::stable_sort(order, fillUpBefore, fillUpOf);
+    const auto km = [&](std::size_t k) { return kilometres(rows[order[k]].odometer, rows[order[k]].distanceUnit); };
+    const auto slot = [&](std::size_t k) {
+        return std::ranges::upper_bound(existing, rows[order[k]], fillUpBefore) - existing.begin();
+    };
+    std::vector<bool> kept(order.size(), false);
+    std::vector<std::optional<std::string>> refused(order.size());
+    std::vector<std::size_t> fits, tails, previous(order.size(), order.size());
+    for (std::size_t i = 0; i < order.size();) {
+        const auto at = slot(i);
+        std::size_t j = i + 1;
+        while (j < order.size() && slot(j) == at)
+            ++j;
+        const FillUp *before = at > 0 ? &existing[static_cast<std::size_t>(at - 1)] : nullptr;
+        const FillUp *after =
+            static_cast<std::size_t>(at) < existing.size() ? &existing[static_cast<std::size_t>(at)] : nullptr;
+        // Readings that fit between the log's fill-ups around them.
+        fits.clear();
+        for (std::size_t k = i; k < j; ++k) {
+            const FillUp &f = rows[order[k]];
+            if ((!before || !odometerOrderFault(f, *before, true)) && (!after || !odometerOrderFault(f, *after, false)))
+                fits.push_back(k);
+        }
+        // The longest run of them that never goes down, by patience sorting.
+        tails.clear();
+        for (const std::size_t k : fits) {
+            const auto it = std::ranges::upper_bound(tails, km(k), {}, km);
+            if (it != tails.begin())
+                previous[k] = *(it - 1);
+            if (it == tails.end())
+                tails.push_back(k);
+            else
+                *it = k;
+        }
+        for (std::size_t k = tails.empty() ? order.size() : tails.back(); k < order.size(); k = previous[k])
+            kept[k] = true;
+        // Every other row is out of order with the nearest reading kept on one side of it.
+        const FillUp *last = before;
+        for (std::size_t k = i; k < j; ++k) {
+            if (kept[k])
+                last = &rows[order[k]];
+            else if (last)
+                refused[k] = odometerOrderFault(rows[order[k]], *last, true);
+        }
+        const FillUp *next = after;
+        for (std::size_t k = j; k-- > i;) {
+            if (kept[k])
+                next = &rows[order[k]];
+            else if (!refused[k] && next)
+                refused[k] = odometerOrderFault(rows[order[k]], *next, false);
+        }
+        i = j;
+    }
+    std::vector<std::size_t> result;
+    result.reserve(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (kept[k])
+            result.push_back(order[k]);
+        else
+            problems.push_back({lines[order[k]], refused[k].value_or("The odometer reading is out of order.")});
+    }
+    return result;
+}
+
+// The rows (by index) that are neither in the log already nor the same as a row before them in the file.
+std::vector<std::size_t> withoutDuplicates(std::span<const FillUp> rows, std::span<const FillUp> existing,
+                                           std::size_t &duplicates)
+{
+    std::vector<std::pair<long, long long>> logged;
+    logged.reserve(existing.size());
+    for (const FillUp &f : existing)
+        logged.push_back(duplicateKey(f));
+    std::ranges::sort(logged);
+    std::vector<std::pair<std::pair<long, long long>, std::size_t>> keys;
+    keys.reserve(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        keys.push_back({duplicateKey(rows[r]), r});
+    std::ranges::sort(keys);
+    std::vector<std::size_t> unique;
+    unique.reserve(rows.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if ((k > 0 && keys[k - 1].first == keys[k].first) || std::ranges::binary_search(logged, keys[k].first))
+            ++duplicates;
+        else
+            unique.push_back(keys[k].second);
+    }
+    std::ranges::sort(unique);
+    return unique;
+}
+
+} // namespace
+
+FuelImportOptions importOptionsFor(const FuelUnits &units)
+{
+    return {units.distance, units.volume, std::nullopt};
+}
+
+std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view text, std::span<const FillUp> existing,
+                                                            const FuelImportOptions &options)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    FuelImportPreview preview;
+    preview.separator = separatorOf(text);
+    const auto rows = parseCsv(text, preview.separator);
+    if (!rows)
+        return std::unexpected("Line " + std::to_string(rows.error().line) + ": " + rows.error().reason + ".");
+    if (rows->empty())
+        return std::unexpected(std::string("The file is empty."));
+    const Columns columns = findColumns(rows->front().fields);
+    if (!columns.at[DateField])
+        return std::unexpected(std::string("The file has no date column (date or fuelup_date)."));
+    if (!columns.at[OdometerField])
+        return std::unexpected(std::string("The file has no odometer column (odometer or mileage)."));
+    if (!columns.at[QuantityField])
+        return std::unexpected(
+            std::string("The file has no quantity column (gallons, liters, litres, quantity or fuel)."));
+
+    preview.decimalMark = decideDecimalMark(*rows, columns, preview.separator);
+    DateDecision dates = decideDateOrder(*rows, *columns.at[DateField], options.dateOrder);
+    preview.dateOrder = dates.order;
+    preview.dateNotice = std::move(dates.notice);
+
+    const RowReader reader(columns, options, preview.decimalMark, preview.dateOrder);
+    std::vector<FillUp> read;
+    std::vector<std::size_t> lines;
+    read.reserve(rows->size());
+    lines.reserve(rows->size());
+    for (std::size_t r = 1; r < rows->size(); ++r) {
+        const CsvRow &row = (*rows)[r];
+        if (std::ranges::all_of(row.fields, [](const std::string &f) { return ascii::trimmed(f).empty(); }))
+            continue;
+        auto fillUp = reader.read(row.fields);
+        if (!fillUp) {
+            preview.unreadable.push_back({row.line, std::move(fillUp.error())});
+            continue;
+        }
+        read.push_back(std::move(*fillUp));
+        lines.push_back(row.line);
+    }
+    const auto unique = withoutDuplicates(read, existing, preview.duplicates);
+    const auto kept = keepReadingsInOrder(read, lines, unique, existing, preview.unreadable);
+    std::ranges::stable_sort(preview.unreadable, {}, &FuelImportProblem::line);
+    // Most exports are in date order: the rows to add then move up in place rather than into a copy.
+    if (std::ranges::is_sorted(kept)) {
+        std::size_t to = 0;
+        for (const std::size_t k : kept)
+            if (k != to++)
+                read[to - 1] = std::move(read[k]);
+        read.resize(kept.size());
+        preview.toAdd = std::move(read);
+    } else {
+        preview.toAdd.reserve(kept.size());
+        for (const std::size_t k : kept)
+            preview.toAdd.push_back(std::move(read[k]));
+    }
+    return preview;
+}
+
+} // namespace moltrax
