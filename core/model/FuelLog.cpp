@@ -164,12 +164,7 @@ FuelBike FuelBike::of(const MotorcycleHistory &motorcycle)
 
 std::string FuelBike::key() const
 {
-    ServiceRecord record;
-    record.vin = vin;
-    record.year = year;
-    record.make = make;
-    record.model = model;
-    return motorcycleKey(record);
+    return motorcycleKey(vin, year, make, model);
 }
 
 std::string FuelBike::name() const
@@ -316,13 +311,12 @@ std::expected<void, FileError> writeFuelLog(const std::filesystem::path &name, c
 
 std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(resolveName(name), error) && !error)
-        return FuelLog{};
-    auto text = readTextFile(name);
+    const auto text = readTextFileIfAny(name);
     if (!text)
         return std::unexpected(text.error());
-    const auto rows = parseCsv(*text);
+    if (!*text)
+        return FuelLog{};
+    const auto rows = parseCsv(**text);
     if (!rows)
         return std::unexpected(
             FileError{name, "line " + std::to_string(rows.error().line) + ": " + rows.error().reason});

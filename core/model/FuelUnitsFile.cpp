@@ -52,13 +52,12 @@ std::expected<void, FileError> writeFuelUnits(const std::filesystem::path &name,
 
 std::expected<FuelUnitsTable, FileError> readFuelUnits(const std::filesystem::path &name)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(resolveName(name), error) && !error)
-        return FuelUnitsTable{};
-    const auto text = readTextFile(name);
+    const auto text = readTextFileIfAny(name);
     if (!text)
         return std::unexpected(text.error());
-    const auto rows = parseCsv(*text);
+    if (!*text)
+        return FuelUnitsTable{};
+    const auto rows = parseCsv(**text);
     if (!rows)
         return std::unexpected(
             FileError{name, "line " + std::to_string(rows.error().line) + ": " + rows.error().reason});

@@ -119,12 +119,7 @@ bool isScheduleItem(std::string_view name)
 
 std::string MotorcyclePlan::key() const
 {
-    ServiceRecord named;
-    named.vin = vin;
-    named.year = year;
-    named.make = make;
-    named.model = model;
-    return motorcycleKey(named);
+    return motorcycleKey(vin, year, make, model);
 }
 
 const PlanItem *MotorcyclePlan::item(std::string_view name) const
@@ -248,13 +243,12 @@ std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_vie
 
 std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesystem::path &file)
 {
-    std::error_code ignored;
-    if (std::filesystem::status(resolveName(file), ignored).type() == std::filesystem::file_type::not_found)
-        return MaintenancePlan{};
-    const auto text = readTextFile(file);
+    const auto text = readTextFileIfAny(file);
     if (!text)
         return std::unexpected(text.error());
-    auto plan = parseMaintenancePlan(*text);
+    if (!*text)
+        return MaintenancePlan{};
+    auto plan = parseMaintenancePlan(**text);
     if (!plan)
         return std::unexpected(FileError{file, plan.error()});
     return std::move(*plan);

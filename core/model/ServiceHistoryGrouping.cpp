@@ -107,12 +107,16 @@ std::string MotorcycleHistory::name() const
     return result;
 }
 
+std::string motorcycleKey(std::string_view vin, std::string_view year, std::string_view make, std::string_view model)
+{
+    if (std::string folded = ascii::folded(vin); !folded.empty())
+        return "vin\n" + folded;
+    return "ymm\n" + ascii::folded(year) + "\n" + ascii::folded(make) + "\n" + ascii::folded(model);
+}
+
 std::string motorcycleKey(const ServiceRecord &record)
 {
-    if (std::string vin = ascii::folded(record.vin); !vin.empty())
-        return "vin\n" + vin;
-    return "ymm\n" + ascii::folded(record.year) + "\n" + ascii::folded(record.make) + "\n" +
-           ascii::folded(record.model);
+    return motorcycleKey(record.vin, record.year, record.make, record.model);
 }
 
 ServiceHistory buildServiceHistory(std::vector<NamedService> services, std::vector<UnreadServiceFile> unread)

@@ -67,6 +67,7 @@ struct ServiceHistory {
 // What makes two services the same motorcycle: the VIN when there is one, else year, make and model together,
 // compared without case and surrounding blanks.
 std::string motorcycleKey(const ServiceRecord &record);
+std::string motorcycleKey(std::string_view vin, std::string_view year, std::string_view make, std::string_view model);
 
 // Groups the services into motorcycles and orders each history.
 ServiceHistory buildServiceHistory(std::vector<NamedService> services, std::vector<UnreadServiceFile> unread = {});

@@ -131,6 +131,14 @@ std::expected<std::string, FileError> readTextFile(const std::filesystem::path &
     }
 }
 
+std::expected<std::optional<std::string>, FileError> readTextFileIfAny(const std::filesystem::path &name)
+{
+    std::error_code ignored;
+    if (std::filesystem::status(resolveName(name), ignored).type() == std::filesystem::file_type::not_found)
+        return std::nullopt;
+    return readTextFile(name);
+}
+
 RecordReader RecordReader::fromBytes(std::string bytes)
 {
     return RecordReader(decodeRecordBytes(std::move(bytes)));

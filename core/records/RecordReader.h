@@ -60,6 +60,8 @@ private:
 // The whole of a text file, such as a CSV file another program wrote, decoded as a record file is: UTF-8 as it
 // stands, else Windows-1252. Refuses what open() refuses.
 std::expected<std::string, FileError> readTextFile(const std::filesystem::path &name);
+// The same for a file a feature starts when first used: nullopt while it does not exist.
+std::expected<std::optional<std::string>, FileError> readTextFileIfAny(const std::filesystem::path &name);
 
 // The error a read gives when memory runs out: "Cannot allocate memory", naming the file.
 FileError outOfMemoryError(const std::filesystem::path &name);
