@@ -1,8 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "core/model/DueExport.h"
+#include "core/model/MaintenanceDue.h"
+#include "core/model/MaintenancePlan.h"
 #include "core/model/ServiceHistory.h"
 #include "core/records/FileError.h"
 #include "core/records/PrintableText.h"
+#include "core/records/RecordWriter.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
@@ -10,9 +14,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QGuiApplication>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -119,6 +126,73 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
     return status;
 }
 
+// What the due options ask for: "-" for standard output, empty for not asked.
+struct DueRequest {
+    bool text = false;
+    QString csv;
+    QString ics;
+    std::optional<QString> vin;
+    std::chrono::year_month_day today;
+};
+
+// Writes the due list the options name; the exit status.
+int writeDue(const DueRequest &request)
+{
+    const std::filesystem::path folder = moltraxFolder();
+    auto history = readServiceHistory(folder);
+    if (!history) {
+        std::fprintf(stderr, "moltrax: the service folder %s could not be read: %s\n",
+                     shown(history.error().path).c_str(), history.error().reason.c_str());
+        return 1;
+    }
+    if (request.vin) {
+        auto one = historyForVin(*history, toStd(*request.vin));
+        if (!one) {
+            std::fprintf(stderr, "moltrax: no service file in %s has the VIN '%s'\n", shown(folder).c_str(),
+                         shown(*request.vin).c_str());
+            return 1;
+        }
+        history = std::move(*one);
+    }
+    const auto plan = readMaintenancePlan(folder / maintenancePlanFileName);
+    if (!plan) {
+        std::fprintf(stderr, "moltrax: the maintenance plan %s could not be read: %s\n",
+                     shown(plan.error().path).c_str(), plan.error().reason.c_str());
+        return 1;
+    }
+    const DueList list = dueList(*history, *plan, request.today);
+
+    int status = 0;
+    const auto write = [&status](const char *what, const QString &name, const std::string &bytes) {
+        const auto written =
+            isStandardOutput(name) ? writeStandardOutput(bytes) : replaceFileBytes(toPath(name), bytes);
+        if (!written) {
+            std::fprintf(stderr, "moltrax: the %s could not be written to %s: %s\n", what,
+                         isStandardOutput(name) ? "standard output" : shown(name).c_str(),
+                         written.error().reason.c_str());
+            status = 1;
+        }
+    };
+    if (request.text)
+        write("due list", QStringLiteral("-"), dueText(list));
+    if (!request.csv.isEmpty())
+        write("due list", request.csv, dueCsv(list));
+    if (!request.ics.isEmpty())
+        write("calendar", request.ics, dueIcs(list));
+    return status;
+}
+
+// A day as YYYY-MM-DD, and nothing else.
+std::optional<std::chrono::year_month_day> isoDay(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (!form.match(text).hasMatch() || !day.isValid())
+        return std::nullopt;
+    return std::chrono::year_month_day(std::chrono::year(day.year()), std::chrono::month(unsigned(day.month())),
+                                       std::chrono::day(unsigned(day.day())));
+}
+
 } // namespace
 
 std::optional<int> handleCommandLine(int argc, char *argv[])
@@ -145,7 +219,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         QStringLiteral("Moltrax keeps your own motorcycle maintenance records: projects with their pictures and "
                        "custom work, service files, the service schedule, a service alert and gas mileage.\n\n"
                        "With --history-report or --history-csv it writes the service history from the service "
-                       "files in the Moltrax folder and ends, without opening a window."));
+                       "files in the Moltrax folder and ends, without opening a window; with --due, --due-csv or "
+                       "--due-ics, what maintenance is due next."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption historyReport(
@@ -160,7 +235,23 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         QStringLiteral("FILE.csv"));
     const QCommandLineOption vin(QStringLiteral("vin"), QStringLiteral("Only the motorcycle with this VIN."),
                                  QStringLiteral("VIN"));
-    parser.addOptions({historyReport, historyCsv, vin});
+    const QCommandLineOption due(QStringLiteral("due"),
+                                 QStringLiteral("Show what maintenance is due next for every motorcycle (or the one "
+                                                "--vin names), by miles and by months."));
+    const QCommandLineOption dueCsvFile(
+        QStringLiteral("due-csv"),
+        QStringLiteral("Write the due list as CSV: UTF-8, a header row, one row an item; - writes it to standard "
+                       "output."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption dueIcsFile(
+        QStringLiteral("due-ics"),
+        QStringLiteral("Write what is due as a calendar that phones and desktop calendars import; - writes it to "
+                       "standard output."),
+        QStringLiteral("FILE.ics"));
+    const QCommandLineOption today(QStringLiteral("today"),
+                                   QStringLiteral("Work out what is due as on this day instead of today."),
+                                   QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return 2;
@@ -179,11 +270,26 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         return 2;
     }
     const bool writes = parser.isSet(historyReport) || parser.isSet(historyCsv);
-    if (parser.isSet(vin) && !writes) {
-        std::fputs("moltrax: --vin goes with --history-report or --history-csv\n", stderr);
+    const bool dueAsked = parser.isSet(due) || parser.isSet(dueCsvFile) || parser.isSet(dueIcsFile);
+    if (parser.isSet(vin) && !writes && !dueAsked) {
+        std::fputs("moltrax: --vin goes with --history-report, --history-csv, --due, --due-csv or --due-ics\n", stderr);
         return 2;
     }
-    for (const QCommandLineOption &option : {historyReport, historyCsv})
+    if (writes && dueAsked) {
+        std::fputs("moltrax: the service history and the due list are written by separate commands\n", stderr);
+        return 2;
+    }
+    if (parser.isSet(today) && !dueAsked) {
+        std::fputs("moltrax: --today goes with --due, --due-csv or --due-ics\n", stderr);
+        return 2;
+    }
+    const auto day = parser.isSet(today) ? isoDay(parser.value(today)) : std::nullopt;
+    if (parser.isSet(today) && !day) {
+        std::fprintf(stderr, "moltrax: --today needs a day as YYYY-MM-DD, not '%s'\n",
+                     shown(parser.value(today)).c_str());
+        return 2;
+    }
+    for (const QCommandLineOption &option : {historyReport, historyCsv, dueCsvFile, dueIcsFile})
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             std::fprintf(stderr, "moltrax: --%s needs a file name\n", qPrintable(option.names().constFirst()));
             return 2;
@@ -191,6 +297,18 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     if (isStandardOutput(parser.value(historyReport)) && isStandardOutput(parser.value(historyCsv))) {
         std::fputs("moltrax: only one of --history-report and --history-csv can go to standard output (-)\n", stderr);
         return 2;
+    }
+    if (dueAsked) {
+        const int toStandardOutput = int(parser.isSet(due)) + int(isStandardOutput(parser.value(dueCsvFile))) +
+                                     int(isStandardOutput(parser.value(dueIcsFile)));
+        if (toStandardOutput > 1) {
+            std::fputs("moltrax: only one of --due, --due-csv - and --due-ics - can go to standard output\n", stderr);
+            return 2;
+        }
+        const QDate now = systemNow().date();
+        return writeDue({parser.isSet(due), parser.value(dueCsvFile), parser.value(dueIcsFile),
+                         parser.isSet(vin) ? std::optional(parser.value(vin)) : std::nullopt,
+                         day ? *day : *isoDay(now.toString(Qt::ISODate))});
     }
     if (writes)
         return writeHistory(parser.value(historyReport), parser.value(historyCsv),
