@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/CommandSupport.h"
+#include "app/FuelCommand.h"
+
 #include "core/model/DueExport.h"
 #include "core/model/MaintenanceDue.h"
 #include "core/model/MaintenancePlan.h"
@@ -39,61 +42,12 @@ bool asksForReport(int argc, char *argv[])
     return false;
 }
 
-// "-" as a file name: standard output, so that a script can pipe the report on.
-bool isStandardOutput(const QString &name)
-{
-    return name == QStringLiteral("-");
-}
-
-std::expected<void, FileError> writeStandardOutput(std::string_view bytes)
-{
-    std::fflush(stdout);
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && errno == EAGAIN) {
-            pollfd ready{STDOUT_FILENO, POLLOUT, 0};
-            ::poll(&ready, 1, -1);
-            continue;
-        }
-        if (written <= 0)
-            return std::unexpected(fileErrorFromErrno("standard output", written < 0 ? errno : EIO));
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-}
-
-// A name as standard error may show it: nothing in it can break the line or reach the terminal as a command.
-std::string shown(const std::filesystem::path &name)
-{
-    return printableName(name.native());
-}
-
-std::string shown(const QString &text)
-{
-    return printableName(text.toStdString());
-}
-
 // Writes the files the options name; the exit status.
 int writeHistory(const QString &pdf, const QString &csv, const std::optional<QString> &vin)
 {
-    const std::filesystem::path folder = moltraxFolder();
-    auto history = readServiceHistory(folder);
-    if (!history) {
-        std::fprintf(stderr, "moltrax: the service folder %s could not be read: %s\n",
-                     shown(history.error().path).c_str(), history.error().reason.c_str());
+    const auto history = readHistoryFor(moltraxFolder(), vin);
+    if (!history)
         return 1;
-    }
-    if (vin) {
-        auto one = historyForVin(*history, toStd(*vin));
-        if (!one) {
-            std::fprintf(stderr, "moltrax: no service file in %s has the VIN '%s'\n", shown(folder).c_str(),
-                         shown(*vin).c_str());
-            return 1;
-        }
-        history = std::move(*one);
-    }
     // The report lists them too; a script should hear of them all the same.
     for (const UnreadServiceFile &file : history->unread)
         std::fprintf(stderr, "moltrax: left out %s: %s\n", shown(file.fileName).c_str(), file.reason.c_str());
@@ -139,21 +93,9 @@ struct DueRequest {
 int writeDue(const DueRequest &request)
 {
     const std::filesystem::path folder = moltraxFolder();
-    auto history = readServiceHistory(folder);
-    if (!history) {
-        std::fprintf(stderr, "moltrax: the service folder %s could not be read: %s\n",
-                     shown(history.error().path).c_str(), history.error().reason.c_str());
+    const auto history = readHistoryFor(folder, request.vin);
+    if (!history)
         return 1;
-    }
-    if (request.vin) {
-        auto one = historyForVin(*history, toStd(*request.vin));
-        if (!one) {
-            std::fprintf(stderr, "moltrax: no service file in %s has the VIN '%s'\n", shown(folder).c_str(),
-                         shown(*request.vin).c_str());
-            return 1;
-        }
-        history = std::move(*one);
-    }
     const auto plan = readMaintenancePlan(folder / maintenancePlanFileName);
     if (!plan) {
         std::fprintf(stderr, "moltrax: the maintenance plan %s could not be read: %s\n",
@@ -162,24 +104,14 @@ int writeDue(const DueRequest &request)
     }
     const DueList list = dueList(*history, *plan, request.today);
 
-    int status = 0;
-    const auto write = [&status](const char *what, const QString &name, const std::string &bytes) {
-        const auto written =
-            isStandardOutput(name) ? writeStandardOutput(bytes) : replaceFileBytes(toPath(name), bytes);
-        if (!written) {
-            std::fprintf(stderr, "moltrax: the %s could not be written to %s: %s\n", what,
-                         isStandardOutput(name) ? "standard output" : shown(name).c_str(),
-                         written.error().reason.c_str());
-            status = 1;
-        }
-    };
+    bool written = true;
     if (request.text)
-        write("due list", QStringLiteral("-"), dueText(list));
+        written = writeNamed("due list", QStringLiteral("-"), dueText(list)) && written;
     if (!request.csv.isEmpty())
-        write("due list", request.csv, dueCsv(list));
+        written = writeNamed("due list", request.csv, dueCsv(list)) && written;
     if (!request.ics.isEmpty())
-        write("calendar", request.ics, dueIcs(list));
-    return status;
+        written = writeNamed("calendar", request.ics, dueIcs(list)) && written;
+    return written ? 0 : 1;
 }
 
 // A day as YYYY-MM-DD, and nothing else.
@@ -251,7 +183,21 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     const QCommandLineOption today(QStringLiteral("today"),
                                    QStringLiteral("Work out what is due as on this day instead of today."),
                                    QStringLiteral("YYYY-MM-DD"));
-    parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today});
+    const QCommandLineOption fuelCsv(
+        QStringLiteral("fuel-csv"),
+        QStringLiteral("Write every fill-up of the fuel log (or of the motorcycle --vin names) as CSV, with the "
+                       "economy of each; - writes it to standard output."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption importFuelFile(
+        QStringLiteral("import-fuel"),
+        QStringLiteral("Add the fill-ups of another fuel tracker's CSV export to the fuel log of the motorcycle "
+                       "--vin or --bike names."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption bike(QStringLiteral("bike"),
+                                  QStringLiteral("The motorcycle without a VIN that --import-fuel adds to."),
+                                  QStringLiteral("YEAR MAKE MODEL"));
+    parser.addOptions(
+        {historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile, bike});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return 2;
@@ -271,12 +217,28 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     }
     const bool writes = parser.isSet(historyReport) || parser.isSet(historyCsv);
     const bool dueAsked = parser.isSet(due) || parser.isSet(dueCsvFile) || parser.isSet(dueIcsFile);
-    if (parser.isSet(vin) && !writes && !dueAsked) {
-        std::fputs("moltrax: --vin goes with --history-report, --history-csv, --due, --due-csv or --due-ics\n", stderr);
+    const bool fuelExport = parser.isSet(fuelCsv);
+    const bool fuelImport = parser.isSet(importFuelFile);
+    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) > 1) {
+        std::fputs("moltrax: the service history, the due list, the fuel log's CSV and a fuel import are asked for "
+                   "one at a time\n",
+                   stderr);
         return 2;
     }
-    if (writes && dueAsked) {
-        std::fputs("moltrax: the service history and the due list are written by separate commands\n", stderr);
+    if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport) {
+        std::fputs("moltrax: --vin goes with --history-report, --history-csv, --due, --due-csv, --due-ics, "
+                   "--fuel-csv or --import-fuel\n",
+                   stderr);
+        return 2;
+    }
+    if (parser.isSet(bike) && !fuelImport) {
+        std::fputs("moltrax: --bike goes with --import-fuel\n", stderr);
+        return 2;
+    }
+    if (fuelImport && parser.isSet(vin) == parser.isSet(bike)) {
+        std::fputs("moltrax: --import-fuel needs the motorcycle: --vin VIN, or --bike \"YEAR MAKE MODEL\" for one "
+                   "without a VIN\n",
+                   stderr);
         return 2;
     }
     if (parser.isSet(today) && !dueAsked) {
@@ -289,7 +251,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
                      shown(parser.value(today)).c_str());
         return 2;
     }
-    for (const QCommandLineOption &option : {historyReport, historyCsv, dueCsvFile, dueIcsFile})
+    for (const QCommandLineOption &option :
+         {historyReport, historyCsv, dueCsvFile, dueIcsFile, fuelCsv, importFuelFile})
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             std::fprintf(stderr, "moltrax: --%s needs a file name\n", qPrintable(option.names().constFirst()));
             return 2;
@@ -298,6 +261,12 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         std::fputs("moltrax: only one of --history-report and --history-csv can go to standard output (-)\n", stderr);
         return 2;
     }
+    const auto vinValue = parser.isSet(vin) ? std::optional(parser.value(vin)) : std::nullopt;
+    if (fuelExport)
+        return exportFuel(parser.value(fuelCsv), vinValue);
+    if (fuelImport)
+        return importFuel(parser.value(importFuelFile), vinValue,
+                          parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt);
     if (dueAsked) {
         const int toStandardOutput = int(parser.isSet(due)) + int(isStandardOutput(parser.value(dueCsvFile))) +
                                      int(isStandardOutput(parser.value(dueIcsFile)));

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# --import-fuel adds another tracker's fill-ups to a motorcycle's fuel log and --fuel-csv writes the log out, both
+# without a window: 0 on success, 1 with a message when a file cannot be read or written or the bike is unknown,
+# 2 for a bad option.
+set -uo pipefail
+program=$(realpath "$1")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -m 700 "$scratch/run"
+export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run LANG=en_US.UTF-8
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL
+folder=$scratch/Documents/Moltrax
+mkdir -p "$folder"
+printf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,0,0,0,0,"4,900","2026-01-10","","","Joe",""\r\n' >"$folder/king.mrs"
+printf '"","1999","Honda","Shadow","","",1,0,0,0,0,"500","2026-01-10","","","Joe",""\r\n' >"$folder/shadow.mrs"
+# Another tracker's export: a partial fill-up between two full ones, one row it cannot read.
+cat >"$scratch/tracker.csv" <<'CSV'
+Date,Odometer,Gallons,Total Cost,Partial_Fuelup,Notes
+2026-02-01,1000,4.0,14.00,0,first
+2026-02-10,1100,2.0,7.00,1,
+2026-02-20,1200,2.0,7.00,0,"a, b"
+2026-02-25,abc,2.0,7.00,0,
+CSV
+
+fail=0
+say() { echo "$*"; fail=1; }
+run() { # expected status, arguments...
+    local status=$1
+    shift
+    err=$(cd "$scratch" && timeout 60 "$program" "$@" 2>&1 >"$scratch/out")
+    code=$?
+    [ $code -eq "$status" ] || say "moltrax $*: status $code, expected $status: $err"
+}
+
+run 0 --import-fuel tracker.csv --vin 1hd1
+grep -q "Added to 2004 Harley-Davidson Road King: 3 fill-ups. Already in the log, skipped: 0. Rows that could not be read: 1." "$scratch/out" ||
+    say "the import does not say what it added: $(cat "$scratch/out")"
+grep -q "tracker.csv, line 5: " <<<"$err" || say "the unreadable row is not named by its line: $err"
+run 0 --import-fuel tracker.csv --vin 1HD1
+grep -q ": 0 fill-ups. Already in the log, skipped: 3." "$scratch/out" || say "a second import added again: $(cat "$scratch/out")"
+
+run 0 --fuel-csv fuel.csv
+expected=$(
+    printf 'motorcycle,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,economy,economy_unit\r\n'
+    printf '2004 Harley-Davidson Road King,2026-02-01,1000,mi,4,US gal,14,yes,no,,US mpg\r\n'
+    printf '2004 Harley-Davidson Road King,2026-02-10,1100,mi,2,US gal,7,no,no,,US mpg\r\n'
+    printf '2004 Harley-Davidson Road King,2026-02-20,1200,mi,2,US gal,7,yes,no,50.00,US mpg\r\n'
+    echo x
+)
+[ "$(cat "$scratch/fuel.csv"; echo x)" == "$expected" ] || say "fuel.csv differs: $(cat -A "$scratch/fuel.csv")"
+
+run 0 --import-fuel tracker.csv --bike "1999  honda SHADOW"
+run 0 --fuel-csv - --vin 1hd1
+grep -q Shadow "$scratch/out" && say "--vin kept another motorcycle"
+
+cp "$folder/fuellog.csv" "$scratch/before.csv"
+run 1 --import-fuel missing.csv --vin 1hd1
+run 1 --import-fuel tracker.csv --vin NOSUCHVIN
+run 1 --import-fuel tracker.csv --bike "2000 Nobody Nothing"
+run 1 --fuel-csv missing/fuel.csv
+cmp -s "$folder/fuellog.csv" "$scratch/before.csv" || say "a failed command changed the fuel log"
+run 2 --import-fuel tracker.csv
+run 2 --import-fuel tracker.csv --vin 1hd1 --bike "1999 Honda Shadow"
+run 2 --bike "1999 Honda Shadow" --fuel-csv x.csv
+run 2 --fuel-csv x.csv --due
+exit $fail
