@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/model/MaintenanceDue.h"
+#include "core/records/FileError.h"
+
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moltrax {
+
+// What the reminders last said of each item, in the Moltrax folder, so that the running program and the daily
+// check of a closed one remind once per item and state, never on every check.
+inline constexpr std::string_view dueRemindersFileName = "maintenance-reminders.csv";
+
+struct DueReminderMemory {
+    std::map<std::string, std::string> stateOf; // dueEventUid -> "overdue" or "due soon"
+    bool operator==(const DueReminderMemory &) const = default;
+};
+
+// A missing file remembers nothing; rows it cannot read are forgotten, at worst reminding once more.
+std::expected<DueReminderMemory, FileError> readDueReminders(const std::filesystem::path &file);
+std::expected<void, FileError> writeDueReminders(const std::filesystem::path &file, const DueReminderMemory &memory);
+
+// One desktop notification: a motorcycle and the items that have become overdue or due soon on it.
+struct DueReminder {
+    std::string title; // "Maintenance overdue" or "Maintenance due soon"
+    std::string body;  // the bike, then one line an item with what to do and when
+    bool operator==(const DueReminder &) const = default;
+};
+
+// The reminders the list calls for that `memory` has not given, one a motorcycle, and `memory` updated: an item
+// is reminded of when it is overdue or due soon and was last in another state; an item back to later (after a
+// service) is forgotten, so that it is reminded of again when it comes due next time.
+std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &memory);
+
+} // namespace moltrax
