@@ -44,10 +44,14 @@ TEST(DueReminders, RemindOncePerItemAndStateAndAgainAfterAServiceBringsItBack)
         DueState oil;
         std::size_t reminders;
     };
+    // clang-format off
     const Step steps[] = {
-        {"the same again", DueState::DueSoon, 0},         {"now overdue", DueState::Overdue, 1},
-        {"still overdue", DueState::Overdue, 0},          {"serviced", DueState::Later, 0},
+        {"the same again", DueState::DueSoon, 0},
+        {"serviced", DueState::Later, 0},
         {"due soon the next time", DueState::DueSoon, 1},
+        {"now overdue", DueState::Overdue, 1},
+        {"still overdue", DueState::Overdue, 0},
+        // clang-format on
     };
     for (const Step &step : steps)
         EXPECT_EQ(dueReminders(listOf({item("Engine Oil", step.oil)}), memory).size(), step.reminders) << step.name;
