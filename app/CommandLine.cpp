@@ -4,12 +4,14 @@
 #include "app/FuelCommand.h"
 
 #include "core/model/DueExport.h"
+#include "core/model/DueReminders.h"
 #include "core/model/MaintenanceDue.h"
 #include "core/model/MaintenancePlan.h"
 #include "core/model/ServiceHistory.h"
 #include "core/records/FileError.h"
 #include "core/records/PrintableText.h"
 #include "core/records/RecordWriter.h"
+#include "ui/platform/DesktopNotifications.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
@@ -114,6 +116,29 @@ int writeDue(const DueRequest &request)
     return written ? 0 : 1;
 }
 
+// Sends the reminders of what has come due; the exit status.
+int sendDueReminders(std::chrono::year_month_day today)
+{
+    DesktopNotifications notifications;
+    bool unsent = false;
+    const auto checked = remindOfDue(moltraxFolder(), today, [&](const DueReminder &reminder) {
+        const bool sent = notifications.send(toQ(reminder.title), toQ(reminder.body));
+        unsent = unsent || !sent;
+        return sent;
+    });
+    if (!checked) {
+        std::fprintf(stderr, "moltrax: what is due could not be worked out: %s: %s\n",
+                     shown(checked.error().path).c_str(), checked.error().reason.c_str());
+        return 1;
+    }
+    if (unsent) {
+        std::fputs("moltrax: the desktop's notification service did not answer; the reminders come next time\n",
+                   stderr);
+        return 1;
+    }
+    return 0;
+}
+
 // A day as YYYY-MM-DD, and nothing else.
 std::optional<std::chrono::year_month_day> isoDay(const QString &text)
 {
@@ -196,8 +221,11 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     const QCommandLineOption bike(QStringLiteral("bike"),
                                   QStringLiteral("The motorcycle without a VIN that --import-fuel adds to."),
                                   QStringLiteral("YEAR MAKE MODEL"));
+    const QCommandLineOption notifyDue(QStringLiteral("notify-due"),
+                                       QStringLiteral("Remind through a desktop notification of maintenance that has "
+                                                      "come due since the last reminder, and end."));
     parser.addOptions(
-        {historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile, bike});
+        {historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile, bike, notifyDue});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return 2;
@@ -219,9 +247,10 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     const bool dueAsked = parser.isSet(due) || parser.isSet(dueCsvFile) || parser.isSet(dueIcsFile);
     const bool fuelExport = parser.isSet(fuelCsv);
     const bool fuelImport = parser.isSet(importFuelFile);
-    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) > 1) {
-        std::fputs("moltrax: the service history, the due list, the fuel log's CSV and a fuel import are asked for "
-                   "one at a time\n",
+    const bool reminds = parser.isSet(notifyDue);
+    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) > 1) {
+        std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV and a fuel import "
+                   "are asked for one at a time\n",
                    stderr);
         return 2;
     }
@@ -241,8 +270,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
                    stderr);
         return 2;
     }
-    if (parser.isSet(today) && !dueAsked) {
-        std::fputs("moltrax: --today goes with --due, --due-csv or --due-ics\n", stderr);
+    if (parser.isSet(today) && !dueAsked && !reminds) {
+        std::fputs("moltrax: --today goes with --due, --due-csv, --due-ics or --notify-due\n", stderr);
         return 2;
     }
     const auto day = parser.isSet(today) ? isoDay(parser.value(today)) : std::nullopt;
@@ -267,6 +296,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     if (fuelImport)
         return importFuel(parser.value(importFuelFile), vinValue,
                           parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt);
+    if (reminds)
+        return sendDueReminders(day ? *day : *isoDay(systemNow().date().toString(Qt::ISODate)));
     if (dueAsked) {
         const int toStandardOutput = int(parser.isSet(due)) + int(isStandardOutput(parser.value(dueCsvFile))) +
                                      int(isStandardOutput(parser.value(dueIcsFile)));

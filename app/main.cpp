@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DueWatch.h"
 #include "app/FirstPaintStamp.h"
 #include "app/Windows.h"
 #include "ui/forms/Artwork.h"
@@ -28,5 +29,6 @@ int main(int argc, char *argv[])
         return 0;
     moltrax::FirstPaintStamp::watch(mainWindow);
     registry.show(moltrax::WindowId::frmMain2);
+    moltrax::DueWatch reminders(platform, [&registry] { registry.show(moltrax::WindowId::frmService); });
     return app.exec();
 }

@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev strace libx11-dev libxdamage-dev python3-icalendar
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
     desktop-file-utils appstream dpkg-dev file
-    poppler-utils
+    poppler-utils dbus-daemon python3-dbus python3-gi
 )
 # clang 14 cannot compile g++ 12's <expected>; clang 19 can, with the same standard library.
 if [ "${1:-}" = --fuzz ]; then

@@ -2,6 +2,7 @@
 
 #include "core/model/DueExport.h"
 #include "core/model/ServiceDate.h"
+#include "core/model/ServiceHistoryFolder.h"
 #include "core/records/Csv.h"
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
@@ -76,6 +77,30 @@ std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &me
             reminders.push_back({overdue ? "Maintenance overdue" : "Maintenance due soon", bike.name + lines});
     }
     return reminders;
+}
+
+std::expected<void, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
+                                           const std::function<bool(const DueReminder &)> &send)
+{
+    const auto history = readServiceHistory(folder);
+    if (!history)
+        return std::unexpected(history.error());
+    const auto plan = readMaintenancePlan(folder / maintenancePlanFileName);
+    if (!plan)
+        return std::unexpected(plan.error());
+    const std::filesystem::path memoryFile = folder / dueRemindersFileName;
+    auto memory = readDueReminders(memoryFile);
+    if (!memory)
+        return std::unexpected(memory.error());
+    const DueReminderMemory before = *memory;
+    bool sent = true;
+    for (const DueReminder &reminder : dueReminders(dueList(*history, *plan, today), *memory))
+        sent = send(reminder) && sent;
+    // Written only when it changed: the running program watches this folder, and an unchanged check must not
+    // wake it again.
+    if (!sent || *memory == before)
+        return {};
+    return writeDueReminders(memoryFile, *memory);
 }
 
 } // namespace moltrax

@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,5 +37,12 @@ struct DueReminder {
 // is reminded of when it is overdue or due soon and was last in another state; an item back to later (after a
 // service) is forgotten, so that it is reminded of again when it comes due next time.
 std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &memory);
+
+// The whole check, as the running program and the daily check of a closed one make it: what is due in the folder
+// on `today`, the reminders it calls for handed to `send`, and the memory kept when every one was sent (else the
+// next check tries them again). Written only when it changed. An error when the folder, the plan or the memory
+// cannot be read or written.
+std::expected<void, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
+                                           const std::function<bool(const DueReminder &)> &send);
 
 } // namespace moltrax

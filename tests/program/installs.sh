@@ -14,6 +14,17 @@ expect lib/moltrax/moltrax_webengine.so
 expect share/applications/$id.desktop
 expect share/metainfo/$id.metainfo.xml
 expect share/icons/hicolor/scalable/apps/$id.svg
+expect lib/systemd/user/moltrax-due.timer
+expect lib/systemd/user/moltrax-due.service
+grep -q "^ExecStart=moltrax --notify-due$" "$stage/usr/lib/systemd/user/moltrax-due.service" ||
+    { echo "the reminder service does not run the daily check"; fail=1; }
+# Where systemd is there to ask, the units must read without a complaint (but for the program not being installed
+# on this machine: systemd looks for it in /usr/local/bin and /usr/bin).
+if command -v systemd-analyze >/dev/null; then
+    complaints=$(cd "$stage/usr/lib/systemd/user" &&
+        systemd-analyze verify --man=no ./moltrax-due.service ./moltrax-due.timer 2>&1 | grep -v "Command moltrax is not executable" || true)
+    [ -z "$complaints" ] || { echo "the reminder units do not read: $complaints"; fail=1; }
+fi
 for size in 16 22 24 32 48 64 128 256; do
     png=share/icons/hicolor/${size}x${size}/apps/$id.png
     expect "$png"
@@ -26,7 +37,7 @@ appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" >/de
     { appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml"; fail=1; }
 grep -q "^Icon=$id$" "$stage/usr/share/applications/$id.desktop" || { echo "the entry names another icon"; fail=1; }
 # Nothing else is installed: no tests, benchmarks or build tools.
-extra=$(cd "$stage" && find . -type f | grep -v -E "^./usr/(bin/moltrax|lib/moltrax/|share/(applications|metainfo|icons)/)" || true)
+extra=$(cd "$stage" && find . -type f | grep -v -E "^./usr/(bin/moltrax|lib/moltrax/|lib/systemd/user/moltrax-due\.(service|timer)|share/(applications|metainfo|icons)/)" || true)
 [ -z "$extra" ] || { echo "installed but not wanted:"; echo "$extra"; fail=1; }
 "$stage/usr/bin/moltrax" --version | grep -q "^moltrax [0-9]" || { echo "the installed program does not answer"; fail=1; }
 [ $fail -eq 0 ] && echo "every file landed where the desktop looks for it"

@@ -104,6 +104,11 @@ public:
         startedAgain = started;
     }
     void tellRunningInstance() override { toldRunningInstance = true; }
+    bool notify(const QString &title, const QString &body, const std::function<void()> &opened) override
+    {
+        notifications.push_back({title, body, opened});
+        return true;
+    }
     // Another start of the program, as the running one hears of it.
     void startAgain()
     {
@@ -125,6 +130,12 @@ public:
     QStringList openedWithDesktop;
     bool ended = false;
     bool toldRunningInstance = false;
+    struct Notification {
+        QString title;
+        QString body;
+        std::function<void()> opened;
+    };
+    std::vector<Notification> notifications;
 
 protected:
     QString runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent) override;

@@ -289,6 +289,11 @@ WebView *QtPlatform::createWebView(QWidget *parent)
     return makeEngineWebView(parent);
 }
 
+bool QtPlatform::notify(const QString &title, const QString &body, const std::function<void()> &opened)
+{
+    return notifications.send(title, body, opened);
+}
+
 bool QtPlatform::anotherInstanceRunning()
 {
     return instance.anotherIsRunning();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/platform/DesktopNotifications.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/SingleInstance.h"
 
@@ -22,6 +23,7 @@ public:
     std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
     bool openWithDesktop(const QString &path) override;
     WebView *createWebView(QWidget *parent) override;
+    bool notify(const QString &title, const QString &body, const std::function<void()> &opened) override;
     bool anotherInstanceRunning() override;
     void whenStartedAgain(QObject *context, const std::function<void()> &started) override;
     void tellRunningInstance() override;
@@ -32,6 +34,7 @@ protected:
 
 private:
     SingleInstance instance;
+    DesktopNotifications notifications;
 };
 
 // The web view the program shows: the web engine part's browser, or a plain note where that part is missing.

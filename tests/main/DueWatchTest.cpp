@@ -1,0 +1,53 @@
+#include "app/DueWatch.h"
+
+#include "support/ScriptedPlatform.h"
+#include "support/TempHome.h"
+#include "support/files/Bytes.h"
+
+#include <gtest/gtest.h>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+// A visit to the shop; `regular` ticks the regular service, else nothing is done but the odometer read.
+void writeVisit(const TempHome &home, const char *file, bool regular, const std::string &odometer, const char *date)
+{
+    writeBytes(home.moltrax() / file,
+               "\"12 Main St\",\"2004\",\"Harley-Davidson\",\"Road King\",\"1HD1\",\"\",0,0,0,0," +
+                   std::string(regular ? "1" : "0") + ",\"" + odometer + "\",\"" + date +
+                   "\",\"\",\"\",\"Joe\",\"\"\r\n");
+}
+
+TEST(DueWatch, RemindsWhileTheProgramRunsOncePerItemAndOpensThePlanOnAClick)
+{
+    TempHome home;
+    ScriptedPlatform platform;
+    platform.setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    // A regular service at 9,800 miles: the wheel spokes have been due since 1,000, the engine oil comes due at
+    // 15,000.
+    writeVisit(home, "service.mrs", true, "9,800", "2026-09-10");
+    int opened = 0;
+    DueWatch watch(platform, [&] { ++opened; });
+    watch.check();
+    ASSERT_EQ(platform.notifications.size(), 1u);
+    EXPECT_EQ(platform.notifications[0].title, "Maintenance overdue");
+    EXPECT_TRUE(platform.notifications[0].body.startsWith("2004 Harley-Davidson Road King\nWheel Spokes: Inspect"))
+        << platform.notifications[0].body.toStdString();
+    platform.notifications[0].opened();
+    EXPECT_EQ(opened, 1);
+
+    watch.check();
+    EXPECT_EQ(platform.notifications.size(), 1u) << "the same items again";
+
+    // Ridden on to 14,700 miles: the 15,000-mile work comes due soon, and the day turning finds it.
+    writeVisit(home, "tyres.mrs", false, "14,700", "2026-12-10");
+    platform.setNow(QDateTime(QDate(2026, 12, 17), QTime(0, 0, 5)));
+    ASSERT_EQ(platform.notifications.size(), 2u);
+    EXPECT_EQ(platform.notifications[1].title, "Maintenance due soon");
+    EXPECT_TRUE(platform.notifications[1].body.contains("Engine Oil: "))
+        << platform.notifications[1].body.toStdString();
+}
+
+} // namespace

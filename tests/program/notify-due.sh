@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# --notify-due, as the daily timer runs it while Moltrax is closed: one desktop notification for each motorcycle
+# with items newly overdue or due soon, nothing again for the same items, and status 1 when no notification
+# service answers, so that the reminders come the next time.
+set -uo pipefail
+program=$(realpath "$1")
+service=$(dirname "$(realpath "$0")")/helpers/notification-service.py
+if [ -z "${MOLTRAX_IN_SESSION:-}" ]; then
+    # A private session bus, so that no desktop of the machine is reached.
+    exec env MOLTRAX_IN_SESSION=1 dbus-run-session -- "$0" "$@"
+fi
+scratch=$(mktemp -d)
+trap 'kill $server 2>/dev/null; rm -rf "$scratch"' EXIT
+export HOME=$scratch LANG=en_US.UTF-8
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+folder=$scratch/Documents/Moltrax
+mkdir -p "$folder"
+printf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",0,0,0,0,1,"9,800","2026-09-10","","","Joe",""\r\n' >"$folder/a.mrs"
+
+fail=0
+say() { echo "$*"; fail=1; }
+
+# No service yet: nothing is remembered.
+timeout 60 "$program" --notify-due --today 2026-12-16 2>"$scratch/err" && say "no service, yet status 0"
+grep -q "notification service did not answer" "$scratch/err" || say "no word of the missing service: $(cat "$scratch/err")"
+[ -e "$folder/maintenance-reminders.csv" ] && say "a reminder nobody saw was remembered"
+
+/usr/bin/python3 "$service" "$scratch/notified" >"$scratch/ready" &
+server=$!
+for _ in $(seq 100); do [ -s "$scratch/ready" ] && break; sleep 0.1; done
+timeout 60 "$program" --notify-due --today 2026-12-16 || say "--notify-due failed with a service"
+[ "$(wc -l <"$scratch/notified")" -eq 1 ] || say "not one notification for the one motorcycle: $(cat "$scratch/notified")"
+grep -q '^Moltrax|Maintenance overdue|2004 Harley-Davidson Road King\\nWheel Spokes: Inspect, at 1000 miles (overdue)' \
+    "$scratch/notified" || say "the notification says something else: $(cat "$scratch/notified")"
+timeout 60 "$program" --notify-due --today 2026-12-17 || say "the second check failed"
+[ "$(wc -l <"$scratch/notified")" -eq 1 ] || say "the same items were reminded of again: $(cat "$scratch/notified")"
+exit $fail
