@@ -2,28 +2,10 @@
 # --due, --due-csv and --due-ics write what maintenance is due from the Moltrax folder and end: no display, no
 # window; 0 on success, 1 with a message when a file cannot be written or the VIN is unknown, 2 for a bad option.
 set -uo pipefail
-program=$(realpath "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run LANG=en_US.UTF-8
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL
-folder=$scratch/Documents/Moltrax
-mkdir -p "$folder"
+source "$(dirname "$0")/helpers/command-line-test.sh"
 # A Road King with an oil change at 4,900 miles and a regular service at 9,800, as the service manager saves them.
-crlf() { printf '%s\r\n' "$@"; }
 crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,0,0,0,0,"4,900","2026-01-10","","","Joe'"'"'s","" ' >"$folder/first.mrs"
 crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",0,0,0,0,1,"9,800","2026-09-10","","","Joe'"'"'s",""' >"$folder/second.mrs"
-
-fail=0
-say() { echo "$*"; fail=1; }
-run() { # expected status, arguments...
-    local status=$1
-    shift
-    err=$(cd "$scratch" && timeout 60 "$program" "$@" 2>&1 >"$scratch/out")
-    code=$?
-    [ $code -eq "$status" ] || say "moltrax $*: status $code, expected $status: $err"
-}
 
 run 0 --due --today 2026-12-16
 grep -q "2004 Harley-Davidson Road King" "$scratch/out" || say "--due does not name the motorcycle: $(cat "$scratch/out")"

@@ -3,14 +3,7 @@
 # without a window: 0 on success, 1 with a message when a file cannot be read or written or the bike is unknown,
 # 2 for a bad option.
 set -uo pipefail
-program=$(realpath "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run LANG=en_US.UTF-8
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL
-folder=$scratch/Documents/Moltrax
-mkdir -p "$folder"
+source "$(dirname "$0")/helpers/command-line-test.sh"
 printf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,0,0,0,0,"4,900","2026-01-10","","","Joe",""\r\n' >"$folder/king.mrs"
 printf '"","1999","Honda","Shadow","","",1,0,0,0,0,"500","2026-01-10","","","Joe",""\r\n' >"$folder/shadow.mrs"
 # Another tracker's export: a partial fill-up between two full ones, one row it cannot read.
@@ -21,16 +14,6 @@ Date,Odometer,Gallons,Total Cost,Partial_Fuelup,Notes
 2026-02-20,1200,2.0,7.00,0,"a, b"
 2026-02-25,abc,2.0,7.00,0,
 CSV
-
-fail=0
-say() { echo "$*"; fail=1; }
-run() { # expected status, arguments...
-    local status=$1
-    shift
-    err=$(cd "$scratch" && timeout 60 "$program" "$@" 2>&1 >"$scratch/out")
-    code=$?
-    [ $code -eq "$status" ] || say "moltrax $*: status $code, expected $status: $err"
-}
 
 run 0 --import-fuel tracker.csv --vin 1hd1
 grep -q "Added to 2004 Harley-Davidson Road King: 3 fill-ups. Already in the log, skipped: 0. Rows that could not be read: 1." "$scratch/out" ||

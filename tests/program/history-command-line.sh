@@ -2,30 +2,12 @@
 # --history-report and --history-csv write the service history from the Moltrax folder and end: no display, no
 # window, no single-instance lock; 0 on success, 1 with a message on standard error when a file cannot be written.
 set -uo pipefail
-program=$(realpath "$1")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/run"
-export HOME=$scratch XDG_RUNTIME_DIR=$scratch/run LANG=en_US.UTF-8
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_PAPER
-folder=$scratch/Documents/Moltrax
-mkdir -p "$folder"
+source "$(dirname "$0")/helpers/command-line-test.sh"
 # Three saved services of two motorcycles, as the service manager writes them, and one damaged file.
-crlf() { printf '%s\r\n' "$@"; }
 crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,0,0,0,1,"12,000","3/7/2012","","555-0101","Joe'"'"'s Cycles","Oil ""20W50"", filter"' >"$folder/late.mrs"
 crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,1,0,0,0,"8,000","2011-06-01","","555-0101","Joe'"'"'s Cycles","First visit"' >"$folder/early.mrs"
 printf '"","1999","Honda","Shadow","JH2","",0,0,1,0,0,"500","May 5, 2010","","","Motos Müller","Zündkerzen\r\nneu"\r\n' >"$folder/shadow.mrs"
 crlf '"cut short","2004"' >"$folder/Cut.mrs"
-
-fail=0
-say() { echo "$*"; fail=1; }
-run() { # expected status, arguments...
-    local status=$1
-    shift
-    err=$(cd "$scratch" && timeout 60 "$program" "$@" 2>&1 >"$scratch/out")
-    code=$?
-    [ $code -eq "$status" ] || say "moltrax $*: status $code, expected $status: $err"
-}
 
 # A stale display and a session's platform choice cannot stop it.
 DISPLAY=:99 QT_QPA_PLATFORM=xcb run 0 --history-report all.pdf
