@@ -4,7 +4,7 @@
 set -uo pipefail
 source "$(dirname "$0")/helpers/command-line-test.sh"
 # A Road King with an oil change at 4,900 miles and a regular service at 9,800, as the service manager saves them.
-crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,0,0,0,0,"4,900","2026-01-10","","","Joe'"'"'s","" ' >"$folder/first.mrs"
+crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,0,0,0,0,"4,900","2026-01-10","","","Joe'"'"'s",""' >"$folder/first.mrs"
 crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",0,0,0,0,1,"9,800","2026-09-10","","","Joe'"'"'s",""' >"$folder/second.mrs"
 
 run 0 --due --today 2026-12-16
