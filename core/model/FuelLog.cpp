@@ -311,21 +311,16 @@ std::expected<void, FileError> writeFuelLog(const std::filesystem::path &name, c
 
 std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name)
 {
-    const auto text = readTextFileIfAny(name);
-    if (!text)
-        return std::unexpected(text.error());
-    if (!*text)
-        return FuelLog{};
-    const auto rows = parseCsv(**text);
-    if (!rows)
-        return std::unexpected(
-            FileError{name, "line " + std::to_string(rows.error().line) + ": " + rows.error().reason});
+    const auto read = readCsvFileIfAny(name);
+    if (!read)
+        return std::unexpected(read.error());
     FuelLog log;
-    if (rows->empty())
+    if (!*read || (*read)->empty())
         return log;
+    const std::vector<CsvRow> &rows = **read;
 
     std::array<std::optional<std::size_t>, ColumnCount> at;
-    const std::vector<std::string> &header = rows->front().fields;
+    const std::vector<std::string> &header = rows.front().fields;
     for (std::size_t c = 0; c < header.size(); ++c)
         for (std::size_t k = 0; k < ColumnCount; ++k)
             if (!at[k] && header[c] == columnNames[k])
@@ -336,8 +331,8 @@ std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name)
                 FileError{name, "not a fuel log: it has no " + std::string(columnNames[k]) + " column"});
 
     std::map<std::string, BikeFuelLog> bikes;
-    for (std::size_t r = 1; r < rows->size(); ++r) {
-        const CsvRow &csv = (*rows)[r];
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow &csv = rows[r];
         std::array<std::string, ColumnCount> row;
         for (std::size_t k = 0; k < ColumnCount; ++k)
             if (*at[k] < csv.fields.size())

@@ -52,20 +52,15 @@ std::expected<void, FileError> writeFuelUnits(const std::filesystem::path &name,
 
 std::expected<FuelUnitsTable, FileError> readFuelUnits(const std::filesystem::path &name)
 {
-    const auto text = readTextFileIfAny(name);
-    if (!text)
-        return std::unexpected(text.error());
-    if (!*text)
-        return FuelUnitsTable{};
-    const auto rows = parseCsv(**text);
-    if (!rows)
-        return std::unexpected(
-            FileError{name, "line " + std::to_string(rows.error().line) + ": " + rows.error().reason});
+    const auto read = readCsvFileIfAny(name);
+    if (!read)
+        return std::unexpected(read.error());
     FuelUnitsTable table;
-    if (rows->empty())
+    if (!*read || (*read)->empty())
         return table;
+    const std::vector<CsvRow> &rows = **read;
     std::array<std::size_t, columnNames.size()> at{};
-    const auto &header = rows->front().fields;
+    const auto &header = rows.front().fields;
     for (std::size_t k = 0; k < columnNames.size(); ++k) {
         const auto it = std::ranges::find(header, columnNames[k]);
         if (it == header.end())
@@ -73,8 +68,8 @@ std::expected<FuelUnitsTable, FileError> readFuelUnits(const std::filesystem::pa
                 FileError{name, "not a fuel units file: it has no " + std::string(columnNames[k]) + " column"});
         at[k] = static_cast<std::size_t>(it - header.begin());
     }
-    for (std::size_t r = 1; r < rows->size(); ++r) {
-        const auto &fields = (*rows)[r].fields;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const auto &fields = rows[r].fields;
         const auto field = [&](std::size_t k) -> std::string {
             return at[k] < fields.size() ? fields[at[k]] : std::string();
         };

@@ -201,7 +201,7 @@ std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_vie
 {
     auto rows = parseCsv(text);
     if (!rows)
-        return std::unexpected("line " + std::to_string(rows.error().line) + ": " + rows.error().reason);
+        return std::unexpected(csvErrorText(rows.error()));
     MaintenancePlan plan;
     if (rows->empty())
         return plan;

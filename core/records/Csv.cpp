@@ -1,5 +1,6 @@
 #include "core/records/Csv.h"
 
+#include "core/records/RecordReader.h"
 #include "core/records/TextEncoding.h"
 
 #include <algorithm>
@@ -134,6 +135,24 @@ std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, cha
         return std::unexpected(CsvError{quoteLine, "a quoted field is not closed"});
     endRow();
     return rows;
+}
+
+std::string csvErrorText(const CsvError &error)
+{
+    return "line " + std::to_string(error.line) + ": " + error.reason;
+}
+
+std::expected<std::optional<std::vector<CsvRow>>, FileError> readCsvFileIfAny(const std::filesystem::path &name)
+{
+    const auto text = readTextFileIfAny(name);
+    if (!text)
+        return std::unexpected(text.error());
+    if (!*text)
+        return std::nullopt;
+    auto rows = parseCsv(**text);
+    if (!rows)
+        return std::unexpected(FileError{name, csvErrorText(rows.error())});
+    return std::move(*rows);
 }
 
 } // namespace moltrax

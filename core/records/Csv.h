@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/records/FileError.h"
+
 #include <cstddef>
 #include <expected>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +34,11 @@ struct CsvError {
 // Reads CSV as other programs write it: CR LF or LF, a UTF-8 byte order mark ignored, quoted fields over several
 // lines, the separator given. Blank lines are no rows. A quote left open is an error naming the line it opened on.
 std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, char separator = ',');
+// "line 3: a quoted field is not closed"
+std::string csvErrorText(const CsvError &error);
+
+// A CSV file of ours that a feature starts when first used, decoded as readTextFile decodes: nullopt while it does
+// not exist; a file that cannot be read, or leaves a quote open, is an error naming it (and the line).
+std::expected<std::optional<std::vector<CsvRow>>, FileError> readCsvFileIfAny(const std::filesystem::path &name);
 
 } // namespace moltrax
