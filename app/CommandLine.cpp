@@ -146,8 +146,7 @@ std::optional<std::chrono::year_month_day> isoDay(const QString &text)
     const QDate day = QDate::fromString(text, Qt::ISODate);
     if (!form.match(text).hasMatch() || !day.isValid())
         return std::nullopt;
-    return std::chrono::year_month_day(std::chrono::year(day.year()), std::chrono::month(unsigned(day.month())),
-                                       std::chrono::day(unsigned(day.day())));
+    return toCalendarDay(day);
 }
 
 } // namespace
@@ -297,7 +296,7 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         return importFuel(parser.value(importFuelFile), vinValue,
                           parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt);
     if (reminds)
-        return sendDueReminders(day ? *day : *isoDay(systemNow().date().toString(Qt::ISODate)));
+        return sendDueReminders(day ? *day : toCalendarDay(systemNow().date()));
     if (dueAsked) {
         const int toStandardOutput = int(parser.isSet(due)) + int(isStandardOutput(parser.value(dueCsvFile))) +
                                      int(isStandardOutput(parser.value(dueIcsFile)));
@@ -305,14 +304,11 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
             std::fputs("moltrax: only one of --due, --due-csv - and --due-ics - can go to standard output\n", stderr);
             return 2;
         }
-        const QDate now = systemNow().date();
-        return writeDue({parser.isSet(due), parser.value(dueCsvFile), parser.value(dueIcsFile),
-                         parser.isSet(vin) ? std::optional(parser.value(vin)) : std::nullopt,
-                         day ? *day : *isoDay(now.toString(Qt::ISODate))});
+        return writeDue({parser.isSet(due), parser.value(dueCsvFile), parser.value(dueIcsFile), vinValue,
+                         day ? *day : toCalendarDay(systemNow().date())});
     }
     if (writes)
-        return writeHistory(parser.value(historyReport), parser.value(historyCsv),
-                            parser.isSet(vin) ? std::optional(parser.value(vin)) : std::nullopt);
+        return writeHistory(parser.value(historyReport), parser.value(historyCsv), vinValue);
     return std::nullopt;
 }
 

@@ -30,13 +30,11 @@ DueWatch::DueWatch(Platform &platform, std::function<void()> openPlan, QObject *
 
 void DueWatch::check()
 {
-    const QDate day = platform.today();
-    const std::chrono::year_month_day today{std::chrono::year(day.year()), std::chrono::month(unsigned(day.month())),
-                                            std::chrono::day(unsigned(day.day()))};
-    const auto checked = remindOfDue(moltraxFolder(), today, [this](const DueReminder &reminder) {
-        // Without a notification service nothing is remembered, so the reminder comes once one answers.
-        return platform.notify(toQ(reminder.title), toQ(reminder.body), openPlan);
-    });
+    const auto checked =
+        remindOfDue(moltraxFolder(), toCalendarDay(platform.today()), [this](const DueReminder &reminder) {
+            // Without a notification service nothing is remembered, so the reminder comes once one answers.
+            return platform.notify(toQ(reminder.title), toQ(reminder.body), openPlan);
+        });
     if (!checked)
         std::fprintf(stderr, "moltrax: what is due could not be worked out: %s: %s\n",
                      printableName(checked.error().path.native()).c_str(), checked.error().reason.c_str());

@@ -411,11 +411,7 @@ void frmMain2::alertCheck()
         Timer1->start(1000);
         return;
     }
-    const QDate today = platform().today();
-    const std::chrono::year_month_day day{std::chrono::year(today.year()),
-                                          std::chrono::month(static_cast<unsigned>(today.month())),
-                                          std::chrono::day(static_cast<unsigned>(today.day()))};
-    const std::optional<ServiceAlert> due = dueServiceAlert(alertFolder, day);
+    const std::optional<ServiceAlert> due = dueServiceAlert(alertFolder, toCalendarDay(platform().today()));
     if (!due)
         return;
     Form *form = registry().load(WindowId::frmServiceDate);

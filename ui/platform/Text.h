@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +27,13 @@ inline std::filesystem::path toPath(const QString &text)
 inline QString toQ(const std::filesystem::path &path)
 {
     return QString::fromStdU16String(path.u16string());
+}
+
+// A day as the core counts days.
+inline std::chrono::year_month_day toCalendarDay(QDate day)
+{
+    return {std::chrono::year(day.year()), std::chrono::month(static_cast<unsigned>(day.month())),
+            std::chrono::day(static_cast<unsigned>(day.day()))};
 }
 
 } // namespace moltrax
