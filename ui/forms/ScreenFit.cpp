@@ -30,13 +30,12 @@ QScreen *screenOf(const QWidget *window)
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
-QScrollArea *makeScroller(QWidget *form)
+QScrollArea *makeScroller()
 {
     auto *scroller = new QScrollArea;
     scroller->setObjectName(QStringLiteral("formScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(false);
-    scroller->setWidget(form);
     return scroller;
 }
 
@@ -50,9 +49,8 @@ void scrollForm(QWidget *window)
         if (!client)
             return;
         client->resize(client->minimumSize().expandedTo(client->size()));
-        QScrollArea *scroller = makeScroller(new QWidget);
+        QScrollArea *scroller = makeScroller();
         delete layout->replaceWidget(client, scroller);
-        delete scroller->takeWidget();
         scroller->setWidget(client);
         client->show();
         return;
@@ -72,7 +70,9 @@ void scrollForm(QWidget *window)
     }
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeScroller(form));
+    QScrollArea *scroller = makeScroller();
+    scroller->setWidget(form);
+    layout->addWidget(scroller);
 }
 
 } // namespace
