@@ -5,6 +5,7 @@
 #include "ui/forms/WindowRegistry.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
+#include "ui/plan/frmMaintenancePlan.h"
 #include "ui/service/frmService.h"
 #include "ui/service/frmServiceCalculator.h"
 #include "ui/service/frmServiceDate.h"
@@ -21,6 +22,7 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmTrip>(WindowId::frmTrip);
     registry.define<frmCustom>(WindowId::frmCustom);
     registry.define<frmBeforeAfter>(WindowId::frmBeforeAfter);
+    registry.define<frmMaintenancePlan>(WindowId::frmMaintenancePlan);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }

@@ -29,6 +29,6 @@ int main(int argc, char *argv[])
         return 0;
     moltrax::FirstPaintStamp::watch(mainWindow);
     registry.show(moltrax::WindowId::frmMain2);
-    moltrax::DueWatch reminders(platform, [&registry] { registry.show(moltrax::WindowId::frmService); });
+    moltrax::DueWatch reminders(platform, [&registry] { registry.show(moltrax::WindowId::frmMaintenancePlan); });
     return app.exec();
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 
 using namespace moltrax;
@@ -64,9 +65,13 @@ TEST_F(HistoryReportCommandTest, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneR
     const QList<QAction *> menus = bar->actions();
     ASSERT_EQ(menus.size(), 11);
     EXPECT_EQ(menus[5]->objectName(), "mnuPrintRecord");
-    EXPECT_EQ(menus[6]->objectName(), "mnuHistoryReport");
-    EXPECT_EQ(menus[6]->text(), "History &Report");
-    EXPECT_TRUE(menus[6]->isEnabled());
+    EXPECT_EQ(menus[6]->objectName(), "mnuRecords");
+    EXPECT_EQ(menus[6]->text(), "&Records");
+    ASSERT_NE(menus[6]->menu(), nullptr);
+    QStringList records;
+    for (const QAction *command : menus[6]->menu()->actions())
+        records << command->objectName() + "=" + command->text() + (command->isEnabled() ? "" : " (off)");
+    EXPECT_EQ(records, QStringList({"mnuHistoryReport=History &Report", "mnuMaintenancePlan=Maintenance &Plan"}));
     // A menu bar too narrow for its menus hides the last ones behind an extension button.
     for (QAction *menu : menus) {
         const QRect place = bar->actionGeometry(menu);

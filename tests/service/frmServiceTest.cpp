@@ -96,11 +96,11 @@ TEST_F(frmServiceTest, OpensWithNoFileCurrent)
     QStringList captions;
     for (QAction *menu : control<QMenuBar>(w, "menuBar")->actions())
         captions << menu->objectName() + "=" + menu->text();
-    EXPECT_EQ(captions, QStringList({"mnuOpenFile=&Open Service File", "mnuCreateServiceFileFirst=&New Service File",
-                                     "mnuSaveRecord=&Save File", "mnuDeleteRecord=&Delete File", "mnuExit=E&xit",
-                                     "mnuPrintRecord=&Print File", "mnuHistoryReport=History &Report",
-                                     "mnuNextService=&Next Service Reminder", "mnuServiceSchedule=S&ervice Schedule",
-                                     "mnuGasTool=&Gas Tool", "mnuHelp=&Help"}));
+    EXPECT_EQ(captions,
+              QStringList({"mnuOpenFile=&Open Service File", "mnuCreateServiceFileFirst=&New Service File",
+                           "mnuSaveRecord=&Save File", "mnuDeleteRecord=&Delete File", "mnuExit=E&xit",
+                           "mnuPrintRecord=&Print File", "mnuRecords=&Records", "mnuNextService=&Next Service Reminder",
+                           "mnuServiceSchedule=S&ervice Schedule", "mnuGasTool=&Gas Tool", "mnuHelp=&Help"}));
     EXPECT_EQ(fileMenus(), (std::vector<bool>{false, false, true, false}));
     for (const QString &name : textBoxNames) {
         EXPECT_EQ(control(w, name)->isEnabled(), name == "txtOdometer") << name.toStdString();

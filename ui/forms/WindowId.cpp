@@ -31,6 +31,8 @@ QString windowName(WindowId id)
         return QStringLiteral("frmChassis");
     case WindowId::frmLubrication:
         return QStringLiteral("frmLubrication");
+    case WindowId::frmMaintenancePlan:
+        return QStringLiteral("frmMaintenancePlan");
     }
     return {};
 }

@@ -196,10 +196,14 @@ void frmService::buildMenus()
     // Eleven menus share one row, as narrow as the window was drawn for.
     menuBar->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     menuBar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 2px; }"));
-    auto add = [this](QAction *&action, const char *name, const char *caption, void (frmService::*handler)()) {
-        action = menuBar->addAction(QString::fromLatin1(caption));
+    auto addTo = [this](QWidget *on, QAction *&action, const char *name, const char *caption,
+                        void (frmService::*handler)()) {
+        action = on->addAction(QString::fromLatin1(caption));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
+    };
+    auto add = [&](QAction *&action, const char *name, const char *caption, void (frmService::*handler)()) {
+        addTo(menuBar, action, name, caption, handler);
     };
     add(mnuOpenFile, "mnuOpenFile", "&Open Service File", &frmService::mnuOpenFile_Click);
     add(mnuCreateServiceFileFirst, "mnuCreateServiceFileFirst", "&New Service File",
@@ -208,7 +212,13 @@ void frmService::buildMenus()
     add(mnuDeleteRecord, "mnuDeleteRecord", "&Delete File", &frmService::mnuDeleteRecord_Click);
     add(mnuExit, "mnuExit", "E&xit", &frmService::mnuExit_Click);
     add(mnuPrintRecord, "mnuPrintRecord", "&Print File", &frmService::mnuPrintRecord_Click);
-    add(mnuHistoryReport, "mnuHistoryReport", "History &Report", &frmService::mnuHistoryReport_Click);
+    // What is worked out from all the records shares one menu: the bar has no room for another command.
+    mnuRecords = menuBar->addMenu(QStringLiteral("&Records"));
+    mnuRecords->setObjectName(QStringLiteral("mnuRecords"));
+    mnuRecords->menuAction()->setObjectName(QStringLiteral("mnuRecords"));
+    addTo(mnuRecords, mnuHistoryReport, "mnuHistoryReport", "History &Report", &frmService::mnuHistoryReport_Click);
+    addTo(mnuRecords, mnuMaintenancePlan, "mnuMaintenancePlan", "Maintenance &Plan",
+          &frmService::mnuMaintenancePlan_Click);
     add(mnuNextService, "mnuNextService", "&Next Service Reminder", &frmService::mnuNextService_Click);
     add(mnuServiceSchedule, "mnuServiceSchedule", "S&ervice Schedule", &frmService::mnuServiceSchedule_Click);
     add(mnuGasTool, "mnuGasTool", "&Gas Tool", &frmService::mnuGasTool_Click);
@@ -425,6 +435,11 @@ void frmService::mnuNextService_Click()
 void frmService::mnuServiceSchedule_Click()
 {
     registry().show(WindowId::frmServiceCalculator);
+}
+
+void frmService::mnuMaintenancePlan_Click()
+{
+    registry().show(WindowId::frmMaintenancePlan);
 }
 
 void frmService::mnuGasTool_Click()

@@ -35,6 +35,7 @@ private slots:
     void mnuExit_Click();
     void mnuPrintRecord_Click();
     void mnuHistoryReport_Click();
+    void mnuMaintenancePlan_Click();
     void mnuNextService_Click();
     void mnuServiceSchedule_Click();
     void mnuGasTool_Click();
@@ -63,7 +64,9 @@ private:
     QAction *mnuDeleteRecord = nullptr;
     QAction *mnuExit = nullptr;
     QAction *mnuPrintRecord = nullptr;
+    QMenu *mnuRecords = nullptr;
     QAction *mnuHistoryReport = nullptr;
+    QAction *mnuMaintenancePlan = nullptr;
     QAction *mnuNextService = nullptr;
     QAction *mnuServiceSchedule = nullptr;
     QAction *mnuGasTool = nullptr;

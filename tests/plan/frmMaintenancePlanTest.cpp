@@ -1,0 +1,220 @@
+#include "ui/plan/frmMaintenancePlan.h"
+
+#include "core/model/MaintenancePlan.h"
+#include "core/model/ServiceFile.h"
+#include "support/Drive.h"
+#include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
+#include "support/files/FileSizeLimit.h"
+#include "support/files/SampleRecords.h"
+#include "ui/forms/Controls.h"
+#include "ui/platform/Text.h"
+
+#include <QTreeWidget>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One Road King: a regular service at 9,800 miles in September, seen on 16 December.
+class frmMaintenancePlanTest : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        platform.setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+        ServiceRecord visit = roadKingVisit("2026-09-10", "9,800");
+        visit.regularService = 1;
+        ASSERT_TRUE(writeServiceFile(home.moltrax() / "september.mrs", visit));
+        window = static_cast<frmMaintenancePlan *>(open(WindowId::frmMaintenancePlan));
+        ASSERT_NE(window, nullptr);
+    }
+
+    fs::path planFile() const { return home.moltrax() / "maintenance-plan.csv"; }
+
+    MotorcyclePlan savedPlan() const
+    {
+        // A plan back to the schedule alone has no rows.
+        const auto plan = readMaintenancePlan(planFile());
+        EXPECT_TRUE(plan && plan->motorcycles.size() <= 1);
+        return plan && plan->motorcycles.size() == 1 ? plan->motorcycles.front() : MotorcyclePlan{};
+    }
+
+    // The list's row of that item, or -1.
+    int rowOf(const QString &item) const
+    {
+        for (int row = 0; row < window->lstItems->topLevelItemCount(); ++row)
+            if (window->lstItems->topLevelItem(row)->text(0) == item)
+                return row;
+        return -1;
+    }
+
+    QString column(const QString &item, int column) const
+    {
+        const int row = rowOf(item);
+        return row < 0 ? QStringLiteral("(not listed)") : window->lstItems->topLevelItem(row)->text(column);
+    }
+
+    void select(const QString &item)
+    {
+        const int row = rowOf(item);
+        ASSERT_GE(row, 0) << item.toStdString();
+        window->lstItems->setCurrentItem(window->lstItems->topLevelItem(row));
+    }
+
+    void pressEnter(const char *box) { QTest::keyClick(control(window, box), Qt::Key_Return); }
+
+    frmMaintenancePlan *window = nullptr;
+};
+
+enum Columns { Item, Action, LastDone, DueAt, DueBy, Estimated, State };
+
+TEST_F(frmMaintenancePlanTest, ShowsTheBikeWithItsOverdueItemsFirst)
+{
+    EXPECT_EQ(window->cboMotorcycle->currentText(), "2004 Harley-Davidson Road King");
+    EXPECT_EQ(window->lblReading->text(), "Last reading 9,800 mi on 2026-09-10");
+    EXPECT_EQ(window->lstItems->topLevelItemCount(), 25);
+    EXPECT_EQ(window->lstItems->topLevelItem(0)->text(State), "overdue");
+    EXPECT_EQ(column("Engine Oil", LastDone), "2026-09-10 at 9,800 mi");
+    EXPECT_EQ(column("Engine Oil", DueAt), "15,000 mi");
+    EXPECT_EQ(column("Engine Oil", State), "later");
+    EXPECT_FALSE(window->lblProblem->isVisible());
+}
+
+TEST_F(frmMaintenancePlanTest, AnIntervalOfItsOwnMovesTheItemAndIsWrittenAtOnce)
+{
+    const int before = rowOf("Engine Oil");
+    select("Engine Oil");
+    type(window, "txtEveryMonths", "2");
+    pressEnter("txtEveryMonths");
+
+    EXPECT_EQ(savedPlan().items, std::vector<PlanItem>({{"Engine Oil", true, {}, 2, ""}}));
+    EXPECT_EQ(column("Engine Oil", DueBy), "2026-11-10");
+    EXPECT_EQ(column("Engine Oil", State), "overdue");
+    EXPECT_LT(rowOf("Engine Oil"), before);
+    EXPECT_EQ(window->lstItems->currentItem()->text(Item), "Engine Oil") << "the item stays chosen";
+
+    // Emptied again, the item follows the schedule and needs no line of its own.
+    type(window, "txtEveryMonths", "");
+    click(window, "cmdSaveItem");
+    EXPECT_TRUE(savedPlan().items.empty());
+    EXPECT_EQ(column("Engine Oil", DueAt), "15,000 mi");
+}
+
+TEST_F(frmMaintenancePlanTest, MarkingDoneMovesTheItemOn)
+{
+    ASSERT_EQ(column("Wheel Spokes", State), "overdue");
+    select("Wheel Spokes");
+    EXPECT_EQ(boxText(control(window, "txtDoneDate")), "2026-12-16");
+    EXPECT_EQ(boxText(control(window, "txtDoneMiles")), "9800");
+    type(window, "txtDoneDate", "12/1/2026");
+    type(window, "txtDoneMiles", "10,100");
+    click(window, "cmdMarkDone");
+
+    EXPECT_EQ(savedPlan().done,
+              std::vector<DoneMark>(
+                  {{"Wheel Spokes",
+                    std::chrono::year_month_day{std::chrono::year(2026), std::chrono::December, std::chrono::day(1)},
+                    10100}}));
+    EXPECT_EQ(column("Wheel Spokes", LastDone), "2026-12-01 at 10,100 mi");
+    EXPECT_NE(column("Wheel Spokes", State), "overdue");
+}
+
+TEST_F(frmMaintenancePlanTest, AnItemSwitchedOffIsGreyedAtTheEndAndCanBeSwitchedOnAgain)
+{
+    select("Engine Oil");
+    click(window, "chkOn");
+    EXPECT_EQ(savedPlan().items, std::vector<PlanItem>({{"Engine Oil", false, {}, {}, ""}}));
+    EXPECT_EQ(rowOf("Engine Oil"), window->lstItems->topLevelItemCount() - 1);
+    EXPECT_EQ(column("Engine Oil", State), "off");
+
+    select("Engine Oil");
+    EXPECT_FALSE(window->chkOn->isChecked());
+    click(window, "chkOn");
+    EXPECT_EQ(column("Engine Oil", State), "later");
+}
+
+TEST_F(frmMaintenancePlanTest, AnItemOfTheRidersOwnIsAddedGivenAnIntervalAndRemoved)
+{
+    platform.answerInput("Chain Lubrication");
+    click(window, "cmdAddItem");
+    EXPECT_EQ(window->lstItems->currentItem()->text(Item), "Chain Lubrication");
+    EXPECT_TRUE(window->txtEveryMiles->hasFocus() || !QApplication::activeWindow());
+
+    type(window, "txtEveryMiles", "500");
+    type(window, "txtAction", "Clean and lubricate");
+    pressEnter("txtAction");
+    EXPECT_EQ(savedPlan().items, std::vector<PlanItem>({{"Chain Lubrication", true, 500, {}, "Clean and lubricate"}}));
+    EXPECT_EQ(column("Chain Lubrication", DueAt), "10,300 mi");
+    EXPECT_EQ(column("Chain Lubrication", State), "due soon");
+
+    // A name the plan has already is refused, a schedule item's too.
+    for (const char *taken : {"chain lubrication", "Engine Oil"}) {
+        platform.answerInput(taken);
+        click(window, "cmdAddItem");
+    }
+    EXPECT_EQ(platform.messageTexts(), QStringList({"The plan already has an item called chain lubrication.",
+                                                    "The plan already has an item called Engine Oil."}));
+
+    select("Chain Lubrication");
+    platform.answerYes();
+    click(window, "cmdSchedule");
+    EXPECT_TRUE(savedPlan().items.empty());
+    EXPECT_EQ(rowOf("Chain Lubrication"), -1);
+}
+
+TEST_F(frmMaintenancePlanTest, WhatCannotBeReadOrWrittenChangesNothing)
+{
+    select("Engine Oil");
+    for (const char *typed : {"abc", "0", "1000001"}) {
+        type(window, "txtEveryMiles", typed);
+        click(window, "cmdSaveItem");
+    }
+    type(window, "txtEveryMiles", "");
+    type(window, "txtDoneDate", "the other day");
+    click(window, "cmdMarkDone");
+    EXPECT_EQ(platform.messages.size(), 4u);
+    EXPECT_FALSE(fs::exists(planFile()));
+
+    {
+        const FileSizeLimit full(16);
+        type(window, "txtEveryMonths", "6");
+        click(window, "cmdSaveItem");
+    }
+    EXPECT_TRUE(platform.lastMessage().text.startsWith("The file could not be saved:\n" + toQ(planFile()) + "\n"))
+        << platform.lastMessage().text.toStdString();
+    EXPECT_FALSE(fs::exists(planFile()));
+    EXPECT_EQ(column("Engine Oil", DueBy), "");
+    EXPECT_EQ(boxText(control(window, "txtEveryMonths")), "6") << "what was typed stays";
+
+    // A plan file that is not one: shown as the schedule has it, and nothing saved over it.
+    writeBytes(planFile(), "not a plan\r\n");
+    window->reload();
+    EXPECT_TRUE(window->lblProblem->isVisibleTo(window));
+    EXPECT_TRUE(window->lblProblem->text().contains("could not be read")) << window->lblProblem->text().toStdString();
+    EXPECT_FALSE(window->cmdSaveItem->isEnabled());
+    EXPECT_FALSE(window->cmdAddItem->isEnabled());
+    EXPECT_EQ(readBytes(planFile()), "not a plan\r\n");
+}
+
+TEST_F(frmMaintenancePlanTest, AServiceSavedWhileTheWindowIsOpenShowsWithoutReopening)
+{
+    ServiceRecord oil = roadKingVisit("2026-12-10", "12,000");
+    oil.oilChange = 1;
+    ASSERT_TRUE(writeServiceFile(home.moltrax() / "december.mrs", oil));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return column("Engine Oil", LastDone) == "2026-12-10 at 12,000 mi"; }, 5000))
+        << column("Engine Oil", LastDone).toStdString();
+    EXPECT_EQ(window->lblReading->text().left(35), "Last reading 12,000 mi on 2026-12-1");
+}
+
+TEST_F(frmMaintenancePlanTest, TheServiceManagerOpensIt)
+{
+    registry.unload(WindowId::frmMaintenancePlan);
+    Form *service = open(WindowId::frmService);
+    ASSERT_NE(service, nullptr);
+    trigger(service, "mnuMaintenancePlan");
+    EXPECT_TRUE(registry.isLoaded(WindowId::frmMaintenancePlan));
+}
+
+} // namespace

@@ -1,0 +1,568 @@
+#include "ui/plan/frmMaintenancePlan.h"
+
+#include "core/model/ServiceDate.h"
+#include "core/model/ServiceHistoryFolder.h"
+#include "core/model/ServiceOdometer.h"
+#include "core/model/ServiceSchedule.h"
+#include "ui/forms/Artwork.h"
+#include "ui/forms/FileErrorText.h"
+#include "ui/forms/Fonts.h"
+#include "ui/forms/WindowRegistry.h"
+#include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/Platform.h"
+#include "ui/platform/Text.h"
+
+#include <QFileSystemWatcher>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace moltrax {
+
+namespace {
+
+const QString commandTitle = QStringLiteral("Maintenance Plan");
+
+const QColor black(0, 0, 0);
+const QColor orange(255, 128, 0);
+const QColor listBack(24, 24, 24);
+const QColor overdueColour(255, 96, 64);
+const QColor dueSoonColour(255, 200, 0);
+const QColor laterColour(224, 224, 224);
+const QColor offColour(128, 128, 128);
+
+enum Column { ItemColumn, ActionColumn, LastDoneColumn, DueMilesColumn, DueDateColumn, EstimatedColumn, StateColumn };
+
+QString miles(double value)
+{
+    return QLocale().toString(std::llround(value)) + QStringLiteral(" mi");
+}
+
+QString day(const std::chrono::year_month_day &date)
+{
+    return toQ(isoDate(date));
+}
+
+QString day(const std::optional<std::chrono::year_month_day> &date)
+{
+    return date ? day(*date) : QString();
+}
+
+QColor stateColour(DueState state)
+{
+    switch (state) {
+    case DueState::Overdue:
+        return overdueColour;
+    case DueState::DueSoon:
+        return dueSoonColour;
+    case DueState::Later:
+        break;
+    }
+    return laterColour;
+}
+
+// A whole number the rider typed for an interval: empty is none, anything else must be 1 to `limit`.
+std::optional<std::optional<long>> intervalOf(const QString &typed, long limit)
+{
+    QString text = typed.trimmed();
+    text.remove(QLatin1Char(','));
+    if (text.isEmpty())
+        return std::optional<long>();
+    bool ok = false;
+    const long value = text.toLong(&ok);
+    if (!ok || value < 1 || value > limit)
+        return std::nullopt;
+    return std::optional<long>(value);
+}
+
+QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(designFont(QStringLiteral("Times New Roman"), 9.75, true));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+// An item by its name alone: on, following the schedule (or never due, for an item of the rider's own).
+PlanItem plainItem(const std::string &name)
+{
+    PlanItem item;
+    item.name = name;
+    return item;
+}
+
+template <class Box> Box *named(Box *box, const char *name)
+{
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+} // namespace
+
+frmMaintenancePlan::frmMaintenancePlan(WindowRegistry &registry) : Form(registry, WindowId::frmMaintenancePlan)
+{
+    buildUi();
+}
+
+void frmMaintenancePlan::buildUi()
+{
+    setWindowTitle(QStringLiteral("MAINTENANCE PLAN"));
+    setWindowIcon(QIcon(artwork(QStringLiteral("wrench.svg"), QSize(64, 64))));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, black);
+    setPalette(palette);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 12);
+    layout->setSpacing(8);
+
+    auto *title = named(new QLabel(QStringLiteral("What is due next"), this), "lblTitle");
+    title->setFont(designFont(QStringLiteral("Times New Roman"), 14.25, true));
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::WindowText, orange);
+    title->setPalette(titlePalette);
+    layout->addWidget(title);
+
+    auto *bikeRow = new QHBoxLayout;
+    cboMotorcycle = named(new QComboBox(this), "cboMotorcycle");
+    cboMotorcycle->setMinimumWidth(320);
+    bikeRow->addWidget(caption(this, QStringLiteral("&Motorcycle"), cboMotorcycle));
+    bikeRow->addWidget(cboMotorcycle);
+    lblReading = named(caption(this, {}), "lblReading");
+    lblReading->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    bikeRow->addWidget(lblReading, 1);
+    layout->addLayout(bikeRow);
+
+    lstItems = named(new QTreeWidget(this), "lstItems");
+    lstItems->setRootIsDecorated(false);
+    lstItems->setUniformRowHeights(true);
+    lstItems->setAllColumnsShowFocus(true);
+    lstItems->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("What to do"), QStringLiteral("Last done"),
+                               QStringLiteral("Due at"), QStringLiteral("Due by"), QStringLiteral("Estimated"),
+                               QStringLiteral("State")});
+    lstItems->setAccessibleName(QStringLiteral("Items of the plan"));
+    lstItems->header()->setStretchLastSection(false);
+    lstItems->header()->setSectionResizeMode(ActionColumn, QHeaderView::Stretch);
+    lstItems->setColumnWidth(ItemColumn, 190);
+    for (int column : {LastDoneColumn, DueMilesColumn, DueDateColumn, EstimatedColumn})
+        lstItems->setColumnWidth(column, column == LastDoneColumn ? 150 : 85);
+    lstItems->setColumnWidth(StateColumn, 80);
+    lstItems->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; color: %2; }"
+                                           "QTreeWidget::item:selected { background: %3; color: black; }"
+                                           "QHeaderView::section { background: black; color: %3; border: 0px;"
+                                           " border-bottom: 1px solid %3; padding: 2px 4px; font-weight: bold; }")
+                                .arg(listBack.name(), laterColour.name(), orange.name()));
+    layout->addWidget(lstItems, 1);
+
+    lblProblem = named(caption(this, {}), "lblProblem");
+    lblProblem->setWordWrap(true);
+    QPalette problemPalette = lblProblem->palette();
+    problemPalette.setColor(QPalette::WindowText, orange);
+    lblProblem->setPalette(problemPalette);
+    lblProblem->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    lblProblem->hide();
+    layout->addWidget(lblProblem);
+
+    auto *item = new QGridLayout;
+    item->setHorizontalSpacing(8);
+    lblItem = named(caption(this, {}), "lblItem");
+    QPalette itemPalette = lblItem->palette();
+    itemPalette.setColor(QPalette::WindowText, orange);
+    lblItem->setPalette(itemPalette);
+    item->addWidget(lblItem, 0, 0, 1, 8);
+
+    txtEveryMiles = named(new QLineEdit(this), "txtEveryMiles");
+    txtEveryMiles->setPlaceholderText(QStringLiteral("schedule"));
+    txtEveryMiles->setMaximumWidth(90);
+    txtEveryMonths = named(new QLineEdit(this), "txtEveryMonths");
+    txtEveryMonths->setPlaceholderText(QStringLiteral("none"));
+    txtEveryMonths->setMaximumWidth(60);
+    txtAction = named(new QLineEdit(this), "txtAction");
+    txtAction->setPlaceholderText(QStringLiteral("the schedule's words"));
+    chkOn = named(new QCheckBox(QStringLiteral("Switched &on"), this), "chkOn");
+    QPalette checkPalette = chkOn->palette();
+    checkPalette.setColor(QPalette::WindowText, Qt::white);
+    chkOn->setPalette(checkPalette);
+    cmdSaveItem = named(new QPushButton(QStringLiteral("Sa&ve Item"), this), "cmdSaveItem");
+    cmdSchedule = named(new QPushButton(QStringLiteral("Back to &Schedule"), this), "cmdSchedule");
+    item->addWidget(caption(this, QStringLiteral("Every m&iles"), txtEveryMiles), 1, 0);
+    item->addWidget(txtEveryMiles, 1, 1);
+    item->addWidget(caption(this, QStringLiteral("or mon&ths"), txtEveryMonths), 1, 2);
+    item->addWidget(txtEveryMonths, 1, 3);
+    item->addWidget(caption(this, QStringLiteral("&What to do"), txtAction), 1, 4);
+    item->addWidget(txtAction, 1, 5);
+    item->addWidget(cmdSaveItem, 1, 6);
+    item->addWidget(cmdSchedule, 1, 7);
+
+    txtDoneDate = named(new QLineEdit(this), "txtDoneDate");
+    txtDoneDate->setMaximumWidth(90);
+    txtDoneMiles = named(new QLineEdit(this), "txtDoneMiles");
+    txtDoneMiles->setMaximumWidth(90);
+    cmdMarkDone = named(new QPushButton(QStringLiteral("Mar&k Done"), this), "cmdMarkDone");
+    item->addWidget(caption(this, QStringLiteral("Done o&n"), txtDoneDate), 2, 0);
+    item->addWidget(txtDoneDate, 2, 1);
+    item->addWidget(caption(this, QStringLiteral("&at miles"), txtDoneMiles), 2, 2);
+    item->addWidget(txtDoneMiles, 2, 3);
+    item->addWidget(chkOn, 2, 5);
+    item->addWidget(cmdMarkDone, 2, 6);
+    item->setColumnStretch(5, 1);
+    layout->addLayout(item);
+
+    auto *buttons = new QHBoxLayout;
+    cmdAddItem = named(new QPushButton(QStringLiteral("A&dd Item..."), this), "cmdAddItem");
+    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    buttons->addWidget(cmdAddItem);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdClose);
+    layout->addLayout(buttons);
+
+    QWidget *const order[] = {cboMotorcycle, lstItems,    txtEveryMiles, txtEveryMonths, txtAction,
+                              cmdSaveItem,   cmdSchedule, txtDoneDate,   txtDoneMiles,   chkOn,
+                              cmdMarkDone,   cmdAddItem,  cmdClose};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    resize(920, 600);
+
+    connect(cboMotorcycle, &QComboBox::currentIndexChanged, this, &frmMaintenancePlan::cboMotorcycle_Click);
+    connect(lstItems, &QTreeWidget::currentItemChanged, this, &frmMaintenancePlan::lstItems_Click);
+    connect(chkOn, &QCheckBox::clicked, this, &frmMaintenancePlan::chkOn_Click);
+    connect(cmdSaveItem, &QPushButton::clicked, this, &frmMaintenancePlan::cmdSaveItem_Click);
+    connect(cmdSchedule, &QPushButton::clicked, this, &frmMaintenancePlan::cmdSchedule_Click);
+    connect(cmdMarkDone, &QPushButton::clicked, this, &frmMaintenancePlan::cmdMarkDone_Click);
+    connect(cmdAddItem, &QPushButton::clicked, this, &frmMaintenancePlan::cmdAddItem_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmMaintenancePlan::cmdClose_Click);
+    // Enter in a box does what its row is for.
+    for (QLineEdit *box : {txtEveryMiles, txtEveryMonths, txtAction})
+        connect(box, &QLineEdit::returnPressed, cmdSaveItem, &QPushButton::click);
+    for (QLineEdit *box : {txtDoneDate, txtDoneMiles})
+        connect(box, &QLineEdit::returnPressed, cmdMarkDone, &QPushButton::click);
+
+    // A service saved or the plan changed elsewhere (the service manager, the command line, another editor):
+    // read again once the folder has settled.
+    rereadSoon = new QTimer(this);
+    rereadSoon->setSingleShot(true);
+    rereadSoon->setInterval(300);
+    connect(rereadSoon, &QTimer::timeout, this, &frmMaintenancePlan::reload);
+    auto *watcher = new QFileSystemWatcher(this);
+    watcher->addPath(toQ(moltraxFolder()));
+    const QString planFile = toQ(moltraxFolder() / maintenancePlanFileName);
+    watcher->addPath(planFile);
+    connect(watcher, &QFileSystemWatcher::directoryChanged, rereadSoon, qOverload<>(&QTimer::start));
+    connect(watcher, &QFileSystemWatcher::fileChanged, this, [this, watcher, planFile] {
+        // A file replaced by rename drops out of the watch.
+        if (!watcher->files().contains(planFile))
+            watcher->addPath(planFile);
+        rereadSoon->start();
+    });
+}
+
+void frmMaintenancePlan::formLoad()
+{
+    reload();
+}
+
+void frmMaintenancePlan::reload()
+{
+    const std::string bikeKey = selectedBike() ? motorcycleKey(selectedBike()->vin, selectedBike()->year,
+                                                               selectedBike()->make, selectedBike()->model)
+                                               : std::string();
+    const std::optional<std::string> itemShown = selectedItem();
+
+    QStringList problems;
+    const auto read = readServiceHistory(moltraxFolder());
+    history = read ? *read : ServiceHistory{};
+    if (!read)
+        problems << fileErrorText(QStringLiteral("read"), read.error());
+    const auto planRead = readMaintenancePlan(moltraxFolder() / maintenancePlanFileName);
+    planUnreadable = !planRead;
+    plan = planRead ? *planRead : MaintenancePlan{};
+    if (planUnreadable)
+        problems << fileErrorText(QStringLiteral("read"), planRead.error()) +
+                        QStringLiteral(
+                            " The plan is shown as the schedule has it, and nothing can be changed until the "
+                            "file can be read.");
+    lblProblem->setText(problems.join(QLatin1Char('\n')));
+    lblProblem->setVisible(!problems.isEmpty());
+
+    showing = true;
+    cboMotorcycle->clear();
+    int index = 0;
+    for (std::size_t i = 0; i < history.motorcycles.size(); ++i) {
+        const MotorcycleHistory &bike = history.motorcycles[i];
+        cboMotorcycle->addItem(toQ(bike.name()));
+        if (motorcycleKey(bike.vin, bike.year, bike.make, bike.model) == bikeKey)
+            index = static_cast<int>(i);
+    }
+    cboMotorcycle->setCurrentIndex(history.motorcycles.empty() ? -1 : index);
+    showing = false;
+    showMotorcycle();
+    if (itemShown) {
+        const auto found = lstItems->findItems(toQ(*itemShown), Qt::MatchFixedString, ItemColumn);
+        if (!found.isEmpty())
+            lstItems->setCurrentItem(found.front());
+    }
+}
+
+const MotorcycleHistory *frmMaintenancePlan::selectedBike() const
+{
+    const int index = cboMotorcycle->currentIndex();
+    if (index < 0 || index >= static_cast<int>(history.motorcycles.size()))
+        return nullptr;
+    return &history.motorcycles[static_cast<std::size_t>(index)];
+}
+
+std::optional<std::string> frmMaintenancePlan::selectedItem() const
+{
+    const QTreeWidgetItem *row = lstItems->currentItem();
+    if (!row)
+        return std::nullopt;
+    return toStd(row->text(ItemColumn));
+}
+
+void frmMaintenancePlan::showMotorcycle()
+{
+    lstItems->clear();
+    const MotorcycleHistory *bike = selectedBike();
+    const bool editable = bike && !planUnreadable;
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{txtEveryMiles, txtEveryMonths, txtAction, chkOn, cmdSaveItem, cmdSchedule,
+                                          txtDoneDate, txtDoneMiles, cmdMarkDone, cmdAddItem})
+        control->setEnabled(editable);
+    if (!bike) {
+        lblReading->setText(QStringLiteral("No service files yet: the plan starts with the first service file saved "
+                                           "in the service manager."));
+        showItem();
+        return;
+    }
+
+    const MotorcyclePlan *own = plan.find(*bike);
+    const MotorcycleDue due = motorcycleDue(*bike, own, toCalendarDay(platform().today()));
+    QString reading = due.lastReading
+                          ? QStringLiteral("Last reading %1 on %2")
+                                .arg(miles(static_cast<double>(due.lastReading->miles)), day(due.lastReading->date))
+                          : QStringLiteral("No odometer reading yet");
+    if (due.milesPerDay)
+        reading += QStringLiteral(", about %1 a day").arg(miles(*due.milesPerDay));
+    lblReading->setText(reading);
+
+    auto add = [this](const QStringList &columns, const QColor &colour, bool bold) {
+        auto *row = new QTreeWidgetItem(lstItems, columns);
+        for (int column = 0; column < row->columnCount(); ++column) {
+            row->setForeground(column, colour);
+            if (bold) {
+                QFont font = row->font(column);
+                font.setBold(true);
+                row->setFont(column, font);
+            }
+        }
+        return row;
+    };
+    for (const DueItem &item : due.items) {
+        const QString last = item.lastDone
+                                 ? QStringLiteral("%1 at %2")
+                                       .arg(day(item.lastDone->date), miles(static_cast<double>(item.lastDone->miles)))
+                                 : QStringLiteral("never");
+        add({toQ(item.item), toQ(item.action), last,
+             item.dueMiles ? miles(static_cast<double>(*item.dueMiles)) : QString(), day(item.dueDate),
+             day(item.estimatedDate), toQ(dueStateName(item.state))},
+            stateColour(item.state), item.state == DueState::Overdue);
+    }
+    // Items switched off stay listed, greyed, so that they can be switched on again.
+    auto addOff = [&](const std::string &name) {
+        const PlanItem *planned = own ? own->item(name) : nullptr;
+        if (planned && !planned->on)
+            add({toQ(planned->name), toQ(planned->action), {}, {}, {}, {}, QStringLiteral("off")}, offColour, false);
+    };
+    for (std::string_view name : ServiceSchedule::items())
+        addOff(std::string(name));
+    if (own)
+        for (const PlanItem &item : own->items)
+            if (!isScheduleItem(item.name))
+                addOff(item.name);
+    if (lstItems->topLevelItemCount() > 0)
+        lstItems->setCurrentItem(lstItems->topLevelItem(0));
+    showItem();
+}
+
+void frmMaintenancePlan::showItem()
+{
+    const MotorcycleHistory *bike = selectedBike();
+    const std::optional<std::string> name = selectedItem();
+    const PlanItem *planned = bike && name && plan.find(*bike) ? plan.find(*bike)->item(*name) : nullptr;
+    const bool schedule = name && isScheduleItem(*name);
+    lblItem->setText(name ? toQ(*name) + (schedule ? QString() : QStringLiteral(" (an item of your own)"))
+                          : QStringLiteral("No item chosen"));
+    txtEveryMiles->setText(planned && planned->everyMiles ? QString::number(*planned->everyMiles) : QString());
+    txtEveryMonths->setText(planned && planned->everyMonths ? QString::number(*planned->everyMonths) : QString());
+    txtAction->setText(planned ? toQ(planned->action) : QString());
+    txtEveryMiles->setPlaceholderText(schedule ? QStringLiteral("schedule") : QStringLiteral("none"));
+    chkOn->setChecked(!planned || planned->on);
+    cmdSchedule->setText(schedule ? QStringLiteral("Back to &Schedule") : QStringLiteral("&Remove Item"));
+    const bool editable = bike && name && !planUnreadable;
+    for (QWidget *control : std::initializer_list<QWidget *>{txtEveryMiles, txtEveryMonths, txtAction, chkOn,
+                                                             cmdSaveItem, txtDoneDate, txtDoneMiles, cmdMarkDone})
+        control->setEnabled(editable);
+    cmdSchedule->setEnabled(editable && planned);
+    txtDoneDate->setText(day(toCalendarDay(platform().today())));
+    txtDoneMiles->setText(bike && !bike->services.empty() ? [&] {
+        const MotorcycleDue due = motorcycleDue(*bike, nullptr, toCalendarDay(platform().today()));
+        return due.lastReading ? QString::number(due.lastReading->miles) : QString();
+    }()
+                                                          : QString());
+}
+
+bool frmMaintenancePlan::changePlan(const std::function<void(MotorcyclePlan &)> &change, const std::string &selectAfter)
+{
+    const MotorcycleHistory *bike = selectedBike();
+    if (!bike || planUnreadable)
+        return false;
+    MaintenancePlan changed = plan;
+    change(changed.of(*bike));
+    const auto written = writeMaintenancePlan(moltraxFolder() / maintenancePlanFileName, changed);
+    if (!written) {
+        platform().message(fileErrorText(QStringLiteral("saved"), written.error()), MessageStyle::Ok, commandTitle);
+        return false;
+    }
+    plan = std::move(changed);
+    showMotorcycle();
+    const auto found = lstItems->findItems(toQ(selectAfter), Qt::MatchFixedString, ItemColumn);
+    if (!found.isEmpty())
+        lstItems->setCurrentItem(found.front());
+    return true;
+}
+
+void frmMaintenancePlan::cboMotorcycle_Click()
+{
+    if (!showing)
+        showMotorcycle();
+}
+
+void frmMaintenancePlan::lstItems_Click()
+{
+    showItem();
+}
+
+void frmMaintenancePlan::chkOn_Click()
+{
+    const std::optional<std::string> name = selectedItem();
+    if (!name)
+        return;
+    const bool on = chkOn->isChecked();
+    if (!changePlan(
+            [&](MotorcyclePlan &own) {
+                PlanItem item = own.item(*name) ? *own.item(*name) : plainItem(*name);
+                item.on = on;
+                own.setItem(item);
+            },
+            *name))
+        chkOn->setChecked(!on);
+}
+
+void frmMaintenancePlan::cmdSaveItem_Click()
+{
+    const std::optional<std::string> name = selectedItem();
+    if (!name)
+        return;
+    const auto everyMiles = intervalOf(txtEveryMiles->text(), maxIntervalMiles);
+    if (!everyMiles) {
+        platform().message(QStringLiteral("The miles between services must be a whole number from 1 to %1, or empty.")
+                               .arg(QLocale().toString(static_cast<qlonglong>(maxIntervalMiles))),
+                           MessageStyle::Ok, commandTitle);
+        txtEveryMiles->setFocus();
+        return;
+    }
+    const auto everyMonths = intervalOf(txtEveryMonths->text(), maxIntervalMonths);
+    if (!everyMonths) {
+        platform().message(QStringLiteral("The months between services must be a whole number from 1 to %1, or empty.")
+                               .arg(maxIntervalMonths),
+                           MessageStyle::Ok, commandTitle);
+        txtEveryMonths->setFocus();
+        return;
+    }
+    PlanItem item{*name, chkOn->isChecked(), *everyMiles, {}, toStd(txtAction->text().trimmed())};
+    if (*everyMonths)
+        item.everyMonths = static_cast<int>(**everyMonths);
+    changePlan(
+        [&](MotorcyclePlan &own) {
+            // A schedule item changed back to what the schedule says needs no line in the file.
+            if (isScheduleItem(item.name) && item == plainItem(item.name))
+                own.removeItem(item.name);
+            else
+                own.setItem(item);
+        },
+        *name);
+}
+
+void frmMaintenancePlan::cmdSchedule_Click()
+{
+    const std::optional<std::string> name = selectedItem();
+    if (!name)
+        return;
+    if (!isScheduleItem(*name) &&
+        platform().message(QStringLiteral("Remove %1 from the plan of this motorcycle?").arg(toQ(*name)),
+                           MessageStyle::YesNoQuestion, commandTitle) != Answer::Yes)
+        return;
+    changePlan([&](MotorcyclePlan &own) { own.removeItem(*name); }, *name);
+}
+
+void frmMaintenancePlan::cmdMarkDone_Click()
+{
+    const std::optional<std::string> name = selectedItem();
+    if (!name)
+        return;
+    const auto date = readServiceDate(toStd(txtDoneDate->text()));
+    if (!date) {
+        platform().message(QStringLiteral("\"%1\" is not a date. Type the day it was done, for example %2.")
+                               .arg(txtDoneDate->text(), day(toCalendarDay(platform().today()))),
+                           MessageStyle::Ok, commandTitle);
+        txtDoneDate->setFocus();
+        return;
+    }
+    const auto odometer = readOdometer(toStd(txtDoneMiles->text()));
+    if (!odometer) {
+        platform().message(QStringLiteral("\"%1\" is not an odometer reading. Type the miles it was done at.")
+                               .arg(txtDoneMiles->text()),
+                           MessageStyle::Ok, commandTitle);
+        txtDoneMiles->setFocus();
+        return;
+    }
+    changePlan([&](MotorcyclePlan &own) { own.markDone({*name, *date, std::lround(*odometer)}); }, *name);
+}
+
+void frmMaintenancePlan::cmdAddItem_Click()
+{
+    const MotorcycleHistory *bike = selectedBike();
+    if (!bike || planUnreadable)
+        return;
+    const QString typed = platform().input(QStringLiteral("Name of the new item, for example Chain Lubrication:"),
+                                           QStringLiteral("Add Item"));
+    const std::string name = toStd(typed.trimmed());
+    if (name.empty())
+        return;
+    const MotorcyclePlan *own = plan.find(*bike);
+    if (isScheduleItem(name) || (own && own->item(name))) {
+        platform().message(QStringLiteral("The plan already has an item called %1.").arg(typed.trimmed()),
+                           MessageStyle::Ok, commandTitle);
+        return;
+    }
+    if (changePlan([&](MotorcyclePlan &plan) { plan.setItem(plainItem(name)); }, name))
+        txtEveryMiles->setFocus();
+}
+
+void frmMaintenancePlan::cmdClose_Click()
+{
+    registry().unload(id());
+}
+
+} // namespace moltrax
