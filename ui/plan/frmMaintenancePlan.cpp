@@ -14,9 +14,11 @@
 
 #include <QFileSystemWatcher>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -154,7 +156,7 @@ void frmMaintenancePlan::buildUi()
     lstItems->setAccessibleName(QStringLiteral("Items of the plan"));
     lstItems->header()->setStretchLastSection(false);
     lstItems->header()->setSectionResizeMode(ActionColumn, QHeaderView::Stretch);
-    lstItems->setColumnWidth(ItemColumn, 190);
+    lstItems->setColumnWidth(ItemColumn, 230);
     for (int column : {LastDoneColumn, DueMilesColumn, DueDateColumn, EstimatedColumn})
         lstItems->setColumnWidth(column, column == LastDoneColumn ? 150 : 85);
     lstItems->setColumnWidth(StateColumn, 80);
@@ -269,6 +271,8 @@ void frmMaintenancePlan::buildUi()
 
 void frmMaintenancePlan::formLoad()
 {
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     reload();
 }
 

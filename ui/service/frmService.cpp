@@ -216,6 +216,7 @@ void frmService::buildMenus()
     mnuRecords = menuBar->addMenu(QStringLiteral("&Records"));
     mnuRecords->setObjectName(QStringLiteral("mnuRecords"));
     mnuRecords->menuAction()->setObjectName(QStringLiteral("mnuRecords"));
+    mnuRecords->setFont(menuBar->font());
     addTo(mnuRecords, mnuHistoryReport, "mnuHistoryReport", "History &Report", &frmService::mnuHistoryReport_Click);
     addTo(mnuRecords, mnuMaintenancePlan, "mnuMaintenancePlan", "Maintenance &Plan",
           &frmService::mnuMaintenancePlan_Click);
