@@ -13,7 +13,7 @@
 
 namespace moltrax {
 
-DueWatch::DueWatch(Platform &platform, std::function<void()> openPlan, QObject *parent)
+DueWatch::DueWatch(Platform &platform, std::function<void(const std::string &motorcycle)> openPlan, QObject *parent)
     : QObject(parent), platform(platform), openPlan(std::move(openPlan)), soon(new QTimer(this))
 {
     // A service saved, a plan changed: one check once the folder has settled, and the first one a while after the
@@ -33,7 +33,8 @@ void DueWatch::check()
     const auto checked =
         remindOfDue(moltraxFolder(), toCalendarDay(platform.today()), [this](const DueReminder &reminder) {
             // Without a notification service nothing is remembered, so the reminder comes once one answers.
-            return platform.notify(toQ(reminder.title), toQ(reminder.body), openPlan);
+            return platform.notify(toQ(reminder.title), toQ(reminder.body),
+                                   [open = openPlan, bike = reminder.motorcycle] { open(bike); });
         });
     if (!checked)
         std::fprintf(stderr, "moltrax: what is due could not be worked out: %s: %s\n",

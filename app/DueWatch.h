@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <string>
 
 class QTimer;
 
@@ -15,13 +16,15 @@ class Platform;
 // while the program is closed.
 class DueWatch final : public QObject {
 public:
-    DueWatch(Platform &platform, std::function<void()> openPlan, QObject *parent = nullptr);
+    // `openPlan` shows the plan of the motorcycle (by its motorcycleKey) whose reminder the user clicked.
+    DueWatch(Platform &platform, std::function<void(const std::string &motorcycle)> openPlan,
+             QObject *parent = nullptr);
     // Works out what is due now and reminds of what has newly come due.
     void check();
 
 private:
     Platform &platform;
-    std::function<void()> openPlan;
+    std::function<void(const std::string &motorcycle)> openPlan;
     QTimer *soon;
 };
 

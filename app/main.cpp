@@ -4,6 +4,7 @@
 #include "app/Windows.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/WindowRegistry.h"
+#include "ui/plan/frmMaintenancePlan.h"
 #include "ui/platform/QtPlatform.h"
 
 #include <QApplication>
@@ -29,6 +30,10 @@ int main(int argc, char *argv[])
         return 0;
     moltrax::FirstPaintStamp::watch(mainWindow);
     registry.show(moltrax::WindowId::frmMain2);
-    moltrax::DueWatch reminders(platform, [&registry] { registry.show(moltrax::WindowId::frmMaintenancePlan); });
+    moltrax::DueWatch reminders(platform, [&registry](const std::string &motorcycle) {
+        registry.show(moltrax::WindowId::frmMaintenancePlan);
+        if (auto *plan = registry.find<moltrax::frmMaintenancePlan>(moltrax::WindowId::frmMaintenancePlan))
+            plan->chooseMotorcycle(motorcycle);
+    });
     return app.exec();
 }

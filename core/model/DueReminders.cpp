@@ -74,7 +74,8 @@ std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &me
             lines += " (" + state + ")";
         }
         if (!lines.empty())
-            reminders.push_back({overdue ? "Maintenance overdue" : "Maintenance due soon", bike.name + lines});
+            reminders.push_back(
+                {overdue ? "Maintenance overdue" : "Maintenance due soon", bike.name + lines, bike.key});
     }
     return reminders;
 }

@@ -28,8 +28,9 @@ std::expected<void, FileError> writeDueReminders(const std::filesystem::path &fi
 
 // One desktop notification: a motorcycle and the items that have become overdue or due soon on it.
 struct DueReminder {
-    std::string title; // "Maintenance overdue" or "Maintenance due soon"
-    std::string body;  // the bike, then one line an item with what to do and when
+    std::string title;      // "Maintenance overdue" or "Maintenance due soon"
+    std::string body;       // the bike, then one line an item with what to do and when
+    std::string motorcycle; // its motorcycleKey, so that a click can show that motorcycle's plan
     bool operator==(const DueReminder &) const = default;
 };
 

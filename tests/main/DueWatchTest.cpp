@@ -1,5 +1,6 @@
 #include "app/DueWatch.h"
 
+#include "core/model/ServiceHistoryGrouping.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/files/Bytes.h"
@@ -28,15 +29,15 @@ TEST(DueWatch, RemindsWhileTheProgramRunsOncePerItemAndOpensThePlanOnAClick)
     // A regular service at 9,800 miles: the wheel spokes have been due since 1,000, the engine oil comes due at
     // 15,000.
     writeVisit(home, "service.mrs", true, "9,800", "2026-09-10");
-    int opened = 0;
-    DueWatch watch(platform, [&] { ++opened; });
+    std::vector<std::string> opened;
+    DueWatch watch(platform, [&](const std::string &motorcycle) { opened.push_back(motorcycle); });
     watch.check();
     ASSERT_EQ(platform.notifications.size(), 1u);
     EXPECT_EQ(platform.notifications[0].title, "Maintenance overdue");
     EXPECT_TRUE(platform.notifications[0].body.startsWith("2004 Harley-Davidson Road King\nWheel Spokes: Inspect"))
         << platform.notifications[0].body.toStdString();
     platform.notifications[0].opened();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opened, std::vector<std::string>({motorcycleKey("1HD1", "2004", "Harley-Davidson", "Road King")}));
 
     watch.check();
     EXPECT_EQ(platform.notifications.size(), 1u) << "the same items again";

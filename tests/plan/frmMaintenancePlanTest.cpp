@@ -208,6 +208,17 @@ TEST_F(frmMaintenancePlanTest, AServiceSavedWhileTheWindowIsOpenShowsWithoutReop
     EXPECT_EQ(window->lblReading->text().left(35), "Last reading 12,000 mi on 2026-12-1");
 }
 
+TEST_F(frmMaintenancePlanTest, AReminderShowsItsOwnMotorcycle)
+{
+    ASSERT_TRUE(writeServiceFile(home.moltrax() / "sv.mrs", serviceFor("JS1VP", "2019", "Suzuki", "SV650")));
+    window->reload();
+    ASSERT_EQ(window->cboMotorcycle->count(), 2);
+    for (const char *vin : {"JS1VP", "1HD1"}) {
+        window->chooseMotorcycle(motorcycleKey(vin, "", "", ""));
+        EXPECT_EQ(window->cboMotorcycle->currentText().contains("Suzuki"), vin == std::string("JS1VP"));
+    }
+}
+
 TEST_F(frmMaintenancePlanTest, TheServiceManagerOpensIt)
 {
     registry.unload(WindowId::frmMaintenancePlan);

@@ -318,6 +318,15 @@ void frmMaintenancePlan::reload()
     }
 }
 
+void frmMaintenancePlan::chooseMotorcycle(const std::string &key)
+{
+    for (std::size_t i = 0; i < history.motorcycles.size(); ++i) {
+        const MotorcycleHistory &bike = history.motorcycles[i];
+        if (motorcycleKey(bike.vin, bike.year, bike.make, bike.model) == key)
+            cboMotorcycle->setCurrentIndex(static_cast<int>(i));
+    }
+}
+
 const MotorcycleHistory *frmMaintenancePlan::selectedBike() const
 {
     const int index = cboMotorcycle->currentIndex();

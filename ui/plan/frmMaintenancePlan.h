@@ -45,6 +45,8 @@ public:
 
     // Reads the service files and the plan again and shows them, keeping the motorcycle and item shown.
     void reload();
+    // Shows the plan of the motorcycle with that motorcycleKey, when the service files know it.
+    void chooseMotorcycle(const std::string &key);
 
 protected:
     void formLoad() override;
