@@ -3,6 +3,7 @@
 #include "ui/custom/frmBeforeAfter.h"
 #include "ui/custom/frmCustom.h"
 #include "ui/forms/WindowRegistry.h"
+#include "ui/fuel/frmFuelLog.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
 #include "ui/service/frmService.h"
@@ -21,6 +22,7 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmTrip>(WindowId::frmTrip);
     registry.define<frmCustom>(WindowId::frmCustom);
     registry.define<frmBeforeAfter>(WindowId::frmBeforeAfter);
+    registry.define<frmFuelLog>(WindowId::frmFuelLog);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }

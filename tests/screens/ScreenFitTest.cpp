@@ -47,7 +47,7 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
                                 WindowId::frmServiceDate,  WindowId::frmTrip,       WindowId::frmCustom,
                                 WindowId::frmBeforeAfter,  WindowId::frmEngine,     WindowId::frmBrakes,
                                 WindowId::frmTransmission, WindowId::frmElectrical, WindowId::frmChassis,
-                                WindowId::frmLubrication};
+                                WindowId::frmLubrication,  WindowId::frmFuelLog};
     for (const WindowId id : windows) {
         SCOPED_TRACE(windowName(id).toStdString());
         Form *window = open(id);

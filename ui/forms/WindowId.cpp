@@ -31,6 +31,8 @@ QString windowName(WindowId id)
         return QStringLiteral("frmChassis");
     case WindowId::frmLubrication:
         return QStringLiteral("frmLubrication");
+    case WindowId::frmFuelLog:
+        return QStringLiteral("frmFuelLog");
     }
     return {};
 }

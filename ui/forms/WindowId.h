@@ -20,6 +20,7 @@ enum class WindowId {
     frmElectrical,
     frmChassis,
     frmLubrication,
+    frmFuelLog,
 };
 
 // The window's object name, the same as its constant.
