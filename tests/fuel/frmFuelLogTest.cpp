@@ -236,8 +236,8 @@ TEST_F(frmFuelLogTest, ShowsTheAveragesOfThreeAndTwelveMonthsAndAllTime)
                                text("lblEconomyAll"), text("lblCostPerDistanceAll"), text("lblCostPerMonthAll")};
     // 16 spent in the 92 days from 15 March, 36 in the 366 from 15 June 2023, 56 in the 522 from the first fill-up.
     EXPECT_EQ(shown, QStringList({"50.00", "0.080", "5.29", "37.50", "0.120", "2.99", "40.00", "0.110", "3.27"}));
-    EXPECT_EQ(text("lblEconomyHead"), "ECONOMY, US mpg");
-    EXPECT_EQ(text("lblCostPerDistanceHead"), "COST PER MI");
+    EXPECT_EQ(text("lblEconomyHead"), "ECONOMY\nUS mpg");
+    EXPECT_EQ(text("lblCostPerDistanceHead"), "COST\nPER MI");
 }
 
 TEST_F(frmFuelLogTest, UnitsChosenForABikeAreKeptAndShowTheEconomyInThem)
@@ -252,7 +252,7 @@ TEST_F(frmFuelLogTest, UnitsChosenForABikeAreKeptAndShowTheEconomyInThem)
     EXPECT_EQ(readBytes(folder() / "fuelunits.csv"),
               "vin,year,make,model,distance_unit,quantity_unit,economy_unit\r\n" + roadKing + "mi,US gal,km/L\r\n");
     EXPECT_EQ(rows().front(), "2024-06-08 | 12150 mi | 2 US gal | 21.26");
-    EXPECT_EQ(text("lblEconomyHead"), "ECONOMY, km/L");
+    EXPECT_EQ(text("lblEconomyHead"), "ECONOMY\nkm/L");
     reopen();
     EXPECT_EQ(control<QComboBox>(w, "cboEconomy")->currentText(), "km/L");
 }

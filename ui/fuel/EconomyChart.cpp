@@ -41,6 +41,9 @@ void styleAxis(QAbstractAxis *axis, const QFont &font)
 EconomyChart::EconomyChart(QWidget *parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
+    // A picture to look at: the keyboard passes it by.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
     setBackgroundBrush(black);
     auto *chart = new QChart;
     chart->setBackgroundBrush(black);
@@ -90,7 +93,9 @@ void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::op
         chart->setTitle(QStringLiteral("No economy yet: it needs two full fill-ups"));
         chart->setTitleBrush(Qt::white);
         chart->setTitleFont(font);
-        x->setFormat(QStringLiteral("yyyy-MM"));
+        // Axes without a point to place would count from 1970.
+        x->setVisible(false);
+        y->setVisible(false);
         return;
     }
     chart->setTitle(QString());

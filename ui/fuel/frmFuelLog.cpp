@@ -169,6 +169,7 @@ void frmFuelLog::buildUi()
     lstFillUps = makeBox<QTreeWidget>(client, QStringLiteral("lstFillUps"), place(8, 104, 600, 330));
     label("lblFillUps", "FILL-&UPS, NEWEST FIRST", place(8, 80, 300, 22), lstFillUps, left);
     lstFillUps->setFont(boxFont);
+    lstFillUps->setAccessibleName(QStringLiteral("Fill-ups"));
     lstFillUps->setRootIsDecorated(false);
     lstFillUps->setUniformRowHeights(true);
     lstFillUps->setAllColumnsShowFocus(true);
@@ -208,9 +209,10 @@ void frmFuelLog::buildUi()
 
     makeLine(client, QStringLiteral("lineSections"), place(620, 80, 1, 568), orange);
     label("lblAverages", "AVERAGES", place(632, 80, 120, 22), nullptr, left);
-    lblEconomyHead = label("lblEconomyHead", "", place(740, 80, 90, 22));
-    lblCostPerDistanceHead = label("lblCostPerDistanceHead", "", place(834, 80, 80, 22));
-    label("lblCostPerMonthHead", "COST PER MONTH", place(912, 80, 100, 22));
+    // Each heading takes two lines, so three fit over their figures.
+    lblEconomyHead = label("lblEconomyHead", "", place(740, 80, 90, 34));
+    lblCostPerDistanceHead = label("lblCostPerDistanceHead", "", place(834, 80, 80, 34));
+    label("lblCostPerMonthHead", "COST\nPER MONTH", place(922, 80, 90, 34));
     const QFont figureFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     struct Period {
         const char *caption, *name;
@@ -225,7 +227,7 @@ void frmFuelLog::buildUi()
         {"ALL TIME", "lblAllTime", &lblEconomyAll, &lblCostPerDistanceAll, &lblCostPerMonthAll, "lblEconomyAll",
          "lblCostPerDistanceAll", "lblCostPerMonthAll"},
     };
-    int top = 106;
+    int top = 118;
     for (const Period &period : periods) {
         label(period.name, period.caption, place(632, top, 120, 22), nullptr, left);
         auto figure = [&](const char *name, int x, int w) {
@@ -234,15 +236,14 @@ void frmFuelLog::buildUi()
         };
         *period.economy = figure(period.economyName, 740, 90);
         *period.perDistance = figure(period.perDistanceName, 834, 80);
-        *period.perMonth = figure(period.perMonthName, 912, 100);
+        *period.perMonth = figure(period.perMonthName, 922, 90);
         top += 26;
     }
 
     chtEconomy = new EconomyChart(client);
     chtEconomy->setObjectName(QStringLiteral("chtEconomy"));
     chtEconomy->setAccessibleName(QStringLiteral("Economy over time"));
-    chtEconomy->setGeometry(QRect(place(626, 202, 0, 0).topLeft(), EconomyChart::windowSize));
-    chtEconomy->setFocusPolicy(Qt::NoFocus);
+    chtEconomy->setGeometry(QRect(place(626, 206, 0, 0).topLeft(), EconomyChart::windowSize));
 
     resize(client->minimumSize().width(), client->minimumSize().height() + menuBar->sizeHint().height());
 
@@ -406,8 +407,8 @@ void frmFuelLog::showFillUps()
 
 void frmFuelLog::showSummary(const FuelSummary &summary, const FuelUnits &units)
 {
-    lblEconomyHead->setText(QStringLiteral("ECONOMY, ") + unitText(units.economy));
-    lblCostPerDistanceHead->setText(QStringLiteral("COST PER ") + unitText(units.distance).toUpper());
+    lblEconomyHead->setText(QStringLiteral("ECONOMY\n") + unitText(units.economy));
+    lblCostPerDistanceHead->setText(QStringLiteral("COST\nPER ") + unitText(units.distance).toUpper());
     const std::pair<const FuelFigures &, std::array<QLabel *, 3>> rows[] = {
         {summary.last3Months, {lblEconomy3, lblCostPerDistance3, lblCostPerMonth3}},
         {summary.last12Months, {lblEconomy12, lblCostPerDistance12, lblCostPerMonth12}},
