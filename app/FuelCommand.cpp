@@ -19,22 +19,6 @@ namespace moltrax {
 
 namespace {
 
-// The motorcycles a command can name: those of the service files, then those only the fuel log knows.
-std::vector<FuelBike> knownBikes(const ServiceHistory &history, const FuelLog &log)
-{
-    std::vector<FuelBike> bikes;
-    for (const MotorcycleHistory &motorcycle : history.motorcycles)
-        bikes.push_back(FuelBike::of(motorcycle));
-    for (const BikeFuelLog &logged : log.bikes) {
-        bool seen = false;
-        for (const FuelBike &bike : bikes)
-            seen = seen || bike.key() == logged.bike.key();
-        if (!seen)
-            bikes.push_back(logged.bike);
-    }
-    return bikes;
-}
-
 // Blanks inside a name count as one, and case not at all: "2004  harley-davidson Road King".
 std::string nameKey(std::string_view name)
 {
@@ -102,7 +86,7 @@ int exportFuel(const QString &file, const std::optional<QString> &vin)
         return 1;
     std::vector<BikeFuelLog> bikes = files->log.bikes;
     if (vin) {
-        const auto bike = findBike(knownBikes(files->history, files->log), vin, std::nullopt);
+        const auto bike = findBike(fuelBikes(files->history, files->log), vin, std::nullopt);
         if (!bike) {
             std::fprintf(stderr, "moltrax: no motorcycle in %s has the VIN '%s'\n", shown(folder).c_str(),
                          shown(*vin).c_str());
@@ -119,7 +103,7 @@ int importFuel(const QString &file, const std::optional<QString> &vin, const std
     auto files = readFuelFiles(folder);
     if (!files)
         return 1;
-    const auto bike = findBike(knownBikes(files->history, files->log), vin, bikeName);
+    const auto bike = findBike(fuelBikes(files->history, files->log), vin, bikeName);
     if (!bike) {
         std::fprintf(stderr, "moltrax: no motorcycle in %s is %s '%s'\n", shown(folder).c_str(),
                      vin ? "the one with the VIN" : "named", shown(vin ? *vin : *bikeName).c_str());

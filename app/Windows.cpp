@@ -3,6 +3,7 @@
 #include "ui/custom/frmBeforeAfter.h"
 #include "ui/custom/frmCustom.h"
 #include "ui/forms/WindowRegistry.h"
+#include "ui/fuel/frmFuelLog.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
 #include "ui/plan/frmMaintenancePlan.h"
@@ -23,6 +24,7 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmCustom>(WindowId::frmCustom);
     registry.define<frmBeforeAfter>(WindowId::frmBeforeAfter);
     registry.define<frmMaintenancePlan>(WindowId::frmMaintenancePlan);
+    registry.define<frmFuelLog>(WindowId::frmFuelLog);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }

@@ -216,6 +216,17 @@ bool fillUpBefore(const FillUp &a, const FillUp &b)
     return odometerKm(a) < odometerKm(b);
 }
 
+std::vector<FuelBike> fuelBikes(const ServiceHistory &history, const FuelLog &log)
+{
+    std::vector<FuelBike> bikes;
+    for (const MotorcycleHistory &motorcycle : history.motorcycles)
+        bikes.push_back(FuelBike::of(motorcycle));
+    for (const BikeFuelLog &logged : log.bikes)
+        if (std::ranges::none_of(bikes, [&](const FuelBike &bike) { return bike.key() == logged.bike.key(); }))
+            bikes.push_back(logged.bike);
+    return bikes;
+}
+
 std::string readingText(double value, DistanceUnit unit)
 {
     return number(value) + " " + std::string(unitSymbol(unit));

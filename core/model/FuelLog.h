@@ -82,6 +82,9 @@ struct FuelLog {
     BikeFuelLog &logOf(const FuelBike &bike);
 };
 
+// The motorcycles fuel can be kept for: those of the service files, then those only the log knows.
+std::vector<FuelBike> fuelBikes(const ServiceHistory &history, const FuelLog &log);
+
 // Reads the fuel log. A missing file is an empty log, as before the first fill-up. A row that cannot be read goes
 // into `unread` with its line and reason; a file that is not a fuel log (its header lacks a column, a quote is
 // left open) is an error, and the window must then not save over it.

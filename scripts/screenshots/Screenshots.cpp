@@ -9,10 +9,15 @@
 #include "ui/platform/Text.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLocale>
 #include <QTabWidget>
+#include <QTimer>
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -32,6 +37,30 @@ void save(QWidget *window, const QString &name)
         return;
     }
     std::printf("%s\n", qPrintable(path));
+}
+
+// A year of the Road King's fill-ups as another tracker exports them: a partial one now and then, and one fill-up
+// that was never written down.
+std::string trackerExport()
+{
+    std::string csv = "Date,Odometer,Gallons,Total Cost,Partial_Fuelup,MissedFuelup,Notes\r\n";
+    QDate day(2025, 3, 2);
+    double odometer = 8120;
+    char row[120];
+    for (int i = 0; i < 42; ++i) {
+        const bool partial = i % 7 == 4, missed = i == 23;
+        // Summer rides go further on a tank; winter ones are short and thirstier.
+        const double season = std::cos((day.dayOfYear() - 200) / 365.0 * 2 * M_PI);
+        const double miles = (partial ? 70 : 150) + 35 * season + (i * 37 % 23);
+        const double gallons = miles / (41 + 5 * season + (i * 13 % 7) - (i % 5 == 2 ? 4 : 0));
+        odometer += miles + (missed ? 160 : 0);
+        std::snprintf(row, sizeof row, "%d/%d/%d,%.0f,%.2f,%.2f,%d,%d,%s\r\n", day.month(), day.day(), day.year(),
+                      odometer, gallons, gallons * (3.49 + (i % 9) * 0.04), partial, missed,
+                      i == 30 ? "\"Long ride, two up\"" : "");
+        csv += row;
+        day = day.addDays(season > 0 ? 8 + i % 3 : 12 + i % 4);
+    }
+    return csv;
 }
 
 } // namespace
@@ -98,6 +127,24 @@ int main(int argc, char *argv[])
 
     click(main, QStringLiteral("chkEngine"));
     save(registry.find(WindowId::frmEngine), QStringLiteral("engine-guide"));
+
+    // The fuel log, its year of fill-ups brought in from another tracker through the preview.
+    const std::filesystem::path exported = home.path() / "fuelly-export.csv";
+    std::ofstream(exported, std::ios::binary) << trackerExport();
+    // A rider in the United States: miles, US gallons and mpg.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    registry.show(WindowId::frmFuelLog);
+    QWidget *fuel = registry.find(WindowId::frmFuelLog);
+    platform.answerFile(toQ(exported));
+    QTimer::singleShot(0, [] {
+        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }))
+            return;
+        auto *preview = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        save(preview, QStringLiteral("fuel-import-preview"));
+        click(preview, QStringLiteral("cmdOK"));
+    });
+    trigger(fuel, QStringLiteral("mnuImport"));
+    save(fuel, QStringLiteral("fuel-log-window"));
 
     registry.endProgram();
     return failures == 0 ? 0 : 1;

@@ -58,7 +58,7 @@ class AccessibilityTest : public WindowFixture {};
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndEveryBoxALabel)
 {
     int windows = 0;
-    for (int i = 0; i <= static_cast<int>(WindowId::frmMaintenancePlan); ++i) {
+    for (int i = 0; i <= static_cast<int>(WindowId::frmFuelLog); ++i) {
         const auto id = static_cast<WindowId>(i);
         if (!registry.isDefined(id))
             continue;

@@ -139,4 +139,22 @@ TEST(FuelLog, FindsBikesAsTheServiceHistoryDoes)
     EXPECT_EQ((FuelBike{"1HD1FRW", "", "", ""}.name()), "VIN 1HD1FRW");
 }
 
+TEST(FuelLog, OffersTheServiceFilesBikesThenThoseOnlyTheLogKnows)
+{
+    ServiceRecord service;
+    service.vin = "1hd1frw"; // the log's Road King, spelt otherwise
+    service.year = "2004";
+    service.make = "Harley-Davidson";
+    service.model = "Road King";
+    ServiceRecord other = service;
+    other.vin = "ZDM1";
+    other.model = "Monster";
+    const ServiceHistory history = buildServiceHistory({{"a.mrs", service}, {"b.mrs", other}});
+    std::vector<std::string> names;
+    for (const FuelBike &bike : fuelBikes(history, sampleLog()))
+        names.push_back(bike.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"2004 Harley-Davidson Monster", "2004 Harley-Davidson Road King",
+                                               "2019 Triumph Bonneville"}));
+}
+
 } // namespace

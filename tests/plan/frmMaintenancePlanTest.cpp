@@ -219,13 +219,16 @@ TEST_F(frmMaintenancePlanTest, AReminderShowsItsOwnMotorcycle)
     }
 }
 
-TEST_F(frmMaintenancePlanTest, TheServiceManagerOpensIt)
+TEST_F(frmMaintenancePlanTest, TheServiceManagersRecordsMenuOpensThePlanAndTheFuelLog)
 {
     registry.unload(WindowId::frmMaintenancePlan);
     Form *service = open(WindowId::frmService);
     ASSERT_NE(service, nullptr);
-    trigger(service, "mnuMaintenancePlan");
-    EXPECT_TRUE(registry.isLoaded(WindowId::frmMaintenancePlan));
+    for (const auto &[command, window] : {std::pair{"mnuMaintenancePlan", WindowId::frmMaintenancePlan},
+                                          std::pair{"mnuFuelLog", WindowId::frmFuelLog}}) {
+        trigger(service, command);
+        EXPECT_TRUE(registry.isLoaded(window)) << command;
+    }
 }
 
 } // namespace

@@ -71,7 +71,8 @@ TEST_F(HistoryReportCommandTest, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneR
     QStringList records;
     for (const QAction *command : menus[6]->menu()->actions())
         records << command->objectName() + "=" + command->text() + (command->isEnabled() ? "" : " (off)");
-    EXPECT_EQ(records, QStringList({"mnuHistoryReport=History &Report", "mnuMaintenancePlan=Maintenance &Plan"}));
+    EXPECT_EQ(records, QStringList({"mnuHistoryReport=History &Report", "mnuMaintenancePlan=Maintenance &Plan",
+                                    "mnuFuelLog=&Fuel Log"}));
     // A menu bar too narrow for its menus hides the last ones behind an extension button.
     for (QAction *menu : menus) {
         const QRect place = bar->actionGeometry(menu);

@@ -43,11 +43,21 @@ protected:
 
 TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached)
 {
-    const WindowId windows[] = {WindowId::frmMain2,        WindowId::frmService,    WindowId::frmServiceCalculator,
-                                WindowId::frmServiceDate,  WindowId::frmTrip,       WindowId::frmCustom,
-                                WindowId::frmBeforeAfter,  WindowId::frmEngine,     WindowId::frmBrakes,
-                                WindowId::frmTransmission, WindowId::frmElectrical, WindowId::frmChassis,
-                                WindowId::frmLubrication, WindowId::frmMaintenancePlan};
+    const WindowId windows[] = {WindowId::frmMain2,
+                                WindowId::frmService,
+                                WindowId::frmServiceCalculator,
+                                WindowId::frmServiceDate,
+                                WindowId::frmTrip,
+                                WindowId::frmCustom,
+                                WindowId::frmBeforeAfter,
+                                WindowId::frmEngine,
+                                WindowId::frmBrakes,
+                                WindowId::frmTransmission,
+                                WindowId::frmElectrical,
+                                WindowId::frmChassis,
+                                WindowId::frmLubrication,
+                                WindowId::frmMaintenancePlan,
+                                WindowId::frmFuelLog};
     for (const WindowId id : windows) {
         SCOPED_TRACE(windowName(id).toStdString());
         Form *window = open(id);

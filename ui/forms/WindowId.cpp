@@ -33,6 +33,8 @@ QString windowName(WindowId id)
         return QStringLiteral("frmLubrication");
     case WindowId::frmMaintenancePlan:
         return QStringLiteral("frmMaintenancePlan");
+    case WindowId::frmFuelLog:
+        return QStringLiteral("frmFuelLog");
     }
     return {};
 }

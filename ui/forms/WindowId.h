@@ -21,6 +21,7 @@ enum class WindowId {
     frmChassis,
     frmLubrication,
     frmMaintenancePlan,
+    frmFuelLog,
 };
 
 // The window's object name, the same as its constant.

@@ -220,6 +220,7 @@ void frmService::buildMenus()
     addTo(mnuRecords, mnuHistoryReport, "mnuHistoryReport", "History &Report", &frmService::mnuHistoryReport_Click);
     addTo(mnuRecords, mnuMaintenancePlan, "mnuMaintenancePlan", "Maintenance &Plan",
           &frmService::mnuMaintenancePlan_Click);
+    addTo(mnuRecords, mnuFuelLog, "mnuFuelLog", "&Fuel Log", &frmService::mnuFuelLog_Click);
     add(mnuNextService, "mnuNextService", "&Next Service Reminder", &frmService::mnuNextService_Click);
     add(mnuServiceSchedule, "mnuServiceSchedule", "S&ervice Schedule", &frmService::mnuServiceSchedule_Click);
     add(mnuGasTool, "mnuGasTool", "&Gas Tool", &frmService::mnuGasTool_Click);
@@ -441,6 +442,11 @@ void frmService::mnuServiceSchedule_Click()
 void frmService::mnuMaintenancePlan_Click()
 {
     registry().show(WindowId::frmMaintenancePlan);
+}
+
+void frmService::mnuFuelLog_Click()
+{
+    registry().show(WindowId::frmFuelLog);
 }
 
 void frmService::mnuGasTool_Click()

@@ -36,6 +36,7 @@ private slots:
     void mnuPrintRecord_Click();
     void mnuHistoryReport_Click();
     void mnuMaintenancePlan_Click();
+    void mnuFuelLog_Click();
     void mnuNextService_Click();
     void mnuServiceSchedule_Click();
     void mnuGasTool_Click();
@@ -67,6 +68,7 @@ private:
     QMenu *mnuRecords = nullptr;
     QAction *mnuHistoryReport = nullptr;
     QAction *mnuMaintenancePlan = nullptr;
+    QAction *mnuFuelLog = nullptr;
     QAction *mnuNextService = nullptr;
     QAction *mnuServiceSchedule = nullptr;
     QAction *mnuGasTool = nullptr;

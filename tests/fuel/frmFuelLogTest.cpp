@@ -1,0 +1,351 @@
+#include "core/model/ServiceFile.h"
+#include "support/Drive.h"
+#include "support/ScriptedPlatform.h"
+#include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
+#include "ui/forms/WindowRegistry.h"
+#include "ui/fuel/EconomyChart.h"
+#include "ui/platform/Text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string header =
+    "vin,year,make,model,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,station,notes\r\n";
+const std::string roadKing = "1HD1FRW,2004,Harley-Davidson,Road King,";
+
+// Three fill-ups of the Road King: the second full one is 150 miles on 3 gallons, 50 mpg.
+const std::string threeFillUps = header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
+                                 "2024-06-05,12060,mi,1,US gal,4,no,no,,\r\n" + roadKing +
+                                 "2024-06-08,12150,mi,2,US gal,8.2,yes,no,Joe's,\r\n";
+
+const std::string trackerHeader = "Date,Odometer,Gallons,Total Cost,Partial_Fuelup,MissedFuelup,Notes\r\n";
+
+class frmFuelLogTest : public WindowFixture {
+protected:
+    frmFuelLogTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~frmFuelLogTest() override { QLocale::setDefault(savedLocale); }
+
+    void SetUp() override
+    {
+        platform.setNow(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
+        ServiceRecord service;
+        service.year = "2004";
+        service.make = "Harley-Davidson";
+        service.model = "Road King";
+        service.vin = "1HD1FRW";
+        ASSERT_TRUE(writeServiceFile(folder() / "RoadKing.mrs", service));
+        ASSERT_NO_FATAL_FAILURE(reopen());
+    }
+
+    void reopen()
+    {
+        registry.unload(WindowId::frmFuelLog);
+        settle();
+        w = open(WindowId::frmFuelLog);
+        ASSERT_NE(w, nullptr);
+    }
+
+    fs::path folder() const { return home.moltrax(); }
+    std::string logBytes() const { return readBytes(folder() / "fuellog.csv"); }
+    QTreeWidget *list() const { return control<QTreeWidget>(w, "lstFillUps"); }
+    QString text(const char *name) const { return control<QLabel>(w, name)->text(); }
+    QString box(const char *name) const { return control<QLineEdit>(w, name)->text(); }
+
+    // Each row of the list as "date | odometer | fuel | economy".
+    QStringList rows() const
+    {
+        QStringList shown;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list()->topLevelItem(i);
+            shown << QStringList{row->text(0), row->text(1), row->text(2), row->text(6)}.join(" | ");
+        }
+        return shown;
+    }
+
+    void enter(const QString &date, const QString &odometer, const QString &quantity, const QString &cost = {})
+    {
+        type(w, "txtDate", date);
+        type(w, "txtOdometer", odometer);
+        type(w, "txtQuantity", quantity);
+        type(w, "txtCost", cost);
+        click(w, "cmdSave");
+    }
+
+    // Clicks the list's row as the user would.
+    void choose(int row)
+    {
+        QTreeWidgetItem *item = list()->topLevelItem(row);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
+    }
+
+    // Imports `csv` through the menu command; `answer` sees the preview and presses one of its buttons.
+    void import(const std::string &csv, const std::function<void(QDialog *)> &answer)
+    {
+        writeBytes(home.work() / "export.csv", csv);
+        platform.answerFile(toQ(home.work() / "export.csv"));
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QDialog *preview = nullptr;
+            const bool up = QTest::qWaitFor([&] {
+                preview = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                return preview && preview->objectName() == "dlgFuelImport";
+            });
+            if (!up)
+                return;
+            seen = true;
+            answer(preview);
+            // A test that pressed nothing must not leave the window waiting.
+            if (preview->isVisible())
+                preview->reject();
+        });
+        trigger(w, "mnuImport");
+        EXPECT_TRUE(seen) << "no preview was shown";
+    }
+
+    static QStringList added(QDialog *preview)
+    {
+        QStringList shown;
+        auto *list = preview->findChild<QTreeWidget *>("lstAdd");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(0) + " " + list->topLevelItem(i)->text(1);
+        return shown;
+    }
+
+    static QString label(QDialog *preview, const char *name) { return preview->findChild<QLabel *>(name)->text(); }
+
+    QLocale savedLocale;
+    QWidget *w = nullptr;
+};
+
+TEST_F(frmFuelLogTest, AddedFillUpsAreWrittenAtOnceAndListedNewestFirstWithTheirEconomy)
+{
+    EXPECT_EQ(control<QComboBox>(w, "cboBike")->currentText(), "2004 Harley-Davidson Road King");
+    EXPECT_EQ(box("txtDate"), "2024-06-15") << "a new fill-up is today's";
+    enter("2024-06-01", "12000", "3.5", "14");
+    EXPECT_EQ(logBytes(), header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n");
+    EXPECT_EQ(box("txtOdometer"), "") << "the boxes are ready for the next one";
+    type(w, "txtDate", "6/5/2024");
+    type(w, "txtOdometer", "12060");
+    type(w, "txtQuantity", "1");
+    click(w, "chkPartial");
+    click(w, "cmdSave");
+    enter("2024-06-08", "12,150", "2", "8.20");
+
+    EXPECT_EQ(rows(), QStringList({"2024-06-08 | 12150 mi | 2 US gal | 50.00", "2024-06-05 | 12060 mi | 1 US gal | ",
+                                   "2024-06-01 | 12000 mi | 3.5 US gal | "}));
+    EXPECT_EQ(list()->headerItem()->text(6), "Economy (US mpg)");
+    EXPECT_EQ(logBytes(), header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
+                              "2024-06-05,12060,mi,1,US gal,,no,no,,\r\n" + roadKing +
+                              "2024-06-08,12150,mi,2,US gal,8.2,yes,no,,\r\n");
+    EXPECT_EQ(control<EconomyChart>(w, "chtEconomy")->points(), 1);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(frmFuelLogTest, RefusesWhatItCannotTakeAndWritesNothing)
+{
+    writeBytes(folder() / "fuellog.csv", threeFillUps);
+    reopen();
+    const struct {
+        const char *name;
+        QString date, odometer, quantity, cost, message;
+    } cases[] = {
+        {"lower odometer", "2024-06-10", "12100", "2", "",
+         "The odometer reading 12100 mi is lower than 12150 mi, the reading of the fill-up before it on 2024-06-08."},
+        {"higher than the one after", "2024-06-02", "12070", "2", "",
+         "The odometer reading 12070 mi is higher than 12060 mi, the reading of the fill-up after it on 2024-06-05."},
+        {"date", "yesterday", "12200", "2", "", "The date \"yesterday\" cannot be read. Type it as 2024-06-15."},
+        {"odometer", "2024-06-10", "12k", "2", "", "The odometer reading \"12k\" is not a number."},
+        {"quantity", "2024-06-10", "12200", "", "", "The quantity \"\" is not a number."},
+        {"cost", "2024-06-10", "12200", "2", "$9",
+         "The cost \"$9\" is not a number; leave it empty when it is not known."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.messages.clear();
+        enter(c.date, c.odometer, c.quantity, c.cost);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.lastMessage().text, c.message);
+        EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
+        EXPECT_EQ(logBytes(), threeFillUps);
+        EXPECT_EQ(box("txtOdometer"), c.odometer) << "what was typed stays";
+        EXPECT_EQ(list()->topLevelItemCount(), 3);
+    }
+}
+
+TEST_F(frmFuelLogTest, AChosenFillUpIsChangedAndDeleted)
+{
+    writeBytes(folder() / "fuellog.csv", threeFillUps);
+    reopen();
+    EXPECT_FALSE(control<QPushButton>(w, "cmdDelete")->isEnabled()) << "nothing chosen yet";
+    choose(0); // the newest, 2024-06-08
+    EXPECT_EQ(box("txtOdometer"), "12150");
+    EXPECT_EQ(box("txtStation"), "Joe's");
+    EXPECT_EQ(control<QPushButton>(w, "cmdSave")->text(), "Sa&ve Changes");
+    type(w, "txtOdometer", "12210");
+    click(w, "cmdSave");
+    const std::string changed = header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
+                                "2024-06-05,12060,mi,1,US gal,4,no,no,,\r\n" + roadKing +
+                                "2024-06-08,12210,mi,2,US gal,8.2,yes,no,Joe's,\r\n";
+    EXPECT_EQ(logBytes(), changed);
+    EXPECT_EQ(rows().front(), "2024-06-08 | 12210 mi | 2 US gal | 70.00");
+    EXPECT_EQ(list()->topLevelItemCount(), 3) << "a change adds nothing";
+
+    choose(1); // 2024-06-05
+    platform.answerNo();
+    click(w, "cmdDelete");
+    EXPECT_EQ(platform.lastMessage().text, "Delete the fill-up of 2024-06-05 at 12060 mi?");
+    EXPECT_EQ(platform.lastMessage().style, MessageStyle::YesNoQuestion);
+    EXPECT_EQ(logBytes(), changed);
+    platform.answerYes();
+    click(w, "cmdDelete");
+    EXPECT_EQ(logBytes(), header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
+                              "2024-06-08,12210,mi,2,US gal,8.2,yes,no,Joe's,\r\n");
+    EXPECT_EQ(rows(),
+              QStringList({"2024-06-08 | 12210 mi | 2 US gal | 105.00", "2024-06-01 | 12000 mi | 3.5 US gal | "}));
+    EXPECT_EQ(control<QPushButton>(w, "cmdSave")->text(), "&Add Fill-Up");
+}
+
+TEST_F(frmFuelLogTest, ShowsTheAveragesOfThreeAndTwelveMonthsAndAllTime)
+{
+    writeBytes(folder() / "fuellog.csv", header + roadKing + "2023-01-10,10000,mi,3,US gal,12,yes,no,,\r\n" + roadKing +
+                                             "2023-02-10,10100,mi,2,US gal,8,yes,no,,\r\n" + roadKing +
+                                             "2024-01-10,10200,mi,4,US gal,20,yes,no,,\r\n" + roadKing +
+                                             "2024-05-10,10400,mi,4,US gal,16,yes,no,,\r\n");
+    reopen();
+    const QStringList shown = {text("lblEconomy3"),   text("lblCostPerDistance3"),   text("lblCostPerMonth3"),
+                               text("lblEconomy12"),  text("lblCostPerDistance12"),  text("lblCostPerMonth12"),
+                               text("lblEconomyAll"), text("lblCostPerDistanceAll"), text("lblCostPerMonthAll")};
+    // 16 spent in the 92 days from 15 March, 36 in the 366 from 15 June 2023, 56 in the 522 from the first fill-up.
+    EXPECT_EQ(shown, QStringList({"50.00", "0.080", "5.29", "37.50", "0.120", "2.99", "40.00", "0.110", "3.27"}));
+    EXPECT_EQ(text("lblEconomyHead"), "ECONOMY\nUS mpg");
+    EXPECT_EQ(text("lblCostPerDistanceHead"), "COST\nPER MI");
+}
+
+TEST_F(frmFuelLogTest, UnitsChosenForABikeAreKeptAndShowTheEconomyInThem)
+{
+    writeBytes(folder() / "fuellog.csv", threeFillUps);
+    reopen();
+    auto *economy = control<QComboBox>(w, "cboEconomy");
+    EXPECT_EQ(economy->currentText(), "US mpg") << "the locale's custom";
+    economy->setFocus();
+    QTest::keyClick(economy, Qt::Key_Down);
+    QTest::keyClick(economy, Qt::Key_Down); // km/L
+    EXPECT_EQ(readBytes(folder() / "fuelunits.csv"),
+              "vin,year,make,model,distance_unit,quantity_unit,economy_unit\r\n" + roadKing + "mi,US gal,km/L\r\n");
+    EXPECT_EQ(rows().front(), "2024-06-08 | 12150 mi | 2 US gal | 21.26");
+    EXPECT_EQ(text("lblEconomyHead"), "ECONOMY\nkm/L");
+    reopen();
+    EXPECT_EQ(control<QComboBox>(w, "cboEconomy")->currentText(), "km/L");
+}
+
+TEST_F(frmFuelLogTest, AFailedWriteSaysSoAndKeepsWhatWasTyped)
+{
+    fs::create_directory(folder() / "fuellog.csv"); // no file can be put in its place
+    enter("2024-06-01", "12000", "3.5", "14");
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(
+        platform.lastMessage().text.startsWith("The file could not be saved:\n" + toQ(folder() / "fuellog.csv")))
+        << platform.lastMessage().text.toStdString();
+    EXPECT_EQ(box("txtOdometer"), "12000");
+    EXPECT_EQ(box("txtCost"), "14");
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+}
+
+TEST_F(frmFuelLogTest, AnImportIsPreviewedAndWrittenOnlyOnOkAndNotTwice)
+{
+    const std::string csv = trackerHeader + "2024-05-01,9000,3,12,0,0,first\r\n" + "2024-05-04,9100,1,4,1,0,\r\n" +
+                            "2024-05-07,nine,2,8,0,0,\r\n" + "2024-05-09,9250,2,8,0,0,\r\n";
+    import(csv, [&](QDialog *preview) {
+        EXPECT_EQ(added(preview), QStringList({"2024-05-01 9000 mi", "2024-05-04 9100 mi", "2024-05-09 9250 mi"}));
+    EXPECT_EQ(label(preview, "lblSummary"),
+              "3 fill-ups from export.csv will be added to 2004 Harley-Davidson Road King.");
+    auto *unreadable = preview->findChild<QTreeWidget *>("lstUnreadable");
+    ASSERT_EQ(unreadable->topLevelItemCount(), 1);
+    EXPECT_EQ(unreadable->topLevelItem(0)->text(0), "4");
+    EXPECT_FALSE(unreadable->topLevelItem(0)->text(1).isEmpty());
+    EXPECT_FALSE(preview->findChild<QRadioButton *>("optDayFirst")->isVisibleTo(preview)) << "ISO dates tell";
+    click(preview, "cmdCancel");
+});
+EXPECT_FALSE(fs::exists(folder() / "fuellog.csv")) << "a cancelled import writes nothing";
+EXPECT_EQ(list()->topLevelItemCount(), 0);
+
+    import(csv, [&](QDialog *preview) { click(preview, "cmdOK");
+    } // namespace
+);
+const std::string imported = header + roadKing + "2024-05-01,9000,mi,3,US gal,12,yes,no,,first\r\n" + roadKing +
+                             "2024-05-04,9100,mi,1,US gal,4,no,no,,\r\n" + roadKing +
+                             "2024-05-09,9250,mi,2,US gal,8,yes,no,,\r\n";
+EXPECT_EQ(logBytes(), imported);
+EXPECT_EQ(rows().front(), "2024-05-09 | 9250 mi | 2 US gal | 83.33");
+
+    import(csv, [&](QDialog *preview) {
+        EXPECT_TRUE(added(preview).isEmpty());
+    EXPECT_EQ(label(preview, "lblDuplicates"), "Already in the log, skipped: 3 rows.");
+    click(preview, "cmdOK");
+    });
+    EXPECT_EQ(logBytes(), imported);
+    }
+
+    TEST_F(frmFuelLogTest, AFileThatCannotTellDayFromMonthAsksAndTakesTheAnswer)
+    {
+        const std::string csv = trackerHeader + "3/7/2024,9000,3,12,0,0,\r\n" + "4/8/2024,9100,2,8,0,0,\r\n";
+    import(csv, [&](QDialog *preview) {
+        EXPECT_EQ(added(preview), QStringList({"2024-03-07 9000 mi", "2024-04-08 9100 mi"}));
+    EXPECT_FALSE(label(preview, "lblDateNotice").isEmpty());
+    auto *dayFirst = preview->findChild<QRadioButton *>("optDayFirst");
+    ASSERT_TRUE(dayFirst->isVisibleTo(preview));
+    EXPECT_TRUE(preview->findChild<QRadioButton *>("optMonthFirst")->isChecked());
+    click(preview, "optDayFirst");
+    EXPECT_EQ(added(preview), QStringList({"2024-07-03 9000 mi", "2024-08-04 9100 mi"}));
+    click(preview, "cmdOK");
+    });
+    EXPECT_EQ(logBytes(), header + roadKing + "2024-07-03,9000,mi,3,US gal,12,yes,no,,\r\n" + roadKing +
+                              "2024-08-04,9100,mi,2,US gal,8,yes,no,,\r\n");
+    }
+
+    TEST_F(frmFuelLogTest, KeyboardFirstInTheProgramsColours)
+    {
+        const QStringList tabbed = {"cboBike",   "cboDistance", "cboQuantity", "cboEconomy", "lstFillUps",
+                                    "txtDate",   "txtOdometer", "txtQuantity", "txtCost",    "chkPartial",
+                                    "chkMissed", "txtStation",  "txtNotes",    "cmdSave",    "cmdNew"};
+        QWidget *first = control(w, "cboBike");
+        EXPECT_EQ(w->focusWidget(), first);
+        QStringList order;
+        QWidget *next = first;
+        do {
+            if (tabbed.contains(next->objectName()))
+                order << next->objectName();
+            next = next->nextInFocusChain();
+        } while (next != first);
+        EXPECT_EQ(order, tabbed);
+
+        type(w, "txtOdometer", "12000");
+        type(w, "txtQuantity", "3.5");
+        QTest::keyClick(control(w, "txtQuantity"), Qt::Key_Return);
+        EXPECT_EQ(logBytes(), header + roadKing + "2024-06-15,12000,mi,3.5,US gal,,yes,no,,\r\n") << "Enter adds";
+
+        EXPECT_EQ(control<QLabel>(w, "lblOdometer")->buddy(), control(w, "txtOdometer"));
+        EXPECT_EQ(control<QLabel>(w, "lblOdometer")->text(), "&ODOMETER");
+        EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(0, 0, 0));
+    }
+
+    } // namespace

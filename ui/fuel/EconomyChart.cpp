@@ -1,0 +1,134 @@
+#include "ui/fuel/EconomyChart.h"
+
+#include "ui/forms/Fonts.h"
+#include "ui/platform/Text.h"
+
+#include <QDateTime>
+#include <QtCharts/QChart>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+
+namespace moltrax {
+
+namespace {
+
+const QColor black(0, 0, 0);
+const QColor orange(255, 128, 0);
+const QColor lightGrey(200, 200, 200);
+const QColor gridGrey(60, 60, 60);
+
+qreal msecsOf(std::chrono::year_month_day date)
+{
+    const QDate day(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
+    return qreal(day.startOfDay(Qt::UTC).toMSecsSinceEpoch());
+}
+
+void styleAxis(QAbstractAxis *axis, const QFont &font)
+{
+    axis->setLabelsFont(font);
+    axis->setLabelsColor(Qt::white);
+    axis->setTitleFont(font);
+    axis->setTitleBrush(Qt::white);
+    axis->setLinePenColor(lightGrey);
+    axis->setGridLineColor(gridGrey);
+}
+
+} // namespace
+
+EconomyChart::EconomyChart(QWidget *parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    // A picture to look at: the keyboard passes it by.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+    setBackgroundBrush(black);
+    auto *chart = new QChart;
+    chart->setBackgroundBrush(black);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setLabelColor(Qt::white);
+    chart->legend()->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    setChart(chart);
+}
+
+void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::optional<double>> economies,
+                        std::optional<double> average, EconomyUnit unit)
+{
+    QChart *chart = this->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+
+    auto *line = new QLineSeries;
+    line->setName(QStringLiteral("Economy"));
+    QList<QPointF> points;
+    points.reserve(qsizetype(fillUps.size()));
+    for (std::size_t i = 0; i < fillUps.size() && i < economies.size(); ++i)
+        if (economies[i])
+            points.append({msecsOf(fillUps[i].date), *economies[i]});
+    line->replace(points);
+    line->setPen(QPen(orange, 2));
+    // Markers help a short log and only blur a long one.
+    line->setPointsVisible(points.size() <= 60);
+    chart->addSeries(line);
+
+    auto *x = new QDateTimeAxis;
+    auto *y = new QValueAxis;
+    const QFont font = designFont(QStringLiteral("MS Sans Serif"), 8.25);
+    styleAxis(x, font);
+    styleAxis(y, font);
+    y->setTitleText(toQ(std::string(unitSymbol(unit))));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    line->attachAxis(x);
+    line->attachAxis(y);
+
+    if (points.isEmpty()) {
+        chart->setTitle(QStringLiteral("No economy yet: it needs two full fill-ups"));
+        chart->setTitleBrush(Qt::white);
+        chart->setTitleFont(font);
+        // Axes without a point to place would count from 1970.
+        x->setVisible(false);
+        y->setVisible(false);
+        return;
+    }
+    chart->setTitle(QString());
+    const auto [low, high] = std::ranges::minmax(points, {}, &QPointF::y);
+    const qreal firstDay = points.front().x(), lastDay = points.back().x();
+    // A single point still needs some time around it to be drawn.
+    const qreal day = 86'400'000.0;
+    x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(firstDay - (firstDay == lastDay ? 15 * day : 0)), Qt::UTC),
+                QDateTime::fromMSecsSinceEpoch(qint64(lastDay + (firstDay == lastDay ? 15 * day : 0)), Qt::UTC));
+    x->setFormat(lastDay - firstDay > 2 * 365 * day ? QStringLiteral("yyyy") : QStringLiteral("MMM yyyy"));
+    x->setTickCount(5);
+    const qreal span = std::max(high.y() - low.y(), std::max(1.0, high.y() * 0.05));
+    y->setRange(std::max(0.0, low.y() - span * 0.15), high.y() + span * 0.15);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+
+    if (average) {
+        auto *level = new QLineSeries;
+        level->setName(QStringLiteral("Average"));
+        level->append(firstDay, *average);
+        level->append(lastDay, *average);
+        QPen pen(lightGrey, 1.5);
+        pen.setStyle(Qt::DashLine);
+        level->setPen(pen);
+        chart->addSeries(level);
+        level->attachAxis(x);
+        level->attachAxis(y);
+    }
+}
+
+qsizetype EconomyChart::points() const
+{
+    const QList<QAbstractSeries *> series = chart()->series();
+    return series.isEmpty() ? 0 : static_cast<QLineSeries *>(series.front())->count();
+}
+
+} // namespace moltrax
