@@ -105,11 +105,19 @@ void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::op
     const qreal day = 86'400'000.0;
     x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(firstDay - (firstDay == lastDay ? 15 * day : 0)), Qt::UTC),
                 QDateTime::fromMSecsSinceEpoch(qint64(lastDay + (firstDay == lastDay ? 15 * day : 0)), Qt::UTC));
-    x->setFormat(lastDay - firstDay > 2 * 365 * day ? QStringLiteral("yyyy") : QStringLiteral("MMM yyyy"));
+    // Five dates a quarter of the span apart: no two of them may read the same.
+    const qreal days = (lastDay - firstDay) / day;
+    x->setFormat(days >= 4 * 366 ? QStringLiteral("yyyy")
+                 : days >= 150   ? QStringLiteral("MMM yyyy")
+                                 : QStringLiteral("d MMM yyyy"));
     x->setTickCount(5);
     const qreal span = std::max(high.y() - low.y(), std::max(1.0, high.y() * 0.05));
     y->setRange(std::max(0.0, low.y() - span * 0.15), high.y() + span * 0.15);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->applyNiceNumbers();
+    // As many decimals as the step between two labels needs, so that no two read the same.
+    const qreal step = (y->max() - y->min()) / std::max(1, y->tickCount() - 1);
+    const int decimals = step >= 1 ? 0 : step >= 0.1 ? 1 : 2;
+    y->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 
     if (average) {
         auto *level = new QLineSeries;
