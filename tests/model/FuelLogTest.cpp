@@ -1,6 +1,7 @@
 #include "core/model/FuelLog.h"
 #include "FuelFillUps.h"
 #include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
 #include "support/files/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -141,14 +142,9 @@ TEST(FuelLog, FindsBikesAsTheServiceHistoryDoes)
 
 TEST(FuelLog, OffersTheServiceFilesBikesThenThoseOnlyTheLogKnows)
 {
-    ServiceRecord service;
-    service.vin = "1hd1frw"; // the log's Road King, spelt otherwise
-    service.year = "2004";
-    service.make = "Harley-Davidson";
-    service.model = "Road King";
-    ServiceRecord other = service;
-    other.vin = "ZDM1";
-    other.model = "Monster";
+    // The log's Road King, its VIN spelt otherwise.
+    const ServiceRecord service = serviceFor("1hd1frw", "2004", "Harley-Davidson", "Road King");
+    const ServiceRecord other = serviceFor("ZDM1", "2004", "Harley-Davidson", "Monster");
     const ServiceHistory history = buildServiceHistory({{"a.mrs", service}, {"b.mrs", other}});
     std::vector<std::string> names;
     for (const FuelBike &bike : fuelBikes(history, sampleLog()))

@@ -5,6 +5,7 @@
 #include "core/model/ServiceOdometer.h"
 #include "core/model/ServiceSchedule.h"
 #include "ui/forms/Artwork.h"
+#include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
 #include "ui/forms/WindowRegistry.h"
@@ -86,9 +87,7 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(designFont(QStringLiteral("Times New Roman"), 9.75, true));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
+    paint(label, QPalette::WindowText, Qt::white);
     if (buddy)
         label->setBuddy(buddy);
     return label;
@@ -120,9 +119,7 @@ void frmMaintenancePlan::buildUi()
     setWindowTitle(QStringLiteral("MAINTENANCE PLAN"));
     setWindowIcon(QIcon(artwork(QStringLiteral("wrench.svg"), QSize(64, 64))));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, black);
-    setPalette(palette);
+    paint(this, QPalette::Window, black);
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     auto *layout = new QVBoxLayout(this);
@@ -131,9 +128,7 @@ void frmMaintenancePlan::buildUi()
 
     auto *title = named(new QLabel(QStringLiteral("What is due next"), this), "lblTitle");
     title->setFont(designFont(QStringLiteral("Times New Roman"), 14.25, true));
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, orange);
-    title->setPalette(titlePalette);
+    paint(title, QPalette::WindowText, orange);
     layout->addWidget(title);
 
     auto *bikeRow = new QHBoxLayout;
@@ -169,9 +164,7 @@ void frmMaintenancePlan::buildUi()
 
     lblProblem = named(caption(this, {}), "lblProblem");
     lblProblem->setWordWrap(true);
-    QPalette problemPalette = lblProblem->palette();
-    problemPalette.setColor(QPalette::WindowText, orange);
-    lblProblem->setPalette(problemPalette);
+    paint(lblProblem, QPalette::WindowText, orange);
     lblProblem->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     lblProblem->hide();
     layout->addWidget(lblProblem);
@@ -179,9 +172,7 @@ void frmMaintenancePlan::buildUi()
     auto *item = new QGridLayout;
     item->setHorizontalSpacing(8);
     lblItem = named(caption(this, {}), "lblItem");
-    QPalette itemPalette = lblItem->palette();
-    itemPalette.setColor(QPalette::WindowText, orange);
-    lblItem->setPalette(itemPalette);
+    paint(lblItem, QPalette::WindowText, orange);
     item->addWidget(lblItem, 0, 0, 1, 8);
 
     txtEveryMiles = named(new QLineEdit(this), "txtEveryMiles");
@@ -193,9 +184,7 @@ void frmMaintenancePlan::buildUi()
     txtAction = named(new QLineEdit(this), "txtAction");
     txtAction->setPlaceholderText(QStringLiteral("the schedule's words"));
     chkOn = named(new QCheckBox(QStringLiteral("Switched &on"), this), "chkOn");
-    QPalette checkPalette = chkOn->palette();
-    checkPalette.setColor(QPalette::WindowText, Qt::white);
-    chkOn->setPalette(checkPalette);
+    paint(chkOn, QPalette::WindowText, Qt::white);
     cmdSaveItem = named(new QPushButton(QStringLiteral("Sa&ve Item"), this), "cmdSaveItem");
     cmdSchedule = named(new QPushButton(QStringLiteral("Back to &Schedule"), this), "cmdSchedule");
     item->addWidget(caption(this, QStringLiteral("Every m&iles"), txtEveryMiles), 1, 0);
