@@ -37,7 +37,14 @@ int main(int argc, char **argv)
         fputs("usage: firstframe PROGRAM [ARGUMENT...]\n", stderr);
         return 2;
     }
+    // Under Xvfb a connection is now and then refused while the last measured program's is being torn down; the
+    // clock has not started yet, so trying again costs the measure nothing.
     Display *display = XOpenDisplay(NULL);
+    for (int tries = 0; !display && tries < 100; ++tries) {
+        const struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, NULL);
+        display = XOpenDisplay(NULL);
+    }
     if (!display) {
         fputs("firstframe: no display\n", stderr);
         return 1;
