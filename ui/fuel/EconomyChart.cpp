@@ -38,21 +38,21 @@ void styleAxis(QAbstractAxis *axis, const QFont &font)
 
 } // namespace
 
-EconomyChart::EconomyChart(QWidget *parent) : QChartView(parent)
+// The view is given its chart when it is made: a chart set later leaves the view's first one to nobody.
+EconomyChart::EconomyChart(QWidget *parent) : QChartView(new QChart, parent)
 {
     setRenderHint(QPainter::Antialiasing);
     // A picture to look at: the keyboard passes it by.
     setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
     setBackgroundBrush(black);
-    auto *chart = new QChart;
+    QChart *chart = this->chart();
     chart->setBackgroundBrush(black);
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setLabelColor(Qt::white);
     chart->legend()->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     chart->legend()->setAlignment(Qt::AlignBottom);
-    setChart(chart);
 }
 
 void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::optional<double>> economies,
