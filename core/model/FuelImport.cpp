@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace moltrax {
@@ -76,11 +77,11 @@ struct Columns {
     std::size_t found = 0;
 };
 
-Columns findColumns(const std::vector<std::string> &header)
+Columns findColumns(std::span<const std::string_view> header)
 {
     std::vector<std::string> names;
     names.reserve(header.size());
-    for (const std::string &h : header)
+    for (const std::string_view h : header)
         names.push_back(normalised(h));
     Columns columns;
     for (const ColumnName &c : columnNames) {
@@ -92,7 +93,7 @@ Columns findColumns(const std::vector<std::string> &header)
         const auto index = static_cast<std::size_t>(it - names.begin());
         columns.at[c.field] = index;
         columns.variant[c.field] = c.variant;
-        columns.header[c.field] = ascii::trimmed(header[index]);
+        columns.header[c.field] = std::string(ascii::trimmed(header[index]));
         ++columns.found;
     }
     return columns;
@@ -103,10 +104,10 @@ char separatorOf(std::string_view text)
 {
     const std::string_view header = text.substr(0, text.find('\n'));
     const auto score = [&](char separator) {
-        const auto rows = parseCsv(header, separator);
-        if (!rows || rows->empty())
+        CsvScanner row(header, separator);
+        if (!row.next())
             return std::pair<std::size_t, std::size_t>{0, 0};
-        return std::pair{findColumns(rows->front().fields).found, rows->front().fields.size()};
+        return std::pair{findColumns(row.fields()).found, row.fields().size()};
     };
     return score(';') > score(',') ? ';' : ',';
 }
@@ -138,19 +139,28 @@ std::string_view stripped(std::string_view text)
 std::optional<char> markShown(std::string_view field)
 {
     field = stripped(field);
-    const auto commas = std::ranges::count(field, ','), points = std::ranges::count(field, '.');
+    std::size_t commas = 0, points = 0, first = 0;
+    char last = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c != ',' && c != '.')
+            continue;
+        if (commas + points == 0)
+            first = i;
+        ++(c == ',' ? commas : points);
+        last = c;
+    }
     if (commas > 0 && points > 0)
-        return field.find_last_of(",.") == field.rfind(',') ? ',' : '.';
+        return last;
     if (commas > 1)
         return '.';
     if (points > 1)
         return ',';
     if (commas + points == 0)
         return std::nullopt;
-    const auto at = field.find_first_of(",.");
-    if (field.size() - at - 1 == 3)
+    if (field.size() - first - 1 == 3)
         return std::nullopt;
-    return field[at];
+    return field[first];
 }
 
 // A number written with `mark` as its decimal mark and, between groups of three digits, the other mark, a blank
@@ -158,24 +168,36 @@ std::optional<char> markShown(std::string_view field)
 std::optional<double> readNumber(std::string_view field, char mark)
 {
     field = stripped(field);
-    std::string number;
-    number.reserve(field.size());
-    std::size_t digits = 0; // in the current group
-    bool grouped = false;   // a thousands separator seen
+    // What from_chars reads: the digits, a "-" and a "." for the mark.
+    char small[40];
+    std::string large;
+    char *number = small;
+    if (field.size() > sizeof small) {
+        large.resize(field.size());
+        number = large.data();
+    }
+    std::size_t size = 0;
+    std::uint64_t mantissa = 0;     // of every digit, while they fit a double exactly
+    std::size_t wholeDigits = 0;    // before the mark
+    std::size_t fractionDigits = 0; // after it
+    std::size_t digits = 0;         // in the current group
+    bool grouped = false;           // a thousands separator seen
     bool fraction = false;
     const auto groupEnds = [&] { return !grouped || digits == 3; };
     for (std::size_t i = 0; i < field.size(); ++i) {
         const char c = field[i];
         if (ascii::isDigit(c)) {
-            number += c;
+            number[size++] = c;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++(fraction ? fractionDigits : wholeDigits);
             ++digits;
         } else if ((c == '-' || c == '+') && i == 0) {
             if (c == '-')
-                number += c;
+                number[size++] = c;
         } else if (c == mark && !fraction) {
             if (!groupEnds())
                 return std::nullopt;
-            number += '.';
+            number[size++] = '.';
             fraction = true;
             digits = 0;
         } else if (!fraction && (c == (mark == ',' ? '.' : ',') || c == ' ' || c == '\'' ||
@@ -192,9 +214,20 @@ std::optional<double> readNumber(std::string_view field, char mark)
     }
     if (!fraction && !groupEnds())
         return std::nullopt;
+    // Up to 15 digits with up to 22 after the mark: both the digits and the power of ten are exact doubles, and a
+    // division of two rounds correctly, as from_chars does.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (wholeDigits > 0 && (!fraction || fractionDigits > 0) && wholeDigits + fractionDigits <= 15 &&
+        fractionDigits < std::size(powers)) {
+        const double value = static_cast<double>(mantissa) / powers[fractionDigits];
+        return number[0] == '-' ? -value : value;
+    }
+    if (size == 0)
+        return std::nullopt;
     double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+    const auto [end, error] = std::from_chars(number, number + size, value);
+    if (error != std::errc() || end != number + size || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -248,23 +281,35 @@ struct DateDecision {
     std::string notice;
 };
 
-DateDecision decideDateOrder(const std::vector<CsvRow> &rows, std::size_t column, std::optional<DateOrder> chosen)
-{
-    if (chosen)
-        return {*chosen, {}};
-    std::size_t dayFirst = 0, monthFirst = 0, slashes = 0, others = 0;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (column >= rows[r].fields.size())
-            continue;
-        const auto date = dayMonthDate(rows[r].fields[column]);
+// What the dates and numbers of a whole file show, for deciding how to read them.
+struct Tally {
+    std::size_t dayFirst = 0, monthFirst = 0, slashes = 0, others = 0; // of the dates that leave out which is which
+    std::size_t commas = 0, points = 0;                                // of the numbers that show a decimal mark
+
+    void date(const std::optional<DayMonthDate> &date)
+    {
         if (!date)
-            continue;
+            return;
         ++(date->separator == '/' ? slashes : others);
         if (date->first > 12 && date->second <= 12)
             ++dayFirst;
         if (date->second > 12 && date->first <= 12)
             ++monthFirst;
     }
+
+    void number(std::string_view field)
+    {
+        if (const auto mark = markShown(field))
+            ++(*mark == ',' ? commas : points);
+    }
+};
+
+DateDecision decideDateOrder(const Tally &tally, std::optional<DateOrder> chosen)
+{
+    if (chosen)
+        return {*chosen, {}};
+    const std::size_t dayFirst = tally.dayFirst, monthFirst = tally.monthFirst;
+    const std::size_t slashes = tally.slashes, others = tally.others;
     // By custom, 3/7/2024 is March 7 and 3.7.2024 is 3 July.
     const DateOrder custom = slashes >= others ? DateOrder::MonthFirst : DateOrder::DayFirst;
     if (dayFirst > 0 && monthFirst == 0)
@@ -283,11 +328,13 @@ DateDecision decideDateOrder(const std::vector<CsvRow> &rows, std::size_t column
                        std::string(orderName(order)) + ", and the dates that cannot be read so are listed."};
 }
 
-std::expected<std::chrono::year_month_day, std::string> readDate(std::string_view field, DateOrder order)
+// `parts` is what dayMonthDate made of the field.
+std::expected<std::chrono::year_month_day, std::string>
+readDate(std::string_view field, const std::optional<DayMonthDate> &parts, DateOrder order)
 {
     if (ascii::trimmed(field).empty())
         return std::unexpected(std::string("The row has no date."));
-    if (const auto parts = dayMonthDate(field)) {
+    if (parts) {
         const bool monthFirst = order == DateOrder::MonthFirst;
         const auto date = calendarDate(parts->year, monthFirst ? parts->first : parts->second,
                                        monthFirst ? parts->second : parts->first);
@@ -311,6 +358,21 @@ std::expected<std::chrono::year_month_day, std::string> readDate(std::string_vie
 std::optional<bool> readYesNo(std::string_view field)
 {
     const std::string_view value = ascii::trimmed(field);
+    if (value.size() == 1) {
+        switch (ascii::lower(value.front())) {
+        case '1':
+        case 'y':
+        case 't':
+        case 'x':
+            return true;
+        case '0':
+        case 'n':
+        case 'f':
+            return false;
+        default:
+            return std::nullopt;
+        }
+    }
     const auto is = [&](std::string_view word) {
         return std::ranges::equal(value, word, [](char a, char b) { return ascii::lower(a) == b; });
     };
@@ -330,12 +392,14 @@ public:
     {
     }
 
-    std::expected<FillUp, std::string> read(const std::vector<std::string> &fields) const
+    using Fields = std::span<const std::string_view>;
+
+    // Into `f`, a FillUp as made by default; `date` is what dayMonthDate made of the date field.
+    std::expected<void, std::string> read(Fields fields, const std::optional<DayMonthDate> &dayMonth, FillUp &f) const
     {
-        FillUp f;
         f.distanceUnit = options.distance;
         f.volumeUnit = volumeUnit();
-        const auto date = readDate(field(fields, DateField), order);
+        const auto date = readDate(field(fields, DateField), dayMonth, order);
         if (!date)
             return std::unexpected(date.error());
         f.date = *date;
@@ -367,7 +431,13 @@ public:
             return std::unexpected(std::string("The quantity must be more than 0."));
         if (f.totalCost && *f.totalCost < 0)
             return std::unexpected(std::string("The total cost must be a number of 0 or more."));
-        return f;
+        return {};
+    }
+
+    std::string_view field(Fields fields, Field f) const
+    {
+        const auto at = columns.at[f];
+        return at && *at < fields.size() ? fields[*at] : std::string_view();
     }
 
 private:
@@ -383,15 +453,8 @@ private:
         }
     }
 
-    std::string_view field(const std::vector<std::string> &fields, Field f) const
-    {
-        const auto at = columns.at[f];
-        return at && *at < fields.size() ? std::string_view(fields[*at]) : std::string_view();
-    }
-
     // nullopt inside when the field is empty; the date, odometer and quantity must be there.
-    std::expected<std::optional<double>, std::string> number(const std::vector<std::string> &fields, Field f,
-                                                             std::string_view what) const
+    std::expected<std::optional<double>, std::string> number(Fields fields, Field f, std::string_view what) const
     {
         const std::string_view text = field(fields, f);
         if (stripped(text).empty()) {
@@ -405,7 +468,7 @@ private:
         return value;
     }
 
-    std::expected<std::optional<bool>, std::string> yesNo(const std::vector<std::string> &fields, Field f) const
+    std::expected<std::optional<bool>, std::string> yesNo(Fields fields, Field f) const
     {
         const std::string_view text = field(fields, f);
         if (ascii::trimmed(text).empty())
@@ -422,19 +485,10 @@ private:
     DateOrder order;
 };
 
-char decideDecimalMark(const std::vector<CsvRow> &rows, const Columns &columns, char separator)
+char decideDecimalMark(const Tally &tally, char separator)
 {
-    std::size_t commas = 0, points = 0;
-    for (std::size_t r = 1; r < rows.size(); ++r)
-        for (const Field f : {OdometerField, QuantityField, CostField}) {
-            const auto at = columns.at[f];
-            if (!at || *at >= rows[r].fields.size())
-                continue;
-            if (const auto mark = markShown(rows[r].fields[*at]))
-                ++(*mark == ',' ? commas : points);
-        }
-    if (commas != points)
-        return commas > points ? ',' : '.';
+    if (tally.commas != tally.points)
+        return tally.commas > tally.points ? ',' : '.';
     return separator == ';' ? ',' : '.';
 }
 
@@ -482,6 +536,12 @@ std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::
         // The longest run of them that never goes down, by patience sorting.
         tails.clear();
         for (const std::size_t k : fits) {
+            // Readings mostly go up: then k only lengthens the run.
+            if (!tails.empty() && km(tails.back()) <= km(k)) {
+                previous[k] = tails.back();
+                tails.push_back(k);
+                continue;
+            }
             const auto it = std::ranges::upper_bound(tails, km(k), {}, km);
             if (it != tails.begin())
                 previous[k] = *(it - 1);
@@ -524,25 +584,33 @@ std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::
 std::vector<std::size_t> withoutDuplicates(std::span<const FillUp> rows, std::span<const FillUp> existing,
                                            std::size_t &duplicates)
 {
+    // Logs and most exports are in order already: then nothing is sorted and the two are walked side by side.
     std::vector<std::pair<long, long long>> logged;
     logged.reserve(existing.size());
     for (const FillUp &f : existing)
         logged.push_back(duplicateKey(f));
-    std::ranges::sort(logged);
+    if (!std::ranges::is_sorted(logged))
+        std::ranges::sort(logged);
     std::vector<std::pair<std::pair<long, long long>, std::size_t>> keys;
     keys.reserve(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
         keys.push_back({duplicateKey(rows[r]), r});
-    std::ranges::sort(keys);
+    const bool inOrder = std::ranges::is_sorted(keys);
+    if (!inOrder)
+        std::ranges::sort(keys);
     std::vector<std::size_t> unique;
     unique.reserve(rows.size());
+    auto log = logged.begin();
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        if ((k > 0 && keys[k - 1].first == keys[k].first) || std::ranges::binary_search(logged, keys[k].first))
+        while (log != logged.end() && *log < keys[k].first)
+            ++log;
+        if ((k > 0 && keys[k - 1].first == keys[k].first) || (log != logged.end() && *log == keys[k].first))
             ++duplicates;
         else
             unique.push_back(keys[k].second);
     }
-    std::ranges::sort(unique);
+    if (!inOrder)
+        std::ranges::sort(unique);
     return unique;
 }
 
@@ -560,45 +628,100 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
         text.remove_prefix(3);
     FuelImportPreview preview;
     preview.separator = separatorOf(text);
-    const auto rows = parseCsv(text, preview.separator);
-    if (!rows)
-        return std::unexpected("Line " + std::to_string(rows.error().line) + ": " + rows.error().reason + ".");
-    if (rows->empty())
+    CsvScanner scanner(text, preview.separator);
+    const auto quoteLeftOpen = [&] {
+        const CsvError &error = *scanner.error();
+        return std::unexpected("Line " + std::to_string(error.line) + ": " + error.reason + ".");
+    };
+    if (!scanner.next()) {
+        if (scanner.error())
+            return quoteLeftOpen();
         return std::unexpected(std::string("The file is empty."));
-    const Columns columns = findColumns(rows->front().fields);
+    }
+    const Columns columns = findColumns(scanner.fields());
+    const auto refuse = [&](const char *reason) -> std::unexpected<std::string> {
+        // A quote left open anywhere is the first thing to say.
+        while (scanner.next()) {
+        }
+        if (scanner.error())
+            return quoteLeftOpen();
+        return std::unexpected(std::string(reason));
+    };
     if (!columns.at[DateField])
-        return std::unexpected(std::string("The file has no date column (date or fuelup_date)."));
+        return refuse("The file has no date column (date or fuelup_date).");
     if (!columns.at[OdometerField])
-        return std::unexpected(std::string("The file has no odometer column (odometer or mileage)."));
+        return refuse("The file has no odometer column (odometer or mileage).");
     if (!columns.at[QuantityField])
-        return std::unexpected(
-            std::string("The file has no quantity column (gallons, liters, litres, quantity or fuel)."));
+        return refuse("The file has no quantity column (gallons, liters, litres, quantity or fuel).");
 
-    preview.decimalMark = decideDecimalMark(*rows, columns, preview.separator);
-    DateDecision dates = decideDateOrder(*rows, *columns.at[DateField], options.dateOrder);
-    preview.dateOrder = dates.order;
-    preview.dateNotice = std::move(dates.notice);
-
-    const RowReader reader(columns, options, preview.decimalMark, preview.dateOrder);
+    // How to read numbers and dates is decided by the whole file, but the rows are read as they come, with the
+    // file's custom and its first date as the guess. A wrong guess reads the rows again, a rare case.
+    const std::size_t rowCount = lineCount(text);
     std::vector<FillUp> read;
     std::vector<std::size_t> lines;
-    read.reserve(rows->size());
-    lines.reserve(rows->size());
-    for (std::size_t r = 1; r < rows->size(); ++r) {
-        const CsvRow &row = (*rows)[r];
-        if (std::ranges::all_of(row.fields, [](const std::string &f) { return ascii::trimmed(f).empty(); }))
-            continue;
-        auto fillUp = reader.read(row.fields);
-        if (!fillUp) {
-            preview.unreadable.push_back({row.line, std::move(fillUp.error())});
-            continue;
+    read.reserve(rowCount);
+    lines.reserve(rowCount);
+    const auto readRow = [&](const RowReader &reader, std::span<const std::string_view> fields,
+                             const std::optional<DayMonthDate> &date) {
+        if (std::ranges::all_of(fields, [](std::string_view f) { return ascii::trimmed(f).empty(); }))
+            return;
+        FillUp &fillUp = read.emplace_back();
+        auto result = reader.read(fields, date, fillUp);
+        if (!result) {
+            read.pop_back();
+            preview.unreadable.push_back({scanner.line(), std::move(result.error())});
+            return;
         }
-        read.push_back(std::move(*fillUp));
-        lines.push_back(row.line);
+        lines.push_back(scanner.line());
+    };
+    const std::size_t dateColumn = *columns.at[DateField];
+    const auto dateOf = [&](std::span<const std::string_view> fields) {
+        return dateColumn < fields.size() ? dayMonthDate(fields[dateColumn]) : std::nullopt;
+    };
+    const char guessedMark = preview.separator == ';' ? ',' : '.';
+    std::optional<DateOrder> guessedOrder = options.dateOrder;
+    bool orderUsed = false; // a date that leaves out which of day and month comes first was read
+    std::optional<RowReader> reader;
+    Tally tally;
+    while (scanner.next()) {
+        const auto fields = scanner.fields();
+        const auto date = dateOf(fields);
+        tally.date(date);
+        for (const Field f : {OdometerField, QuantityField, CostField})
+            if (columns.at[f] && *columns.at[f] < fields.size())
+                tally.number(fields[*columns.at[f]]);
+        const bool firstDate = date && !orderUsed;
+        if (firstDate) {
+            orderUsed = true;
+            if (!guessedOrder)
+                guessedOrder = date->separator == '/' ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        }
+        if (!reader || firstDate)
+            reader.emplace(columns, options, guessedMark, guessedOrder.value_or(DateOrder::MonthFirst));
+        readRow(*reader, fields, date);
     }
+    if (scanner.error())
+        return quoteLeftOpen();
+
+    preview.decimalMark = decideDecimalMark(tally, preview.separator);
+    DateDecision dates = decideDateOrder(tally, options.dateOrder);
+    preview.dateOrder = dates.order;
+    preview.dateNotice = std::move(dates.notice);
+    if (preview.decimalMark != guessedMark || (orderUsed && preview.dateOrder != *guessedOrder)) {
+        read.clear();
+        lines.clear();
+        preview.unreadable.clear();
+        const RowReader decided(columns, options, preview.decimalMark, preview.dateOrder);
+        scanner = CsvScanner(text, preview.separator);
+        scanner.next(); // the header
+        while (scanner.next())
+            readRow(decided, scanner.fields(), dateOf(scanner.fields()));
+    }
+
     const auto unique = withoutDuplicates(read, existing, preview.duplicates);
     const auto kept = keepReadingsInOrder(read, lines, unique, existing, preview.unreadable);
-    std::ranges::stable_sort(preview.unreadable, {}, &FuelImportProblem::line);
+    if (!std::ranges::is_sorted(preview.unreadable, {}, &FuelImportProblem::line))
+        std::ranges::stable_sort(preview.unreadable, {}, &FuelImportProblem::line);
     // Most exports are in date order: the rows to add then move up in place rather than into a copy.
     if (std::ranges::is_sorted(kept)) {
         std::size_t to = 0;

@@ -183,7 +183,8 @@ std::size_t lineCount(std::string_view text)
         constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7F;
         const std::uint64_t x = v ^ 0x0A0A0A0A0A0A0A0A; // a line end gives a zero byte
         // The high bit of each byte set where x has a zero byte, exactly.
-        lines += static_cast<std::size_t>(std::popcount(~(((x & lows) + lows) | x | lows)));
+        const std::uint64_t ends = ~(((x & lows) + lows) | x | lows) >> 7;
+        lines += static_cast<std::size_t>((ends * 0x0101010101010101) >> 56); // adds up the bytes' low bits
     }
     return lines + static_cast<std::size_t>(std::count(p, end, '\n'));
 }
