@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace moltrax {
 
 void appendCsvField(std::string &out, std::string_view typed)
@@ -60,40 +64,54 @@ CsvScanner::CsvScanner(std::string_view text, char separator)
         at += 3;
 }
 
+// Marks the bytes of the 64 from `p` that can end a field: separators, LF and CR. Past `end` nothing is marked.
+void CsvScanner::markStops(const char *p)
+{
+    block = p;
+    const auto size = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - p, 64));
+    char padded[64];
+    if (size < 64) {
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, p, size);
+        p = padded;
+    }
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i seps = _mm_set1_epi8(separator), lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, seps), _mm_cmpeq_epi8(v, lfs)), _mm_cmpeq_epi8(v, crs));
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * i);
+    }
+#else
+    for (std::size_t i = 0; i < 64; ++i)
+        bits |= static_cast<std::uint64_t>(p[i] == separator || p[i] == '\n' || p[i] == '\r') << i;
+#endif
+    stops = size < 64 ? bits & ((std::uint64_t{1} << size) - 1) : bits;
+}
+
 // Where the text of a field that is not quoted, or of what follows a quoted field's closing quote, stops: at the
 // end, a separator or a line end. Quotes inside and a CR alone belong to the field.
-const char *CsvScanner::stop(const char *p) const
+const char *CsvScanner::stop(const char *p)
 {
-    // Eight bytes at a time: fields are short, and a branch per byte mispredicts at the end of every field.
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-        const std::uint64_t seps = ones * static_cast<unsigned char>(separator);
-        while (end - p >= 8) {
-            std::uint64_t v;
-            std::memcpy(&v, p, 8);
-            // The lowest byte flagged is the first equal to one of the three: a false flag lies only above a true one.
-            const auto zeroAt = [&](std::uint64_t x) { return (x - ones) & ~x & highs; };
-            const std::uint64_t found = zeroAt(v ^ seps) | zeroAt(v ^ (ones * '\n')) | zeroAt(v ^ (ones * '\r'));
-            if (found == 0) {
-                p += 8;
-                continue;
-            }
-            const int bit = std::countr_zero(found);
-            p += bit / 8;
-            const auto c = static_cast<char>(v >> (bit & ~7));
-            if (c != '\r' || c == separator || (p + 1 != end && p[1] == '\n'))
-                return p;
-            ++p; // a CR alone belongs to the field
-        }
-    }
-    for (; p != end; ++p) {
-        const char c = *p;
-        if (static_cast<unsigned char>(c) > '\r' && c != separator)
-            continue;
-        if (c == '\n' || c == separator || (c == '\r' && p + 1 != end && p[1] == '\n'))
+    // By a mask of 64 bytes at a time: fields are short, and a branch per byte mispredicts at the end of each.
+    for (;;) {
+        if (p == end)
             return p;
+        if (block == nullptr || p < block || p - block >= 64)
+            markStops(p);
+        const auto offset = static_cast<unsigned>(p - block);
+        const std::uint64_t ahead = stops >> offset;
+        if (ahead == 0) {
+            p = block + std::min<std::ptrdiff_t>(end - block, 64);
+            continue;
+        }
+        p += std::countr_zero(ahead);
+        if (*p != '\r' || *p == separator || (p + 1 != end && p[1] == '\n'))
+            return p;
+        ++p; // a CR alone belongs to the field
     }
-    return p;
 }
 
 bool CsvScanner::quotedField(const char *&p)

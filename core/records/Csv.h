@@ -3,6 +3,7 @@
 #include "core/records/FileError.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <initializer_list>
@@ -53,7 +54,8 @@ private:
         std::size_t size;
     };
 
-    const char *stop(const char *p) const;
+    void markStops(const char *p);
+    const char *stop(const char *p);
     bool quotedField(const char *&p);
 
     const char *at;
@@ -61,6 +63,8 @@ private:
     char separator;
     std::size_t lineAt = 1;
     std::size_t rowLine = 0;
+    const char *block = nullptr; // the 64 bytes from here have their field ends marked in `stops`
+    std::uint64_t stops = 0;
     std::vector<std::string_view> views;
     std::string unquoted; // the current row's fields that are not a piece of the text
     std::vector<Unquoted> pieces;
