@@ -134,34 +134,67 @@ std::string_view stripped(std::string_view text)
     return text;
 }
 
-// Which decimal mark a number shows, if it shows one: the later of "." and "," when it has both, a mark that
-// appears more than once is a thousands separator, and one mark followed by three digits could be either.
-std::optional<char> markShown(std::string_view field)
-{
-    field = stripped(field);
-    std::size_t commas = 0, points = 0, first = 0;
-    char last = 0;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c != ',' && c != '.')
-            continue;
-        if (commas + points == 0)
-            first = i;
-        ++(c == ',' ? commas : points);
-        last = c;
+// One pass over a number field, stripped: the decimal mark it shows, and its value where it has the usual form of
+// digits with at most one mark and a sign before them.
+struct NumberShape {
+    std::string_view text; // stripped
+    std::size_t commas = 0, points = 0, firstMark = 0;
+    char lastMark = 0;
+    bool plain = true;                   // only digits, a sign first and marks
+    std::size_t whole = 0, fraction = 0; // digits before and after the mark
+    std::uint64_t digits = 0;
+
+    explicit NumberShape(std::string_view field) : text(stripped(field))
+    {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (ascii::isDigit(c)) {
+                digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+                ++(commas + points == 0 ? whole : fraction);
+            } else if (c == ',' || c == '.') {
+                if (commas + points == 0)
+                    firstMark = i;
+                ++(c == ',' ? commas : points);
+                lastMark = c;
+            } else if (i != 0 || (c != '-' && c != '+')) {
+                plain = false;
+            }
+        }
     }
-    if (commas > 0 && points > 0)
-        return last;
-    if (commas > 1)
-        return '.';
-    if (points > 1)
-        return ',';
-    if (commas + points == 0)
-        return std::nullopt;
-    if (field.size() - first - 1 == 3)
-        return std::nullopt;
-    return field[first];
-}
+
+    // Which decimal mark the number shows, if it shows one: the later of "." and "," when it has both, a mark that
+    // appears more than once is a thousands separator, and one mark followed by three digits could be either.
+    std::optional<char> markShown() const
+    {
+        if (commas > 0 && points > 0)
+            return lastMark;
+        if (commas > 1)
+            return '.';
+        if (points > 1)
+            return ',';
+        if (commas + points == 0 || text.size() - firstMark - 1 == 3)
+            return std::nullopt;
+        return text[firstMark];
+    }
+
+    // As readNumber reads it, or nullopt where it takes readNumber to tell.
+    std::optional<double> quickly(char mark) const
+    {
+        if (!plain || commas + points > 1 || whole == 0 || whole + fraction > 15)
+            return std::nullopt;
+        // Up to 15 digits and 3 after the mark: both the digits and the power of ten are exact doubles, and a
+        // division of two rounds correctly, as from_chars does.
+        static constexpr double powers[] = {1, 10, 100, 1000};
+        double value = 0;
+        if (commas + points == 0 || (lastMark != mark && whole <= 3 && fraction == 3)) // 12 or 1,234 by points
+            value = static_cast<double>(digits);
+        else if (lastMark == mark && fraction > 0 && fraction < std::size(powers))
+            value = static_cast<double>(digits) / powers[fraction];
+        else
+            return std::nullopt;
+        return text.front() == '-' ? -value : value;
+    }
+};
 
 // A number written with `mark` as its decimal mark and, between groups of three digits, the other mark, a blank
 // or an apostrophe.
@@ -247,14 +280,13 @@ std::optional<DayMonthDate> dayMonthDate(std::string_view text)
     const char *p = text.data();
     const char *end = p + text.size();
     const auto part = [&](auto &value, std::size_t minDigits, std::size_t maxDigits) {
-        const auto [next, error] = std::from_chars(p, end, value);
-        const auto count = static_cast<std::size_t>(next - p);
-        if (error != std::errc() || count < minDigits || count > maxDigits || !ascii::isDigit(*p))
-            return false;
-        p = next;
-        return true;
+        std::size_t count = 0;
+        value = 0;
+        for (; p != end && ascii::isDigit(*p); ++p, ++count)
+            value = value * 10 + static_cast<std::remove_reference_t<decltype(value)>>(*p - '0');
+        return count >= minDigits && count <= maxDigits;
     };
-    if (!part(date.first, 1, 2) || p == end || std::string_view("/.-").find(*p) == std::string_view::npos)
+    if (!part(date.first, 1, 2) || p == end || (*p != '/' && *p != '.' && *p != '-'))
         return std::nullopt;
     date.separator = *p++;
     if (!part(date.second, 1, 2) || p == end || *p != date.separator)
@@ -297,9 +329,9 @@ struct Tally {
             ++monthFirst;
     }
 
-    void number(std::string_view field)
+    void number(const NumberShape &number)
     {
-        if (const auto mark = markShown(field))
+        if (const auto mark = number.markShown())
             ++(*mark == ',' ? commas : points);
     }
 };
@@ -395,7 +427,11 @@ public:
     using Fields = std::span<const std::string_view>;
 
     // Into `f`, a FillUp as made by default; `date` is what dayMonthDate made of the date field.
-    std::expected<void, std::string> read(Fields fields, const std::optional<DayMonthDate> &dayMonth, FillUp &f) const
+    // The odometer, quantity and cost fields, as the tally saw them.
+    using Numbers = std::array<NumberShape, 3>;
+
+    std::expected<void, std::string> read(Fields fields, const std::optional<DayMonthDate> &dayMonth,
+                                          const Numbers &numbers, FillUp &f) const
     {
         f.distanceUnit = options.distance;
         f.volumeUnit = volumeUnit();
@@ -403,15 +439,15 @@ public:
         if (!date)
             return std::unexpected(date.error());
         f.date = *date;
-        const auto odometer = number(fields, OdometerField, "odometer reading");
+        const auto odometer = number(fields, numbers[0], OdometerField, "odometer reading");
         if (!odometer)
             return std::unexpected(odometer.error());
         f.odometer = **odometer;
-        const auto quantity = number(fields, QuantityField, "quantity");
+        const auto quantity = number(fields, numbers[1], QuantityField, "quantity");
         if (!quantity)
             return std::unexpected(quantity.error());
         f.quantity = **quantity;
-        const auto cost = number(fields, CostField, "total cost");
+        const auto cost = number(fields, numbers[2], CostField, "total cost");
         if (!cost)
             return std::unexpected(cost.error());
         f.totalCost = *cost;
@@ -454,17 +490,19 @@ private:
     }
 
     // nullopt inside when the field is empty; the date, odometer and quantity must be there.
-    std::expected<std::optional<double>, std::string> number(Fields fields, Field f, std::string_view what) const
+    std::expected<std::optional<double>, std::string> number(Fields fields, const NumberShape &shape, Field f,
+                                                             std::string_view what) const
     {
-        const std::string_view text = field(fields, f);
-        if (stripped(text).empty()) {
+        if (shape.text.empty()) {
             if (f == CostField)
                 return std::nullopt;
             return std::unexpected("The row has no " + std::string(what) + ".");
         }
-        const auto value = readNumber(text, mark);
+        if (const auto value = shape.quickly(mark))
+            return value;
+        const auto value = readNumber(shape.text, mark);
         if (!value)
-            return std::unexpected("The " + std::string(what) + " " + inQuotes(text) + " is not a number.");
+            return std::unexpected("The " + std::string(what) + " " + inQuotes(field(fields, f)) + " is not a number.");
         return value;
     }
 
@@ -661,12 +699,19 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
     std::vector<std::size_t> lines;
     read.reserve(rowCount);
     lines.reserve(rowCount);
+    const auto numbersOf = [&](std::span<const std::string_view> fields) {
+        const auto at = [&](Field f) {
+            return columns.at[f] && *columns.at[f] < fields.size() ? fields[*columns.at[f]] : std::string_view();
+        };
+        return RowReader::Numbers{NumberShape(at(OdometerField)), NumberShape(at(QuantityField)),
+                                  NumberShape(at(CostField))};
+    };
     const auto readRow = [&](const RowReader &reader, std::span<const std::string_view> fields,
-                             const std::optional<DayMonthDate> &date) {
+                             const std::optional<DayMonthDate> &date, const RowReader::Numbers &numbers) {
         if (std::ranges::all_of(fields, [](std::string_view f) { return ascii::trimmed(f).empty(); }))
             return;
         FillUp &fillUp = read.emplace_back();
-        auto result = reader.read(fields, date, fillUp);
+        auto result = reader.read(fields, date, numbers, fillUp);
         if (!result) {
             read.pop_back();
             preview.unreadable.push_back({scanner.line(), std::move(result.error())});
@@ -687,9 +732,9 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
         const auto fields = scanner.fields();
         const auto date = dateOf(fields);
         tally.date(date);
-        for (const Field f : {OdometerField, QuantityField, CostField})
-            if (columns.at[f] && *columns.at[f] < fields.size())
-                tally.number(fields[*columns.at[f]]);
+        const auto numbers = numbersOf(fields);
+        for (const NumberShape &number : numbers)
+            tally.number(number);
         const bool firstDate = date && !orderUsed;
         if (firstDate) {
             orderUsed = true;
@@ -698,7 +743,7 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
         }
         if (!reader || firstDate)
             reader.emplace(columns, options, guessedMark, guessedOrder.value_or(DateOrder::MonthFirst));
-        readRow(*reader, fields, date);
+        readRow(*reader, fields, date, numbers);
     }
     if (scanner.error())
         return quoteLeftOpen();
@@ -715,7 +760,7 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
         scanner = CsvScanner(text, preview.separator);
         scanner.next(); // the header
         while (scanner.next())
-            readRow(decided, scanner.fields(), dateOf(scanner.fields()));
+            readRow(decided, scanner.fields(), dateOf(scanner.fields()), numbersOf(scanner.fields()));
     }
 
     const auto unique = withoutDuplicates(read, existing, preview.duplicates);
