@@ -146,11 +146,12 @@ struct NumberShape {
 
     explicit NumberShape(std::string_view field) : text(stripped(field))
     {
+        std::size_t count = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
-            if (ascii::isDigit(c)) {
-                digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-                ++(commas + points == 0 ? whole : fraction);
+            if (const auto digit = static_cast<unsigned char>(c - '0'); digit < 10) {
+                digits = digits * 10 + digit;
+                ++count;
             } else if (c == ',' || c == '.') {
                 if (commas + points == 0)
                     firstMark = i;
@@ -160,6 +161,9 @@ struct NumberShape {
                 plain = false;
             }
         }
+        // In the usual form every byte after the one mark is a digit.
+        fraction = plain && commas + points == 1 ? text.size() - firstMark - 1 : 0;
+        whole = count - fraction;
     }
 
     // Which decimal mark the number shows, if it shows one: the later of "." and "," when it has both, a mark that
@@ -177,22 +181,23 @@ struct NumberShape {
         return text[firstMark];
     }
 
-    // As readNumber reads it, or nullopt where it takes readNumber to tell.
-    std::optional<double> quickly(char mark) const
+    // Into `value` as readNumber reads it; false where it takes readNumber to tell.
+    bool quickly(char mark, double &value) const
     {
         if (!plain || commas + points > 1 || whole == 0 || whole + fraction > 15)
-            return std::nullopt;
+            return false;
         // Up to 15 digits and 3 after the mark: both the digits and the power of ten are exact doubles, and a
         // division of two rounds correctly, as from_chars does.
         static constexpr double powers[] = {1, 10, 100, 1000};
-        double value = 0;
         if (commas + points == 0 || (lastMark != mark && whole <= 3 && fraction == 3)) // 12 or 1,234 by points
             value = static_cast<double>(digits);
         else if (lastMark == mark && fraction > 0 && fraction < std::size(powers))
             value = static_cast<double>(digits) / powers[fraction];
         else
-            return std::nullopt;
-        return text.front() == '-' ? -value : value;
+            return false;
+        if (text.front() == '-')
+            value = -value;
+        return true;
     }
 };
 
@@ -439,26 +444,25 @@ public:
         if (!date)
             return std::unexpected(date.error());
         f.date = *date;
-        const auto odometer = number(fields, numbers[0], OdometerField, "odometer reading");
-        if (!odometer)
-            return std::unexpected(odometer.error());
-        f.odometer = **odometer;
-        const auto quantity = number(fields, numbers[1], QuantityField, "quantity");
-        if (!quantity)
-            return std::unexpected(quantity.error());
-        f.quantity = **quantity;
-        const auto cost = number(fields, numbers[2], CostField, "total cost");
-        if (!cost)
-            return std::unexpected(cost.error());
-        f.totalCost = *cost;
-        const auto full = yesNo(fields, FullField);
-        if (!full)
-            return std::unexpected(full.error());
-        f.full = columns.variant[FullField] == Partial ? !full->value_or(false) : full->value_or(true);
-        const auto missed = yesNo(fields, MissedField);
-        if (!missed)
-            return std::unexpected(missed.error());
-        f.missed = missed->value_or(false);
+        // The helpers write into plain variables: a small optional returned by value and copied on stalls the row.
+        if (auto problem = number(fields, numbers[0], OdometerField, "odometer reading", f.odometer, nullptr))
+            return std::unexpected(std::move(*problem));
+        if (auto problem = number(fields, numbers[1], QuantityField, "quantity", f.quantity, nullptr))
+            return std::unexpected(std::move(*problem));
+        double cost = 0;
+        bool hasCost = false;
+        if (auto problem = number(fields, numbers[2], CostField, "total cost", cost, &hasCost))
+            return std::unexpected(std::move(*problem));
+        if (hasCost)
+            f.totalCost = cost;
+        int full = -1; // not said
+        if (auto problem = yesNo(fields, FullField, full))
+            return std::unexpected(std::move(*problem));
+        f.full = columns.variant[FullField] == Partial ? full != 1 : full != 0;
+        int missed = -1;
+        if (auto problem = yesNo(fields, MissedField, missed))
+            return std::unexpected(std::move(*problem));
+        f.missed = missed == 1;
         f.notes = field(fields, NotesField);
         f.station = field(fields, StationField);
         if (f.odometer < 0)
@@ -489,32 +493,38 @@ private:
         }
     }
 
-    // nullopt inside when the field is empty; the date, odometer and quantity must be there.
-    std::expected<std::optional<double>, std::string> number(Fields fields, const NumberShape &shape, Field f,
-                                                             std::string_view what) const
+    // The field's number into `value`, or the reason it has none. An empty field is no number: an error where
+    // `present` is null (the odometer and quantity must be there), else `present` is set false.
+    std::optional<std::string> number(Fields fields, const NumberShape &shape, Field f, std::string_view what,
+                                      double &value, bool *present) const
     {
         if (shape.text.empty()) {
-            if (f == CostField)
+            if (present != nullptr)
                 return std::nullopt;
-            return std::unexpected("The row has no " + std::string(what) + ".");
+            return "The row has no " + std::string(what) + ".";
         }
-        if (const auto value = shape.quickly(mark))
-            return value;
-        const auto value = readNumber(shape.text, mark);
-        if (!value)
-            return std::unexpected("The " + std::string(what) + " " + inQuotes(field(fields, f)) + " is not a number.");
-        return value;
+        if (!shape.quickly(mark, value)) {
+            const auto read = readNumber(shape.text, mark);
+            if (!read)
+                return "The " + std::string(what) + " " + inQuotes(field(fields, f)) + " is not a number.";
+            value = *read;
+        }
+        if (present != nullptr)
+            *present = true;
+        return std::nullopt;
     }
 
-    std::expected<std::optional<bool>, std::string> yesNo(Fields fields, Field f) const
+    // 1 for yes, 0 for no, left alone when the field is empty; or the reason it is neither.
+    std::optional<std::string> yesNo(Fields fields, Field f, int &value) const
     {
         const std::string_view text = field(fields, f);
         if (ascii::trimmed(text).empty())
             return std::nullopt;
-        const auto value = readYesNo(text);
-        if (!value)
-            return std::unexpected("The " + columns.header[f] + " value " + inQuotes(text) + " is neither yes nor no.");
-        return value;
+        const auto read = readYesNo(text);
+        if (!read)
+            return "The " + columns.header[f] + " value " + inQuotes(text) + " is neither yes nor no.";
+        value = *read ? 1 : 0;
+        return std::nullopt;
     }
 
     const Columns &columns;
@@ -554,7 +564,7 @@ std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::
         return std::ranges::upper_bound(existing, rows[order[k]], fillUpBefore) - existing.begin();
     };
     std::vector<bool> kept(order.size(), false);
-    std::vector<std::optional<std::string>> refused(order.size());
+    std::vector<std::optional<std::string>> refused; // made when a row is first refused
     std::vector<std::size_t> fits, tails, previous(order.size(), order.size());
     for (std::size_t i = 0; i < order.size();) {
         const auto at = slot(i);
@@ -590,6 +600,12 @@ std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::
         }
         for (std::size_t k = tails.empty() ? order.size() : tails.back(); k < order.size(); k = previous[k])
             kept[k] = true;
+        if (tails.size() == j - i) {
+            i = j;
+            continue;
+        }
+        if (refused.empty())
+            refused.resize(order.size());
         // Every other row is out of order with the nearest reading kept on one side of it.
         const FillUp *last = before;
         for (std::size_t k = i; k < j; ++k) {
