@@ -72,6 +72,7 @@ std::string normalised(std::string_view header)
 
 struct Columns {
     std::array<std::optional<std::size_t>, FieldCount> at;
+    std::array<std::size_t, FieldCount> index; // as `at`, npos where there is no such column
     std::array<Variant, FieldCount> variant{};
     std::array<std::string, FieldCount> header; // as the file spells it, for messages
     std::size_t found = 0;
@@ -84,6 +85,7 @@ Columns findColumns(std::span<const std::string_view> header)
     for (const std::string_view h : header)
         names.push_back(normalised(h));
     Columns columns;
+    columns.index.fill(std::string_view::npos);
     for (const ColumnName &c : columnNames) {
         if (columns.at[c.field])
             continue;
@@ -92,6 +94,7 @@ Columns findColumns(std::span<const std::string_view> header)
             continue;
         const auto index = static_cast<std::size_t>(it - names.begin());
         columns.at[c.field] = index;
+        columns.index[c.field] = index;
         columns.variant[c.field] = c.variant;
         columns.header[c.field] = std::string(ascii::trimmed(header[index]));
         ++columns.found;
@@ -463,8 +466,10 @@ public:
         if (auto problem = yesNo(fields, MissedField, missed))
             return std::unexpected(std::move(*problem));
         f.missed = missed == 1;
-        f.notes = field(fields, NotesField);
-        f.station = field(fields, StationField);
+        if (const std::string_view notes = field(fields, NotesField); !notes.empty())
+            f.notes = notes;
+        if (const std::string_view station = field(fields, StationField); !station.empty())
+            f.station = station;
         if (f.odometer < 0)
             return std::unexpected(std::string("The odometer reading must be a number of 0 or more."));
         if (f.quantity <= 0)
@@ -476,8 +481,8 @@ public:
 
     std::string_view field(Fields fields, Field f) const
     {
-        const auto at = columns.at[f];
-        return at && *at < fields.size() ? fields[*at] : std::string_view();
+        const std::size_t at = columns.index[f];
+        return at < fields.size() ? fields[at] : std::string_view();
     }
 
 private:
@@ -717,7 +722,7 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
     lines.reserve(rowCount);
     const auto numbersOf = [&](std::span<const std::string_view> fields) {
         const auto at = [&](Field f) {
-            return columns.at[f] && *columns.at[f] < fields.size() ? fields[*columns.at[f]] : std::string_view();
+            return columns.index[f] < fields.size() ? fields[columns.index[f]] : std::string_view();
         };
         return RowReader::Numbers{NumberShape(at(OdometerField)), NumberShape(at(QuantityField)),
                                   NumberShape(at(CostField))};
