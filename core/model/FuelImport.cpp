@@ -368,31 +368,32 @@ DateDecision decideDateOrder(const Tally &tally, std::optional<DateOrder> chosen
                        std::string(orderName(order)) + ", and the dates that cannot be read so are listed."};
 }
 
-// `parts` is what dayMonthDate made of the field.
-std::expected<std::chrono::year_month_day, std::string>
-readDate(std::string_view field, const std::optional<DayMonthDate> &parts, DateOrder order)
+// The date into `date`, or the reason there is none; `parts` is what dayMonthDate made of the field.
+std::optional<std::string> readDate(std::string_view field, const std::optional<DayMonthDate> &parts, DateOrder order,
+                                    std::chrono::year_month_day &date)
 {
     if (ascii::trimmed(field).empty())
-        return std::unexpected(std::string("The row has no date."));
+        return "The row has no date.";
     if (parts) {
         const bool monthFirst = order == DateOrder::MonthFirst;
-        const auto date = calendarDate(parts->year, monthFirst ? parts->first : parts->second,
-                                       monthFirst ? parts->second : parts->first);
-        if (date)
-            return *date;
+        if (isCalendarDate(parts->year, monthFirst ? parts->first : parts->second,
+                           monthFirst ? parts->second : parts->first, date))
+            return std::nullopt;
         if (calendarDate(parts->year, monthFirst ? parts->second : parts->first,
                          monthFirst ? parts->first : parts->second))
-            return std::unexpected("The date " + inQuotes(field) + " is not a date when read as " +
-                                   std::string(orderName(order)) + ", as the rest of the file is.");
-        return std::unexpected("The date " + inQuotes(field) + " is not a date.");
+            return "The date " + inQuotes(field) + " is not a date when read as " + std::string(orderName(order)) +
+                   ", as the rest of the file is.";
+        return "The date " + inQuotes(field) + " is not a date.";
     }
     // Year first, or a month by name: both say which part is which.
     const std::string_view trimmed = ascii::trimmed(field);
     const bool yearFirst = trimmed.size() > 4 && std::all_of(trimmed.begin(), trimmed.begin() + 4, ascii::isDigit);
     if (yearFirst || std::ranges::any_of(trimmed, ascii::isLetter))
-        if (const auto date = readServiceDate(trimmed))
-            return *date;
-    return std::unexpected("The date " + inQuotes(field) + " is not a date.");
+        if (const auto read = readServiceDate(trimmed)) {
+            date = *read;
+            return std::nullopt;
+        }
+    return "The date " + inQuotes(field) + " is not a date.";
 }
 
 std::optional<bool> readYesNo(std::string_view field)
@@ -443,11 +444,9 @@ public:
     {
         f.distanceUnit = options.distance;
         f.volumeUnit = volumeUnit();
-        const auto date = readDate(field(fields, DateField), dayMonth, order);
-        if (!date)
-            return std::unexpected(date.error());
-        f.date = *date;
         // The helpers write into plain variables: a small optional returned by value and copied on stalls the row.
+        if (auto problem = readDate(field(fields, DateField), dayMonth, order, f.date))
+            return std::unexpected(std::move(*problem));
         if (auto problem = number(fields, numbers[0], OdometerField, "odometer reading", f.odometer, nullptr))
             return std::unexpected(std::move(*problem));
         if (auto problem = number(fields, numbers[1], QuantityField, "quantity", f.quantity, nullptr))
