@@ -64,7 +64,7 @@ CsvScanner::CsvScanner(std::string_view text, char separator)
         at += 3;
 }
 
-// Marks the bytes of the 64 from `p` that can end a field: separators, LF and CR. Past `end` nothing is marked.
+// Marks the bytes of the 64 from `p` that end a field: separators, LF and CR before LF. Past `end` nothing is.
 void CsvScanner::markStops(const char *p)
 {
     block = p;
@@ -75,19 +75,29 @@ void CsvScanner::markStops(const char *p)
         std::memcpy(padded, p, size);
         p = padded;
     }
-    std::uint64_t bits = 0;
+    std::uint64_t seps = 0, lfs = 0, crs = 0;
 #if defined(__SSE2__)
-    const __m128i seps = _mm_set1_epi8(separator), lfs = _mm_set1_epi8('\n'), crs = _mm_set1_epi8('\r');
+    const __m128i sep = _mm_set1_epi8(separator), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const auto bitsOf = [](__m128i hits, int i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * i);
+    };
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, seps), _mm_cmpeq_epi8(v, lfs)), _mm_cmpeq_epi8(v, crs));
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * i);
+        seps |= bitsOf(_mm_cmpeq_epi8(v, sep), i);
+        lfs |= bitsOf(_mm_cmpeq_epi8(v, lf), i);
+        crs |= bitsOf(_mm_cmpeq_epi8(v, cr), i);
     }
 #else
-    for (std::size_t i = 0; i < 64; ++i)
-        bits |= static_cast<std::uint64_t>(p[i] == separator || p[i] == '\n' || p[i] == '\r') << i;
+    for (std::size_t i = 0; i < 64; ++i) {
+        seps |= static_cast<std::uint64_t>(p[i] == separator) << i;
+        lfs |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+        crs |= static_cast<std::uint64_t>(p[i] == '\r') << i;
+    }
 #endif
+    // A CR alone belongs to the field; the byte after the last of the 64 is the first of the next.
+    const bool lfNext = size == 64 && end - block > 64 && block[64] == '\n';
+    const std::uint64_t crlfs = crs & ((lfs >> 1) | (static_cast<std::uint64_t>(lfNext) << 63));
+    const std::uint64_t bits = seps | lfs | crlfs;
     stops = size < 64 ? bits & ((std::uint64_t{1} << size) - 1) : bits;
 }
 
@@ -101,16 +111,10 @@ const char *CsvScanner::stop(const char *p)
             return p;
         if (block == nullptr || p < block || p - block >= 64)
             markStops(p);
-        const auto offset = static_cast<unsigned>(p - block);
-        const std::uint64_t ahead = stops >> offset;
-        if (ahead == 0) {
-            p = block + std::min<std::ptrdiff_t>(end - block, 64);
-            continue;
-        }
-        p += std::countr_zero(ahead);
-        if (*p != '\r' || *p == separator || (p + 1 != end && p[1] == '\n'))
-            return p;
-        ++p; // a CR alone belongs to the field
+        const std::uint64_t ahead = stops >> static_cast<unsigned>(p - block);
+        if (ahead != 0)
+            return p + std::countr_zero(ahead);
+        p = block + std::min<std::ptrdiff_t>(end - block, 64);
     }
 }
 
