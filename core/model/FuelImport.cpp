@@ -435,10 +435,10 @@ public:
 
     using Fields = std::span<const std::string_view>;
 
-    // Into `f`, a FillUp as made by default; `date` is what dayMonthDate made of the date field.
     // The odometer, quantity and cost fields, as the tally saw them.
     using Numbers = std::array<NumberShape, 3>;
 
+    // Into `f`, a FillUp as made by default; `dayMonth` is what dayMonthDate made of the date field.
     std::expected<void, std::string> read(Fields fields, const std::optional<DayMonthDate> &dayMonth,
                                           const Numbers &numbers, FillUp &f) const
     {
@@ -498,7 +498,7 @@ private:
     }
 
     // The field's number into `value`, or the reason it has none. An empty field is no number: an error where
-    // `present` is null (the odometer and quantity must be there), else `present` is set false.
+    // `present` is null (the odometer and quantity must be there), else `present` is left false.
     std::optional<std::string> number(Fields fields, const NumberShape &shape, Field f, std::string_view what,
                                       double &value, bool *present) const
     {
