@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace moltrax {
@@ -71,18 +72,20 @@ std::string normalised(std::string_view header)
 
 struct Columns {
     std::array<std::optional<std::size_t>, FieldCount> at;
+    std::array<std::size_t, FieldCount> index; // as `at`, npos where there is no such column
     std::array<Variant, FieldCount> variant{};
     std::array<std::string, FieldCount> header; // as the file spells it, for messages
     std::size_t found = 0;
 };
 
-Columns findColumns(const std::vector<std::string> &header)
+Columns findColumns(std::span<const std::string_view> header)
 {
     std::vector<std::string> names;
     names.reserve(header.size());
-    for (const std::string &h : header)
+    for (const std::string_view h : header)
         names.push_back(normalised(h));
     Columns columns;
+    columns.index.fill(std::string_view::npos);
     for (const ColumnName &c : columnNames) {
         if (columns.at[c.field])
             continue;
@@ -91,8 +94,9 @@ Columns findColumns(const std::vector<std::string> &header)
             continue;
         const auto index = static_cast<std::size_t>(it - names.begin());
         columns.at[c.field] = index;
+        columns.index[c.field] = index;
         columns.variant[c.field] = c.variant;
-        columns.header[c.field] = ascii::trimmed(header[index]);
+        columns.header[c.field] = std::string(ascii::trimmed(header[index]));
         ++columns.found;
     }
     return columns;
@@ -103,10 +107,10 @@ char separatorOf(std::string_view text)
 {
     const std::string_view header = text.substr(0, text.find('\n'));
     const auto score = [&](char separator) {
-        const auto rows = parseCsv(header, separator);
-        if (!rows || rows->empty())
+        CsvScanner row(header, separator);
+        if (!row.next())
             return std::pair<std::size_t, std::size_t>{0, 0};
-        return std::pair{findColumns(rows->front().fields).found, rows->front().fields.size()};
+        return std::pair{findColumns(row.fields()).found, row.fields().size()};
     };
     return score(';') > score(',') ? ';' : ',';
 }
@@ -133,49 +137,108 @@ std::string_view stripped(std::string_view text)
     return text;
 }
 
-// Which decimal mark a number shows, if it shows one: the later of "." and "," when it has both, a mark that
-// appears more than once is a thousands separator, and one mark followed by three digits could be either.
-std::optional<char> markShown(std::string_view field)
-{
-    field = stripped(field);
-    const auto commas = std::ranges::count(field, ','), points = std::ranges::count(field, '.');
-    if (commas > 0 && points > 0)
-        return field.find_last_of(",.") == field.rfind(',') ? ',' : '.';
-    if (commas > 1)
-        return '.';
-    if (points > 1)
-        return ',';
-    if (commas + points == 0)
-        return std::nullopt;
-    const auto at = field.find_first_of(",.");
-    if (field.size() - at - 1 == 3)
-        return std::nullopt;
-    return field[at];
-}
+// One pass over a number field, stripped: the decimal mark it shows, and its value where it has the usual form of
+// digits with at most one mark and a sign before them.
+struct NumberShape {
+    std::string_view text; // stripped
+    std::size_t commas = 0, points = 0, firstMark = 0;
+    char lastMark = 0;
+    bool plain = true;                   // only digits, a sign first and marks
+    std::size_t whole = 0, fraction = 0; // digits before and after the mark
+    std::uint64_t digits = 0;
+
+    explicit NumberShape(std::string_view field) : text(stripped(field))
+    {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (const auto digit = static_cast<unsigned char>(c - '0'); digit < 10) {
+                digits = digits * 10 + digit;
+                ++count;
+            } else if (c == ',' || c == '.') {
+                if (commas + points == 0)
+                    firstMark = i;
+                ++(c == ',' ? commas : points);
+                lastMark = c;
+            } else if (i != 0 || (c != '-' && c != '+')) {
+                plain = false;
+            }
+        }
+        // In the usual form every byte after the one mark is a digit.
+        fraction = plain && commas + points == 1 ? text.size() - firstMark - 1 : 0;
+        whole = count - fraction;
+    }
+
+    // Which decimal mark the number shows, if it shows one: the later of "." and "," when it has both, a mark that
+    // appears more than once is a thousands separator, and one mark followed by three digits could be either.
+    std::optional<char> markShown() const
+    {
+        if (commas > 0 && points > 0)
+            return lastMark;
+        if (commas > 1)
+            return '.';
+        if (points > 1)
+            return ',';
+        if (commas + points == 0 || text.size() - firstMark - 1 == 3)
+            return std::nullopt;
+        return text[firstMark];
+    }
+
+    // Into `value` as readNumber reads it; false where it takes readNumber to tell.
+    bool quickly(char mark, double &value) const
+    {
+        if (!plain || commas + points > 1 || whole == 0 || whole + fraction > 15)
+            return false;
+        // Up to 15 digits and 3 after the mark: both the digits and the power of ten are exact doubles, and a
+        // division of two rounds correctly, as from_chars does.
+        static constexpr double powers[] = {1, 10, 100, 1000};
+        if (commas + points == 0 || (lastMark != mark && whole <= 3 && fraction == 3)) // 12 or 1,234 by points
+            value = static_cast<double>(digits);
+        else if (lastMark == mark && fraction > 0 && fraction < std::size(powers))
+            value = static_cast<double>(digits) / powers[fraction];
+        else
+            return false;
+        if (text.front() == '-')
+            value = -value;
+        return true;
+    }
+};
 
 // A number written with `mark` as its decimal mark and, between groups of three digits, the other mark, a blank
 // or an apostrophe.
 std::optional<double> readNumber(std::string_view field, char mark)
 {
     field = stripped(field);
-    std::string number;
-    number.reserve(field.size());
-    std::size_t digits = 0; // in the current group
-    bool grouped = false;   // a thousands separator seen
+    // What from_chars reads: the digits, a "-" and a "." for the mark.
+    char small[40];
+    std::string large;
+    char *number = small;
+    if (field.size() > sizeof small) {
+        large.resize(field.size());
+        number = large.data();
+    }
+    std::size_t size = 0;
+    std::uint64_t mantissa = 0;     // of every digit, while they fit a double exactly
+    std::size_t wholeDigits = 0;    // before the mark
+    std::size_t fractionDigits = 0; // after it
+    std::size_t digits = 0;         // in the current group
+    bool grouped = false;           // a thousands separator seen
     bool fraction = false;
     const auto groupEnds = [&] { return !grouped || digits == 3; };
     for (std::size_t i = 0; i < field.size(); ++i) {
         const char c = field[i];
         if (ascii::isDigit(c)) {
-            number += c;
+            number[size++] = c;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++(fraction ? fractionDigits : wholeDigits);
             ++digits;
         } else if ((c == '-' || c == '+') && i == 0) {
             if (c == '-')
-                number += c;
+                number[size++] = c;
         } else if (c == mark && !fraction) {
             if (!groupEnds())
                 return std::nullopt;
-            number += '.';
+            number[size++] = '.';
             fraction = true;
             digits = 0;
         } else if (!fraction && (c == (mark == ',' ? '.' : ',') || c == ' ' || c == '\'' ||
@@ -192,9 +255,20 @@ std::optional<double> readNumber(std::string_view field, char mark)
     }
     if (!fraction && !groupEnds())
         return std::nullopt;
+    // Up to 15 digits with up to 22 after the mark: both the digits and the power of ten are exact doubles, and a
+    // division of two rounds correctly, as from_chars does.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (wholeDigits > 0 && (!fraction || fractionDigits > 0) && wholeDigits + fractionDigits <= 15 &&
+        fractionDigits < std::size(powers)) {
+        const double value = static_cast<double>(mantissa) / powers[fractionDigits];
+        return number[0] == '-' ? -value : value;
+    }
+    if (size == 0)
+        return std::nullopt;
     double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+    const auto [end, error] = std::from_chars(number, number + size, value);
+    if (error != std::errc() || end != number + size || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -214,14 +288,13 @@ std::optional<DayMonthDate> dayMonthDate(std::string_view text)
     const char *p = text.data();
     const char *end = p + text.size();
     const auto part = [&](auto &value, std::size_t minDigits, std::size_t maxDigits) {
-        const auto [next, error] = std::from_chars(p, end, value);
-        const auto count = static_cast<std::size_t>(next - p);
-        if (error != std::errc() || count < minDigits || count > maxDigits || !ascii::isDigit(*p))
-            return false;
-        p = next;
-        return true;
+        std::size_t count = 0;
+        value = 0;
+        for (; p != end && ascii::isDigit(*p); ++p, ++count)
+            value = value * 10 + static_cast<std::remove_reference_t<decltype(value)>>(*p - '0');
+        return count >= minDigits && count <= maxDigits;
     };
-    if (!part(date.first, 1, 2) || p == end || std::string_view("/.-").find(*p) == std::string_view::npos)
+    if (!part(date.first, 1, 2) || p == end || (*p != '/' && *p != '.' && *p != '-'))
         return std::nullopt;
     date.separator = *p++;
     if (!part(date.second, 1, 2) || p == end || *p != date.separator)
@@ -248,23 +321,35 @@ struct DateDecision {
     std::string notice;
 };
 
-DateDecision decideDateOrder(const std::vector<CsvRow> &rows, std::size_t column, std::optional<DateOrder> chosen)
-{
-    if (chosen)
-        return {*chosen, {}};
-    std::size_t dayFirst = 0, monthFirst = 0, slashes = 0, others = 0;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (column >= rows[r].fields.size())
-            continue;
-        const auto date = dayMonthDate(rows[r].fields[column]);
+// What the dates and numbers of a whole file show, for deciding how to read them.
+struct Tally {
+    std::size_t dayFirst = 0, monthFirst = 0, slashes = 0, others = 0; // of the dates that leave out which is which
+    std::size_t commas = 0, points = 0;                                // of the numbers that show a decimal mark
+
+    void date(const std::optional<DayMonthDate> &date)
+    {
         if (!date)
-            continue;
+            return;
         ++(date->separator == '/' ? slashes : others);
         if (date->first > 12 && date->second <= 12)
             ++dayFirst;
         if (date->second > 12 && date->first <= 12)
             ++monthFirst;
     }
+
+    void number(const NumberShape &number)
+    {
+        if (const auto mark = number.markShown())
+            ++(*mark == ',' ? commas : points);
+    }
+};
+
+DateDecision decideDateOrder(const Tally &tally, std::optional<DateOrder> chosen)
+{
+    if (chosen)
+        return {*chosen, {}};
+    const std::size_t dayFirst = tally.dayFirst, monthFirst = tally.monthFirst;
+    const std::size_t slashes = tally.slashes, others = tally.others;
     // By custom, 3/7/2024 is March 7 and 3.7.2024 is 3 July.
     const DateOrder custom = slashes >= others ? DateOrder::MonthFirst : DateOrder::DayFirst;
     if (dayFirst > 0 && monthFirst == 0)
@@ -283,34 +368,52 @@ DateDecision decideDateOrder(const std::vector<CsvRow> &rows, std::size_t column
                        std::string(orderName(order)) + ", and the dates that cannot be read so are listed."};
 }
 
-std::expected<std::chrono::year_month_day, std::string> readDate(std::string_view field, DateOrder order)
+// The date into `date`, or the reason there is none; `parts` is what dayMonthDate made of the field.
+std::optional<std::string> readDate(std::string_view field, const std::optional<DayMonthDate> &parts, DateOrder order,
+                                    std::chrono::year_month_day &date)
 {
     if (ascii::trimmed(field).empty())
-        return std::unexpected(std::string("The row has no date."));
-    if (const auto parts = dayMonthDate(field)) {
+        return "The row has no date.";
+    if (parts) {
         const bool monthFirst = order == DateOrder::MonthFirst;
-        const auto date = calendarDate(parts->year, monthFirst ? parts->first : parts->second,
-                                       monthFirst ? parts->second : parts->first);
-        if (date)
-            return *date;
+        if (isCalendarDate(parts->year, monthFirst ? parts->first : parts->second,
+                           monthFirst ? parts->second : parts->first, date))
+            return std::nullopt;
         if (calendarDate(parts->year, monthFirst ? parts->second : parts->first,
                          monthFirst ? parts->first : parts->second))
-            return std::unexpected("The date " + inQuotes(field) + " is not a date when read as " +
-                                   std::string(orderName(order)) + ", as the rest of the file is.");
-        return std::unexpected("The date " + inQuotes(field) + " is not a date.");
+            return "The date " + inQuotes(field) + " is not a date when read as " + std::string(orderName(order)) +
+                   ", as the rest of the file is.";
+        return "The date " + inQuotes(field) + " is not a date.";
     }
     // Year first, or a month by name: both say which part is which.
     const std::string_view trimmed = ascii::trimmed(field);
     const bool yearFirst = trimmed.size() > 4 && std::all_of(trimmed.begin(), trimmed.begin() + 4, ascii::isDigit);
     if (yearFirst || std::ranges::any_of(trimmed, ascii::isLetter))
-        if (const auto date = readServiceDate(trimmed))
-            return *date;
-    return std::unexpected("The date " + inQuotes(field) + " is not a date.");
+        if (const auto read = readServiceDate(trimmed)) {
+            date = *read;
+            return std::nullopt;
+        }
+    return "The date " + inQuotes(field) + " is not a date.";
 }
 
 std::optional<bool> readYesNo(std::string_view field)
 {
     const std::string_view value = ascii::trimmed(field);
+    if (value.size() == 1) {
+        switch (ascii::lower(value.front())) {
+        case '1':
+        case 'y':
+        case 't':
+        case 'x':
+            return true;
+        case '0':
+        case 'n':
+        case 'f':
+            return false;
+        default:
+            return std::nullopt;
+        }
+    }
     const auto is = [&](std::string_view word) {
         return std::ranges::equal(value, word, [](char a, char b) { return ascii::lower(a) == b; });
     };
@@ -330,44 +433,55 @@ public:
     {
     }
 
-    std::expected<FillUp, std::string> read(const std::vector<std::string> &fields) const
+    using Fields = std::span<const std::string_view>;
+
+    // The odometer, quantity and cost fields, as the tally saw them.
+    using Numbers = std::array<NumberShape, 3>;
+
+    // Into `f`, a FillUp as made by default; `dayMonth` is what dayMonthDate made of the date field.
+    std::expected<void, std::string> read(Fields fields, const std::optional<DayMonthDate> &dayMonth,
+                                          const Numbers &numbers, FillUp &f) const
     {
-        FillUp f;
         f.distanceUnit = options.distance;
         f.volumeUnit = volumeUnit();
-        const auto date = readDate(field(fields, DateField), order);
-        if (!date)
-            return std::unexpected(date.error());
-        f.date = *date;
-        const auto odometer = number(fields, OdometerField, "odometer reading");
-        if (!odometer)
-            return std::unexpected(odometer.error());
-        f.odometer = **odometer;
-        const auto quantity = number(fields, QuantityField, "quantity");
-        if (!quantity)
-            return std::unexpected(quantity.error());
-        f.quantity = **quantity;
-        const auto cost = number(fields, CostField, "total cost");
-        if (!cost)
-            return std::unexpected(cost.error());
-        f.totalCost = *cost;
-        const auto full = yesNo(fields, FullField);
-        if (!full)
-            return std::unexpected(full.error());
-        f.full = columns.variant[FullField] == Partial ? !full->value_or(false) : full->value_or(true);
-        const auto missed = yesNo(fields, MissedField);
-        if (!missed)
-            return std::unexpected(missed.error());
-        f.missed = missed->value_or(false);
-        f.notes = field(fields, NotesField);
-        f.station = field(fields, StationField);
+        // The helpers write into plain variables: a small optional returned by value and copied on stalls the row.
+        if (auto problem = readDate(field(fields, DateField), dayMonth, order, f.date))
+            return std::unexpected(std::move(*problem));
+        if (auto problem = number(fields, numbers[0], OdometerField, "odometer reading", f.odometer, nullptr))
+            return std::unexpected(std::move(*problem));
+        if (auto problem = number(fields, numbers[1], QuantityField, "quantity", f.quantity, nullptr))
+            return std::unexpected(std::move(*problem));
+        double cost = 0;
+        bool hasCost = false;
+        if (auto problem = number(fields, numbers[2], CostField, "total cost", cost, &hasCost))
+            return std::unexpected(std::move(*problem));
+        if (hasCost)
+            f.totalCost = cost;
+        int full = -1; // not said
+        if (auto problem = yesNo(fields, FullField, full))
+            return std::unexpected(std::move(*problem));
+        f.full = columns.variant[FullField] == Partial ? full != 1 : full != 0;
+        int missed = -1;
+        if (auto problem = yesNo(fields, MissedField, missed))
+            return std::unexpected(std::move(*problem));
+        f.missed = missed == 1;
+        if (const std::string_view notes = field(fields, NotesField); !notes.empty())
+            f.notes = notes;
+        if (const std::string_view station = field(fields, StationField); !station.empty())
+            f.station = station;
         if (f.odometer < 0)
             return std::unexpected(std::string("The odometer reading must be a number of 0 or more."));
         if (f.quantity <= 0)
             return std::unexpected(std::string("The quantity must be more than 0."));
         if (f.totalCost && *f.totalCost < 0)
             return std::unexpected(std::string("The total cost must be a number of 0 or more."));
-        return f;
+        return {};
+    }
+
+    std::string_view field(Fields fields, Field f) const
+    {
+        const std::size_t at = columns.index[f];
+        return at < fields.size() ? fields[at] : std::string_view();
     }
 
 private:
@@ -383,37 +497,38 @@ private:
         }
     }
 
-    std::string_view field(const std::vector<std::string> &fields, Field f) const
+    // The field's number into `value`, or the reason it has none. An empty field is no number: an error where
+    // `present` is null (the odometer and quantity must be there), else `present` is left false.
+    std::optional<std::string> number(Fields fields, const NumberShape &shape, Field f, std::string_view what,
+                                      double &value, bool *present) const
     {
-        const auto at = columns.at[f];
-        return at && *at < fields.size() ? std::string_view(fields[*at]) : std::string_view();
-    }
-
-    // nullopt inside when the field is empty; the date, odometer and quantity must be there.
-    std::expected<std::optional<double>, std::string> number(const std::vector<std::string> &fields, Field f,
-                                                             std::string_view what) const
-    {
-        const std::string_view text = field(fields, f);
-        if (stripped(text).empty()) {
-            if (f == CostField)
+        if (shape.text.empty()) {
+            if (present != nullptr)
                 return std::nullopt;
-            return std::unexpected("The row has no " + std::string(what) + ".");
+            return "The row has no " + std::string(what) + ".";
         }
-        const auto value = readNumber(text, mark);
-        if (!value)
-            return std::unexpected("The " + std::string(what) + " " + inQuotes(text) + " is not a number.");
-        return value;
+        if (!shape.quickly(mark, value)) {
+            const auto read = readNumber(shape.text, mark);
+            if (!read)
+                return "The " + std::string(what) + " " + inQuotes(field(fields, f)) + " is not a number.";
+            value = *read;
+        }
+        if (present != nullptr)
+            *present = true;
+        return std::nullopt;
     }
 
-    std::expected<std::optional<bool>, std::string> yesNo(const std::vector<std::string> &fields, Field f) const
+    // 1 for yes, 0 for no, left alone when the field is empty; or the reason it is neither.
+    std::optional<std::string> yesNo(Fields fields, Field f, int &value) const
     {
         const std::string_view text = field(fields, f);
         if (ascii::trimmed(text).empty())
             return std::nullopt;
-        const auto value = readYesNo(text);
-        if (!value)
-            return std::unexpected("The " + columns.header[f] + " value " + inQuotes(text) + " is neither yes nor no.");
-        return value;
+        const auto read = readYesNo(text);
+        if (!read)
+            return "The " + columns.header[f] + " value " + inQuotes(text) + " is neither yes nor no.";
+        value = *read ? 1 : 0;
+        return std::nullopt;
     }
 
     const Columns &columns;
@@ -422,19 +537,10 @@ private:
     DateOrder order;
 };
 
-char decideDecimalMark(const std::vector<CsvRow> &rows, const Columns &columns, char separator)
+char decideDecimalMark(const Tally &tally, char separator)
 {
-    std::size_t commas = 0, points = 0;
-    for (std::size_t r = 1; r < rows.size(); ++r)
-        for (const Field f : {OdometerField, QuantityField, CostField}) {
-            const auto at = columns.at[f];
-            if (!at || *at >= rows[r].fields.size())
-                continue;
-            if (const auto mark = markShown(rows[r].fields[*at]))
-                ++(*mark == ',' ? commas : points);
-        }
-    if (commas != points)
-        return commas > points ? ',' : '.';
+    if (tally.commas != tally.points)
+        return tally.commas > tally.points ? ',' : '.';
     return separator == ';' ? ',' : '.';
 }
 
@@ -462,7 +568,7 @@ std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::
         return std::ranges::upper_bound(existing, rows[order[k]], fillUpBefore) - existing.begin();
     };
     std::vector<bool> kept(order.size(), false);
-    std::vector<std::optional<std::string>> refused(order.size());
+    std::vector<std::optional<std::string>> refused; // made when a row is first refused
     std::vector<std::size_t> fits, tails, previous(order.size(), order.size());
     for (std::size_t i = 0; i < order.size();) {
         const auto at = slot(i);
@@ -482,6 +588,12 @@ std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::
         // The longest run of them that never goes down, by patience sorting.
         tails.clear();
         for (const std::size_t k : fits) {
+            // Readings mostly go up: then k only lengthens the run.
+            if (!tails.empty() && km(tails.back()) <= km(k)) {
+                previous[k] = tails.back();
+                tails.push_back(k);
+                continue;
+            }
             const auto it = std::ranges::upper_bound(tails, km(k), {}, km);
             if (it != tails.begin())
                 previous[k] = *(it - 1);
@@ -492,6 +604,12 @@ std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::
         }
         for (std::size_t k = tails.empty() ? order.size() : tails.back(); k < order.size(); k = previous[k])
             kept[k] = true;
+        if (tails.size() == j - i) {
+            i = j;
+            continue;
+        }
+        if (refused.empty())
+            refused.resize(order.size());
         // Every other row is out of order with the nearest reading kept on one side of it.
         const FillUp *last = before;
         for (std::size_t k = i; k < j; ++k) {
@@ -524,25 +642,33 @@ std::vector<std::size_t> keepReadingsInOrder(std::span<const FillUp> rows, std::
 std::vector<std::size_t> withoutDuplicates(std::span<const FillUp> rows, std::span<const FillUp> existing,
                                            std::size_t &duplicates)
 {
+    // Logs and most exports are in order already: then nothing is sorted and the two are walked side by side.
     std::vector<std::pair<long, long long>> logged;
     logged.reserve(existing.size());
     for (const FillUp &f : existing)
         logged.push_back(duplicateKey(f));
-    std::ranges::sort(logged);
+    if (!std::ranges::is_sorted(logged))
+        std::ranges::sort(logged);
     std::vector<std::pair<std::pair<long, long long>, std::size_t>> keys;
     keys.reserve(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
         keys.push_back({duplicateKey(rows[r]), r});
-    std::ranges::sort(keys);
+    const bool inOrder = std::ranges::is_sorted(keys);
+    if (!inOrder)
+        std::ranges::sort(keys);
     std::vector<std::size_t> unique;
     unique.reserve(rows.size());
+    auto log = logged.begin();
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        if ((k > 0 && keys[k - 1].first == keys[k].first) || std::ranges::binary_search(logged, keys[k].first))
+        while (log != logged.end() && *log < keys[k].first)
+            ++log;
+        if ((k > 0 && keys[k - 1].first == keys[k].first) || (log != logged.end() && *log == keys[k].first))
             ++duplicates;
         else
             unique.push_back(keys[k].second);
     }
-    std::ranges::sort(unique);
+    if (!inOrder)
+        std::ranges::sort(unique);
     return unique;
 }
 
@@ -560,45 +686,107 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
         text.remove_prefix(3);
     FuelImportPreview preview;
     preview.separator = separatorOf(text);
-    const auto rows = parseCsv(text, preview.separator);
-    if (!rows)
-        return std::unexpected("Line " + std::to_string(rows.error().line) + ": " + rows.error().reason + ".");
-    if (rows->empty())
+    CsvScanner scanner(text, preview.separator);
+    const auto quoteLeftOpen = [&] {
+        const CsvError &error = *scanner.error();
+        return std::unexpected("Line " + std::to_string(error.line) + ": " + error.reason + ".");
+    };
+    if (!scanner.next()) {
+        if (scanner.error())
+            return quoteLeftOpen();
         return std::unexpected(std::string("The file is empty."));
-    const Columns columns = findColumns(rows->front().fields);
+    }
+    const Columns columns = findColumns(scanner.fields());
+    const auto refuse = [&](const char *reason) -> std::unexpected<std::string> {
+        // A quote left open anywhere is the first thing to say.
+        while (scanner.next()) {
+        }
+        if (scanner.error())
+            return quoteLeftOpen();
+        return std::unexpected(std::string(reason));
+    };
     if (!columns.at[DateField])
-        return std::unexpected(std::string("The file has no date column (date or fuelup_date)."));
+        return refuse("The file has no date column (date or fuelup_date).");
     if (!columns.at[OdometerField])
-        return std::unexpected(std::string("The file has no odometer column (odometer or mileage)."));
+        return refuse("The file has no odometer column (odometer or mileage).");
     if (!columns.at[QuantityField])
-        return std::unexpected(
-            std::string("The file has no quantity column (gallons, liters, litres, quantity or fuel)."));
+        return refuse("The file has no quantity column (gallons, liters, litres, quantity or fuel).");
 
-    preview.decimalMark = decideDecimalMark(*rows, columns, preview.separator);
-    DateDecision dates = decideDateOrder(*rows, *columns.at[DateField], options.dateOrder);
-    preview.dateOrder = dates.order;
-    preview.dateNotice = std::move(dates.notice);
-
-    const RowReader reader(columns, options, preview.decimalMark, preview.dateOrder);
+    // How to read numbers and dates is decided by the whole file, but the rows are read as they come, with the
+    // file's custom and its first date as the guess. A wrong guess reads the rows again, a rare case.
+    const std::size_t rowCount = lineCount(text);
     std::vector<FillUp> read;
     std::vector<std::size_t> lines;
-    read.reserve(rows->size());
-    lines.reserve(rows->size());
-    for (std::size_t r = 1; r < rows->size(); ++r) {
-        const CsvRow &row = (*rows)[r];
-        if (std::ranges::all_of(row.fields, [](const std::string &f) { return ascii::trimmed(f).empty(); }))
-            continue;
-        auto fillUp = reader.read(row.fields);
-        if (!fillUp) {
-            preview.unreadable.push_back({row.line, std::move(fillUp.error())});
-            continue;
+    read.reserve(rowCount);
+    lines.reserve(rowCount);
+    const auto numbersOf = [&](std::span<const std::string_view> fields) {
+        const auto at = [&](Field f) {
+            return columns.index[f] < fields.size() ? fields[columns.index[f]] : std::string_view();
+        };
+        return RowReader::Numbers{NumberShape(at(OdometerField)), NumberShape(at(QuantityField)),
+                                  NumberShape(at(CostField))};
+    };
+    const auto readRow = [&](const RowReader &reader, std::span<const std::string_view> fields,
+                             const std::optional<DayMonthDate> &date, const RowReader::Numbers &numbers) {
+        if (std::ranges::all_of(fields, [](std::string_view f) { return ascii::trimmed(f).empty(); }))
+            return;
+        FillUp &fillUp = read.emplace_back();
+        auto result = reader.read(fields, date, numbers, fillUp);
+        if (!result) {
+            read.pop_back();
+            preview.unreadable.push_back({scanner.line(), std::move(result.error())});
+            return;
         }
-        read.push_back(std::move(*fillUp));
-        lines.push_back(row.line);
+        lines.push_back(scanner.line());
+    };
+    const std::size_t dateColumn = *columns.at[DateField];
+    const auto dateOf = [&](std::span<const std::string_view> fields) {
+        return dateColumn < fields.size() ? dayMonthDate(fields[dateColumn]) : std::nullopt;
+    };
+    const char guessedMark = preview.separator == ';' ? ',' : '.';
+    std::optional<DateOrder> guessedOrder = options.dateOrder;
+    bool orderUsed = false; // a date that leaves out which of day and month comes first was read
+    std::optional<RowReader> reader;
+    Tally tally;
+    while (scanner.next()) {
+        const auto fields = scanner.fields();
+        const auto date = dateOf(fields);
+        tally.date(date);
+        const auto numbers = numbersOf(fields);
+        for (const NumberShape &number : numbers)
+            tally.number(number);
+        const bool firstDate = date && !orderUsed;
+        if (firstDate) {
+            orderUsed = true;
+            if (!guessedOrder)
+                guessedOrder = date->separator == '/' ? DateOrder::MonthFirst : DateOrder::DayFirst;
+        }
+        if (!reader || firstDate)
+            reader.emplace(columns, options, guessedMark, guessedOrder.value_or(DateOrder::MonthFirst));
+        readRow(*reader, fields, date, numbers);
     }
+    if (scanner.error())
+        return quoteLeftOpen();
+
+    preview.decimalMark = decideDecimalMark(tally, preview.separator);
+    DateDecision dates = decideDateOrder(tally, options.dateOrder);
+    preview.dateOrder = dates.order;
+    preview.dateNotice = std::move(dates.notice);
+    if (preview.decimalMark != guessedMark || (orderUsed && preview.dateOrder != *guessedOrder)) {
+        read.clear();
+        lines.clear();
+        preview.unreadable.clear();
+        const RowReader decided(columns, options, preview.decimalMark, preview.dateOrder);
+        scanner = CsvScanner(text, preview.separator);
+        scanner.next(); // the header
+        while (scanner.next())
+            readRow(decided, scanner.fields(), dateOf(scanner.fields()), numbersOf(scanner.fields()));
+    }
+
     const auto unique = withoutDuplicates(read, existing, preview.duplicates);
     const auto kept = keepReadingsInOrder(read, lines, unique, existing, preview.unreadable);
-    std::ranges::stable_sort(preview.unreadable, {}, &FuelImportProblem::line);
+    if (!std::ranges::is_sorted(preview.unreadable, {}, &FuelImportProblem::line))
+        std::ranges::stable_sort(preview.unreadable, {}, &FuelImportProblem::line);
     // Most exports are in date order: the rows to add then move up in place rather than into a copy.
     if (std::ranges::is_sorted(kept)) {
         std::size_t to = 0;

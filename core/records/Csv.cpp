@@ -4,7 +4,13 @@
 #include "core/records/TextEncoding.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace moltrax {
 
@@ -51,89 +57,175 @@ void appendCsvRow(std::string &out, const std::vector<std::string> &fields)
     appendRow(out, fields);
 }
 
-std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, char separator)
+CsvScanner::CsvScanner(std::string_view text, char separator)
+    : at(text.data()), end(text.data() + text.size()), separator(separator)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    // The characters that end a run of plain ones outside quotes. Runs are appended whole: a fuel log of ten
-    // thousand fill-ups reads as fast as the record reader reads its files.
-    std::array<bool, 256> special{};
-    for (const char c : {separator, '"', '\r', '\n'})
-        special[static_cast<unsigned char>(c)] = true;
-    std::vector<CsvRow> rows;
-    rows.reserve(static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1);
-    CsvRow row;
-    std::string field;
-    std::size_t line = 1;
-    row.line = line;
-    bool quoted = false;     // inside a quoted field
-    bool rowStarted = false; // anything but a line end seen since the row began
-    std::size_t quoteLine = 0;
-    std::size_t fieldsPerRow = 0;
+        at += 3;
+}
 
-    const auto endRow = [&] {
-        if (rowStarted) {
-            row.fields.push_back(std::move(field));
-            fieldsPerRow = row.fields.size();
-            rows.push_back(std::move(row));
-        }
-        row = CsvRow{};
-        row.fields.reserve(fieldsPerRow);
-        field.clear();
-        rowStarted = false;
-    };
-
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        if (quoted) {
-            const std::size_t quote = std::min(text.find('"', i), size);
-            const std::string_view run = text.substr(i, quote - i);
-            field += run;
-            line += static_cast<std::size_t>(std::ranges::count(run, '\n'));
-            i = quote;
-            if (i == size)
-                break;
-            if (i + 1 < size && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else {
-                quoted = false;
-            }
-            continue;
-        }
-        std::size_t end = i;
-        while (end < size && !special[static_cast<unsigned char>(text[end])])
-            ++end;
-        if (end > i) {
-            field.append(text.data() + i, end - i);
-            rowStarted = true;
-            i = end;
-            if (i == size)
-                break;
-        }
-        const char c = text[i];
-        if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
-            continue;
-        if (c == '\n') {
-            endRow();
-            ++line;
-            row.line = line;
-            continue;
-        }
-        rowStarted = true;
-        if (c == separator) {
-            row.fields.push_back(std::move(field));
-            field.clear();
-        } else if (c == '"' && field.empty()) {
-            quoted = true;
-            quoteLine = line;
-        } else {
-            field += c;
-        }
+// Marks the bytes of the 64 from `p` that end a field: separators, LF and CR before LF. Past `end` nothing is.
+void CsvScanner::markStops(const char *p)
+{
+    block = p;
+    const auto size = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - p, 64));
+    char padded[64];
+    if (size < 64) {
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, p, size);
+        p = padded;
     }
-    if (quoted)
-        return std::unexpected(CsvError{quoteLine, "a quoted field is not closed"});
-    endRow();
+    std::uint64_t seps = 0, lfs = 0, crs = 0;
+#if defined(__SSE2__)
+    const __m128i sep = _mm_set1_epi8(separator), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const auto bitsOf = [](__m128i hits, int i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * i);
+    };
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+        seps |= bitsOf(_mm_cmpeq_epi8(v, sep), i);
+        lfs |= bitsOf(_mm_cmpeq_epi8(v, lf), i);
+        crs |= bitsOf(_mm_cmpeq_epi8(v, cr), i);
+    }
+#else
+    for (std::size_t i = 0; i < 64; ++i) {
+        seps |= static_cast<std::uint64_t>(p[i] == separator) << i;
+        lfs |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+        crs |= static_cast<std::uint64_t>(p[i] == '\r') << i;
+    }
+#endif
+    // A CR alone belongs to the field; the byte after the last of the 64 is the first of the next.
+    const bool lfNext = size == 64 && end - block > 64 && block[64] == '\n';
+    const std::uint64_t crlfs = crs & ((lfs >> 1) | (static_cast<std::uint64_t>(lfNext) << 63));
+    const std::uint64_t bits = seps | lfs | crlfs;
+    stops = size < 64 ? bits & ((std::uint64_t{1} << size) - 1) : bits;
+}
+
+// Where the text of a field that is not quoted, or of what follows a quoted field's closing quote, stops: at the
+// end, a separator or a line end. Quotes inside and a CR alone belong to the field.
+const char *CsvScanner::stop(const char *p)
+{
+    // By a mask of 64 bytes at a time: fields are short, and a branch per byte mispredicts at the end of each.
+    for (;;) {
+        if (p == end)
+            return p;
+        if (block == nullptr || p < block || p - block >= 64)
+            markStops(p);
+        const std::uint64_t ahead = stops >> static_cast<unsigned>(p - block);
+        if (ahead != 0)
+            return p + std::countr_zero(ahead);
+        p = block + std::min<std::ptrdiff_t>(end - block, 64);
+    }
+}
+
+bool CsvScanner::quotedField(const char *&p)
+{
+    const std::size_t openLine = lineAt;
+    const std::size_t offset = unquoted.size();
+    bool doubled = false;
+    for (const char *from = p + 1;;) {
+        const auto *quote = static_cast<const char *>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+        if (quote == nullptr) {
+            failure = CsvError{openLine, "a quoted field is not closed"};
+            at = end;
+            return false;
+        }
+        lineAt += static_cast<std::size_t>(std::count(from, quote, '\n'));
+        if (quote + 1 != end && quote[1] == '"') {
+            unquoted.append(from, quote + 1);
+            doubled = true;
+            from = quote + 2;
+            continue;
+        }
+        p = stop(quote + 1);
+        if (!doubled && p == quote + 1) {
+            views.emplace_back(from, quote);
+            return true;
+        }
+        unquoted.append(from, quote);
+        unquoted.append(quote + 1, p);
+        pieces.push_back({views.size(), offset, unquoted.size() - offset});
+        views.emplace_back();
+        return true;
+    }
+}
+
+bool CsvScanner::next()
+{
+    views.clear();
+    pieces.clear();
+    unquoted.clear();
+    const char *p = at;
+    // Blank lines are no rows.
+    while (p != end && (*p == '\n' || (*p == '\r' && p + 1 != end && p[1] == '\n'))) {
+        p += *p == '\r' ? 2 : 1;
+        ++lineAt;
+    }
+    if (p == end) {
+        at = p;
+        return false;
+    }
+    rowLine = lineAt;
+    for (;;) {
+        if (p != end && *p == '"' && separator != '"') {
+            if (!quotedField(p))
+                return false;
+        } else {
+            const char *start = p;
+            p = stop(p);
+            views.emplace_back(start, p);
+        }
+        if (p == end)
+            break;
+        if (*p == '\r' && p + 1 != end && p[1] == '\n') {
+            p += 2;
+            ++lineAt;
+            break;
+        }
+        if (*p == '\n') {
+            ++p;
+            ++lineAt;
+            break;
+        }
+        ++p; // the separator
+    }
+    at = p;
+    for (const Unquoted &piece : pieces)
+        views[piece.field] = std::string_view(unquoted).substr(piece.offset, piece.size);
+    return true;
+}
+
+std::size_t lineCount(std::string_view text)
+{
+    std::size_t lines = 1;
+    const char *p = text.data(), *end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7F;
+        const std::uint64_t x = v ^ 0x0A0A0A0A0A0A0A0A; // a line end gives a zero byte
+        // The high bit of each byte set where x has a zero byte, exactly.
+        const std::uint64_t ends = ~(((x & lows) + lows) | x | lows) >> 7;
+        lines += static_cast<std::size_t>((ends * 0x0101010101010101) >> 56); // adds up the bytes' low bits
+    }
+    return lines + static_cast<std::size_t>(std::count(p, end, '\n'));
+}
+
+std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, char separator)
+{
+    CsvScanner scanner(text, separator);
+    std::vector<CsvRow> rows;
+    rows.reserve(lineCount(text));
+    while (scanner.next()) {
+        const auto fields = scanner.fields();
+        CsvRow &row = rows.emplace_back();
+        row.line = scanner.line();
+        row.fields.reserve(fields.size());
+        for (const std::string_view field : fields)
+            row.fields.emplace_back(field);
+    }
+    if (scanner.error())
+        return std::unexpected(*scanner.error());
     return rows;
 }
 

@@ -3,10 +3,12 @@
 #include "core/records/FileError.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,47 @@ struct CsvError {
     std::string reason;
     bool operator==(const CsvError &) const = default;
 };
+
+// Goes through CSV text one row at a time, reading it exactly as parseCsv does, but without copying fields: for
+// large files whose rows are looked at once.
+class CsvScanner {
+public:
+    explicit CsvScanner(std::string_view text, char separator = ',');
+
+    // Moves to the next row: false at the end of the text, or at a quote left open (then error() says where).
+    bool next();
+    std::size_t line() const { return rowLine; } // where the current row starts, counted from 1
+    // The current row's fields, valid until next(): they point into the text, or for a quoted field with doubled
+    // quotes or text after its closing quote, into the scanner.
+    std::span<const std::string_view> fields() const { return views; }
+    const std::optional<CsvError> &error() const { return failure; }
+
+private:
+    struct Unquoted {
+        std::size_t field;
+        std::size_t offset; // in `unquoted`
+        std::size_t size;
+    };
+
+    void markStops(const char *p);
+    const char *stop(const char *p);
+    bool quotedField(const char *&p);
+
+    const char *at;
+    const char *end;
+    char separator;
+    std::size_t lineAt = 1;
+    std::size_t rowLine = 0;
+    const char *block = nullptr; // the 64 bytes from here have their field ends marked in `stops`
+    std::uint64_t stops = 0;
+    std::vector<std::string_view> views;
+    std::string unquoted; // the current row's fields that are not a piece of the text
+    std::vector<Unquoted> pieces;
+    std::optional<CsvError> failure;
+};
+
+// The number of lines the text has: the most rows it can hold.
+std::size_t lineCount(std::string_view text);
 
 // Reads CSV as other programs write it: CR LF or LF, a UTF-8 byte order mark ignored, quoted fields over several
 // lines, the separator given. Blank lines are no rows. A quote left open is an error naming the line it opened on.

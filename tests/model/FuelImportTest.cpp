@@ -100,6 +100,44 @@ TEST(FuelImport, ReadsEachSeparatorDecimalMarkAndDateForm)
     }
 }
 
+TEST(FuelImport, ReadsNumbersInEachFormAndNamesTheOnesItCannot)
+{
+    // The second row decides the decimal mark of the file; the first holds the odometer reading tried.
+    const auto file = [](char separator, std::string odometer) {
+        return separator == ',' ? "date,odometer,quantity\n2024-03-07,\"" + odometer + "\",2.5\n2024-03-08,99999,2.5\n"
+                                : "date;odometer;quantity\n2024-03-07;" + odometer + ";2,5\n2024-03-08;99999;2,5\n";
+    };
+    const struct {
+        char separator;
+        const char *odometer;
+        double read; // or 0 when refused
+        const char *problem;
+    } cases[] = {
+        {',', "12.25", 12.25, ""},
+        {',', "0012", 12, ""},
+        {',', "1,500", 1500, ""},
+        {',', "1,5", 0, "The odometer reading \"1,5\" is not a number."},
+        {',', "1,5000", 0, "The odometer reading \"1,5000\" is not a number."},
+        {',', "-5", 0, "The odometer reading must be a number of 0 or more."},
+        {';', "+12,5", 12.5, ""},
+        {';', "12,5000", 12.5, ""},
+        {';', "1.500", 1500, ""},
+        {';', "1.234,5", 1234.5, ""},
+        {';', "1.5", 0, "The odometer reading \"1.5\" is not a number."},
+        {';', "-", 0, "The odometer reading \"-\" is not a number."},
+    };
+    for (const auto &c : cases) {
+        const auto p = preview(file(c.separator, c.odometer));
+        if (c.read == 0) {
+            EXPECT_EQ(p.unreadable, (std::vector<FuelImportProblem>{{2, c.problem}})) << c.odometer;
+            continue;
+        }
+        EXPECT_TRUE(p.unreadable.empty()) << c.odometer;
+        ASSERT_EQ(p.toAdd.size(), 2u) << c.odometer;
+        EXPECT_EQ(p.toAdd.front().odometer, c.read) << c.odometer;
+    }
+}
+
 TEST(FuelImport, SaysWhenTheFileCannotTellDaysFromMonths)
 {
     const char *slashes = "date,odometer,quantity\n3/7/2024,100,1\n4/8/2024,200,1\n";
@@ -146,6 +184,13 @@ TEST(FuelImport, SkipsAndCountsWhatTheLogAlreadyHas)
     // The log keeps its readings in kilometres: 12000 mi is 19312.128 km.
     const std::vector<FillUp> inKm = {fillUp("2024-03-01", 19312.128, 11, DistanceUnit::Kilometres)};
     EXPECT_EQ(preview("date,odometer,quantity\n2024-03-01,12000,3\n", inKm).duplicates, 1u);
+
+    // Out of date order: of two rows alike, the first in the file is added.
+    const auto unordered = preview("date,odometer,quantity\n2024-03-15,12300,3\n2024-03-01,12000,3\n"
+                                   "2024-03-15,12300,3.5\n2024-02-20,11850,3\n",
+                                   std::vector{fillUp("2024-02-20", 11850, 3)});
+    EXPECT_EQ(unordered.duplicates, 2u);
+    EXPECT_EQ(unordered.toAdd, (std::vector{fillUp("2024-03-01", 12000, 3), fillUp("2024-03-15", 12300, 3)}));
 }
 
 TEST(FuelImport, ListsUnreadableRowsAndAddsNothingThatDependsOnThem)
@@ -198,6 +243,7 @@ TEST(FuelImport, RefusesAFileItCannotReadAtAll)
         {"odometer,quantity\n1,2\n", "The file has no date column (date or fuelup_date)."},
         {"date,quantity\n", "The file has no odometer column (odometer or mileage)."},
         {"date;odometer;cost\n", "The file has no quantity column (gallons, liters, litres, quantity or fuel)."},
+        {"odometer,quantity\n1,\"2\n", "Line 2: a quoted field is not closed."},
         {"date,odometer,quantity,notes\n2024-01-01,1,1,\"open\n", "Line 2: a quoted field is not closed."},
     };
     for (const auto &c : cases)
