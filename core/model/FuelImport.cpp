@@ -290,8 +290,10 @@ std::optional<DayMonthDate> dayMonthDate(std::string_view text)
     const auto part = [&](auto &value, std::size_t minDigits, std::size_t maxDigits) {
         std::size_t count = 0;
         value = 0;
+        // Digits past the most a part may have are only counted: a long run of them must not overflow the value.
         for (; p != end && ascii::isDigit(*p); ++p, ++count)
-            value = value * 10 + static_cast<std::remove_reference_t<decltype(value)>>(*p - '0');
+            if (count < maxDigits)
+                value = value * 10 + static_cast<std::remove_reference_t<decltype(value)>>(*p - '0');
         return count >= minDigits && count <= maxDigits;
     };
     if (!part(date.first, 1, 2) || p == end || (*p != '/' && *p != '.' && *p != '-'))

@@ -210,7 +210,8 @@ TEST(FuelImport, ListsUnreadableRowsAndAddsNothingThatDependsOnThem)
                            "2024-06-10,31000,3,,a digit too many\n"
                            "2024-06-20,14000,3,,\n"
                            "2024-06-30,14500,3,,\n"
-                           "2024-07-10,1450,3,,a digit too few\n",
+                           "2024-07-10,1450,3,,a digit too few\n"
+                           "7/3/27777777777777777777,14600,3,,\n",
                            log);
     const std::vector<FuelImportProblem> expected = {
         {5, "The odometer reading 116000 mi is higher than 12000 mi, the reading of the fill-up after it on "
@@ -224,6 +225,7 @@ TEST(FuelImport, ListsUnreadableRowsAndAddsNothingThatDependsOnThem)
              "2024-06-20."},
         {16, "The odometer reading 1450 mi is lower than 14500 mi, the reading of the fill-up before it on "
              "2024-06-30."},
+        {17, "The date \"7/3/27777777777777777777\" is not a date."},
     };
     EXPECT_EQ(p.unreadable, expected);
     std::vector<double> added;
