@@ -3,6 +3,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
+#include "support/files/FileSizeLimit.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/fuel/EconomyChart.h"
 #include "ui/platform/Text.h"
@@ -259,8 +260,10 @@ TEST_F(frmFuelLogTest, UnitsChosenForABikeAreKeptAndShowTheEconomyInThem)
 
 TEST_F(frmFuelLogTest, AFailedWriteSaysSoAndKeepsWhatWasTyped)
 {
-    fs::create_directory(folder() / "fuellog.csv"); // no file can be put in its place
-    enter("2024-06-01", "12000", "3.5", "14");
+    {
+        const FileSizeLimit full(16);
+        enter("2024-06-01", "12000", "3.5", "14");
+    }
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(
         platform.lastMessage().text.startsWith("The file could not be saved:\n" + toQ(folder() / "fuellog.csv")))
@@ -268,6 +271,32 @@ TEST_F(frmFuelLogTest, AFailedWriteSaysSoAndKeepsWhatWasTyped)
     EXPECT_EQ(box("txtOdometer"), "12000");
     EXPECT_EQ(box("txtCost"), "14");
     EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_FALSE(fs::exists(folder() / "fuellog.csv"));
+}
+
+// A change made elsewhere while the window is open (an import from the command line) is never written over.
+TEST_F(frmFuelLogTest, AChangeMadeElsewhereIsShownAndNeverWrittenOver)
+{
+    writeBytes(folder() / "fuellog.csv", threeFillUps);
+    reopen();
+    choose(0);
+    type(w, "txtCost", "8.40");
+    const std::string elsewhere = threeFillUps + roadKing + "2024-06-12,12300,mi,3,US gal,12,yes,no,,\r\n";
+    writeBytes(folder() / "fuellog.csv", elsewhere);
+    click(w, "cmdSave");
+    EXPECT_EQ(platform.messageTexts(),
+              QStringList({"The fuel log was changed outside this window. It is shown again as it is now, and nothing "
+                           "was saved: make the change once more."}));
+    EXPECT_EQ(logBytes(), elsewhere);
+    EXPECT_EQ(list()->topLevelItemCount(), 4);
+    EXPECT_EQ(box("txtCost"), "8.40") << "what was typed stays";
+
+    click(w, "cmdSave");
+    EXPECT_EQ(logBytes(), header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
+                              "2024-06-05,12060,mi,1,US gal,4,no,no,,\r\n" + roadKing +
+                              "2024-06-08,12150,mi,2,US gal,8.4,yes,no,Joe's,\r\n" + roadKing +
+                              "2024-06-12,12300,mi,3,US gal,12,yes,no,,\r\n")
+        << "the same fill-up is changed, next to the one added elsewhere";
 }
 
 TEST_F(frmFuelLogTest, AnImportIsPreviewedAndWrittenOnlyOnOkAndNotTwice)

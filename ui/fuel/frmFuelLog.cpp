@@ -26,7 +26,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+
+#include <sys/stat.h>
 
 namespace moltrax {
 
@@ -87,6 +91,17 @@ template <class Unit> void fillUnits(QComboBox *box, std::initializer_list<Unit>
 template <class Unit> Unit unitOf(const QComboBox *box)
 {
     return static_cast<Unit>(box->currentData().toInt());
+}
+
+// The file's identity, size and time: a change within one tick of the file system's clock still changes its size
+// or, written whole and renamed into place as record files are, its inode.
+std::optional<std::array<std::int64_t, 4>> fileStamp(const std::filesystem::path &file)
+{
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0)
+        return std::nullopt;
+    return std::array<std::int64_t, 4>{std::int64_t(status.st_ino), std::int64_t(status.st_size),
+                                       std::int64_t(status.st_mtim.tv_sec), std::int64_t(status.st_mtim.tv_nsec)};
 }
 
 template <class Unit> void showUnit(QComboBox *box, Unit unit)
@@ -299,6 +314,7 @@ void frmFuelLog::readFiles()
         history = std::move(*read);
     else
         platform().message(fileErrorText(QStringLiteral("read"), read.error()));
+    logStamp = fileStamp(folder / fuelLogFileName);
     if (auto read = readFuelLog(folder / fuelLogFileName)) {
         log = std::move(*read);
     } else {
@@ -497,8 +513,43 @@ std::optional<FillUp> frmFuelLog::fillUpFromBoxes()
     return fillUp;
 }
 
+bool frmFuelLog::rereadChangedLog()
+{
+    const std::filesystem::path file = moltraxFolder() / fuelLogFileName;
+    if (fileStamp(file) == logStamp)
+        return false;
+    logStamp = fileStamp(file);
+    // The fill-up being changed is found again by its day and reading: the other change may have moved it.
+    std::optional<FillUp> edited;
+    if (const BikeFuelLog *bikeLog = currentLog(); bikeLog && editing)
+        edited = bikeLog->fillUps[*editing];
+    if (auto read = readFuelLog(file)) {
+        log = std::move(*read);
+    } else {
+        logReadable = false;
+        platform().message(fileErrorText(QStringLiteral("read"), read.error()));
+        showBike();
+        return true;
+    }
+    // What was typed stays in the boxes.
+    showFillUps();
+    std::optional<std::size_t> again;
+    if (const BikeFuelLog *bikeLog = currentLog(); bikeLog && edited)
+        for (std::size_t i = 0; i < bikeLog->fillUps.size(); ++i)
+            if (bikeLog->fillUps[i].date == edited->date && bikeLog->fillUps[i].odometer == edited->odometer)
+                again = i;
+    setEditing(again);
+    return true;
+}
+
 bool frmFuelLog::writeFillUps(std::vector<FillUp> changed)
 {
+    if (rereadChangedLog()) {
+        platform().message(QStringLiteral("The fuel log was changed outside this window. It is shown again as it is "
+                                          "now, and nothing was saved: make the change once more."),
+                           MessageStyle::Ok, QStringLiteral("Fuel Log"));
+        return false;
+    }
     FuelLog next = log;
     next.logOf(*currentBike()).fillUps = std::move(changed);
     if (const auto written = writeFuelLog(moltraxFolder() / fuelLogFileName, next); !written) {
@@ -506,6 +557,7 @@ bool frmFuelLog::writeFillUps(std::vector<FillUp> changed)
         return false;
     }
     log = std::move(next);
+    logStamp = fileStamp(moltraxFolder() / fuelLogFileName);
     return true;
 }
 

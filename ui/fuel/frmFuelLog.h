@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -60,15 +62,20 @@ private:
     // Writes the log with `changed` in place of the bike's fill-ups; the window takes the change only when it
     // was written. False after saying why it was not.
     bool writeFillUps(std::vector<FillUp> changed);
+    // When the log changed on disk since this window read or wrote it (an import from the command line, another
+    // program), reads it again and shows it, so that a change made here never writes over that one. True when it
+    // had changed.
+    bool rereadChangedLog();
     void setEditing(std::optional<std::size_t> index);
 
     FuelLogState &state;
     std::vector<FuelBike> bikes;
     FuelLog log;
     FuelUnitsTable unitsTable;
-    bool logReadable = true;            // a log that could not be read is never saved over
-    bool unitsReadable = true;          // nor a units file
-    std::optional<std::size_t> editing; // the index of the fill-up in the boxes, in the bike's log
+    bool logReadable = true;                             // a log that could not be read is never saved over
+    bool unitsReadable = true;                           // nor a units file
+    std::optional<std::array<std::int64_t, 4>> logStamp; // the log file as last read or written here
+    std::optional<std::size_t> editing;                  // the index of the fill-up in the boxes, in the bike's log
 
     QMenuBar *menuBar = nullptr;
     QAction *mnuImport = nullptr;
