@@ -336,11 +336,9 @@ void frmMaintenancePlan::showMotorcycle()
 {
     lstItems->clear();
     const MotorcycleHistory *bike = selectedBike();
-    const bool editable = bike && !planUnreadable;
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{txtEveryMiles, txtEveryMonths, txtAction, chkOn, cmdSaveItem, cmdSchedule,
-                                          txtDoneDate, txtDoneMiles, cmdMarkDone, cmdAddItem})
-        control->setEnabled(editable);
+    // The item's own controls follow the item shown (showItem).
+    cmdAddItem->setEnabled(bike && !planUnreadable);
+    lastReading.reset();
     if (!bike) {
         lblReading->setText(QStringLiteral("No service files yet: the plan starts with the first service file saved "
                                            "in the service manager."));
@@ -350,6 +348,7 @@ void frmMaintenancePlan::showMotorcycle()
 
     const MotorcyclePlan *own = plan.find(*bike);
     const MotorcycleDue due = motorcycleDue(*bike, own, toCalendarDay(platform().today()));
+    lastReading = due.lastReading;
     QString reading = due.lastReading
                           ? QStringLiteral("Last reading %1 on %2")
                                 .arg(miles(static_cast<double>(due.lastReading->miles)), day(due.lastReading->date))
@@ -417,11 +416,7 @@ void frmMaintenancePlan::showItem()
         control->setEnabled(editable);
     cmdSchedule->setEnabled(editable && planned);
     txtDoneDate->setText(day(toCalendarDay(platform().today())));
-    txtDoneMiles->setText(bike && !bike->services.empty() ? [&] {
-        const MotorcycleDue due = motorcycleDue(*bike, nullptr, toCalendarDay(platform().today()));
-        return due.lastReading ? QString::number(due.lastReading->miles) : QString();
-    }()
-                                                          : QString());
+    txtDoneMiles->setText(lastReading ? QString::number(lastReading->miles) : QString());
 }
 
 bool frmMaintenancePlan::changePlan(const std::function<void(MotorcyclePlan &)> &change, const std::string &selectAfter)

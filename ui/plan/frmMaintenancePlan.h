@@ -73,6 +73,8 @@ private:
     MaintenancePlan plan;
     // The plan file could not be read: nothing may be saved over it.
     bool planUnreadable = false;
+    // The shown motorcycle's last odometer reading: what "Mark Done" offers.
+    std::optional<OdometerReading> lastReading;
     bool showing = false;
     QTimer *rereadSoon = nullptr;
 };
