@@ -1,6 +1,6 @@
 #include "app/DueWatch.h"
 
-#include "core/model/DueReminders.h"
+#include "core/model/plan/DueReminders.h"
 #include "core/records/PrintableText.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "app/DueWatch.h"
 #include "app/FirstPaintStamp.h"
 #include "app/Windows.h"

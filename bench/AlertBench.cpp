@@ -1,4 +1,4 @@
-#include "core/model/AlertCheck.h"
+#include "core/model/alert/AlertCheck.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

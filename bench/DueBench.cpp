@@ -1,8 +1,8 @@
 #include "HistoryFolder.h"
-#include "core/model/DueExport.h"
-#include "core/model/MaintenanceDue.h"
-#include "core/model/MaintenancePlan.h"
-#include "core/model/ServiceHistoryFolder.h"
+#include "core/model/plan/DueExport.h"
+#include "core/model/plan/MaintenanceDue.h"
+#include "core/model/plan/MaintenancePlan.h"
+#include "core/model/history/ServiceHistoryFolder.h"
 
 #include <benchmark/benchmark.h>
 

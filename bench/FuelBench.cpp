@@ -1,7 +1,7 @@
 #include "TrackerExport.h"
-#include "core/model/FuelEconomy.h"
-#include "core/model/FuelImport.h"
-#include "core/model/FuelLog.h"
+#include "core/model/fuel/FuelEconomy.h"
+#include "core/model/fuel/FuelImport.h"
+#include "core/model/fuel/FuelLog.h"
 #include "core/records/Csv.h"
 
 #include <benchmark/benchmark.h>

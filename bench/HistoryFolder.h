@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/ServiceFile.h"
+#include "core/model/service/ServiceFile.h"
 
 #include <cstdlib>
 #include <filesystem>

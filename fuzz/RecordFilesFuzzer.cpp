@@ -2,8 +2,8 @@
 // crash, hang or leak, and whatever is read must come back unchanged once written and read again.
 #include "PrivateFolder.h"
 
-#include "core/model/ProjectFile.h"
-#include "core/model/ServiceFile.h"
+#include "core/model/projects/ProjectFile.h"
+#include "core/model/service/ServiceFile.h"
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 

@@ -4,10 +4,10 @@
 // as the same date and reading; and the alert check on a folder holding the bytes agrees with reading its date.
 #include "PrivateFolder.h"
 
-#include "core/model/AlertCheck.h"
-#include "core/model/AlertDate.h"
-#include "core/model/ServiceAlert.h"
-#include "core/model/ServiceHistory.h"
+#include "core/model/alert/AlertCheck.h"
+#include "core/model/alert/AlertDate.h"
+#include "core/model/alert/ServiceAlert.h"
+#include "core/model/history/ServiceHistory.h"
 #include "core/records/PrintableText.h"
 #include "core/records/RecordReader.h"
 #include "core/records/TextEncoding.h"

@@ -1,5 +1,5 @@
 #include "HistoryFolder.h"
-#include "core/model/ServiceHistory.h"
+#include "core/model/history/ServiceHistory.h"
 #include "ui/report/HistoryDocument.h"
 
 #include <QBuffer>

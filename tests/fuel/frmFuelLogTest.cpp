@@ -1,4 +1,4 @@
-#include "core/model/ServiceFile.h"
+#include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"

@@ -1,6 +1,6 @@
 #include "app/DueWatch.h"
 
-#include "core/model/ServiceHistoryGrouping.h"
+#include "core/model/history/ServiceHistoryGrouping.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/files/Bytes.h"

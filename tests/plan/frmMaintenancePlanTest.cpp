@@ -1,7 +1,7 @@
 #include "ui/plan/frmMaintenancePlan.h"
 
-#include "core/model/MaintenancePlan.h"
-#include "core/model/ServiceFile.h"
+#include "core/model/plan/MaintenancePlan.h"
+#include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"

@@ -1,5 +1,5 @@
 #include "ui/report/HistoryDocument.h"
-#include "core/model/ServiceHistory.h"
+#include "core/model/history/ServiceHistory.h"
 #include "support/PdfText.h"
 #include "support/files/FileSizeLimit.h"
 #include "support/files/SampleRecords.h"

@@ -1,5 +1,5 @@
-#include "core/model/ProjectFile.h"
-#include "core/model/ServiceFile.h"
+#include "core/model/projects/ProjectFile.h"
+#include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
 #include "support/PdfText.h"
 #include "support/WindowFixture.h"

@@ -1,6 +1,6 @@
 #include "ui/service/frmServiceCalculator.h"
 #include "app/Windows.h"
-#include "core/model/ServiceSchedule.h"
+#include "core/model/service/ServiceSchedule.h"
 #include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"

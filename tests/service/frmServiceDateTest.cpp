@@ -1,4 +1,4 @@
-#include "core/model/ServiceAlert.h"
+#include "core/model/alert/ServiceAlert.h"
 #include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"

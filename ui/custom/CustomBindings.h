@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/ProjectFile.h"
+#include "core/model/projects/ProjectFile.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ui/custom/frmBeforeAfter.h"
 
-#include "core/model/ProjectFile.h"
+#include "core/model/projects/ProjectFile.h"
 #include "core/records/FileOps.h"
 #include "ui/forms/ActivationWatch.h"
 #include "ui/forms/Artwork.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/FuelLog.h"
-#include "core/model/FuelUnits.h"
+#include "core/model/fuel/FuelLog.h"
+#include "core/model/fuel/FuelUnits.h"
 
 #include <QSize>
 #include <QtCharts/QChartView>

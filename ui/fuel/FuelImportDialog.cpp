@@ -1,7 +1,7 @@
 #include "ui/fuel/FuelImportDialog.h"
 
-#include "core/model/BoxNumber.h"
-#include "core/model/ServiceDate.h"
+#include "core/model/common/BoxNumber.h"
+#include "core/model/service/ServiceDate.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/Fonts.h"
 #include "ui/platform/Text.h"

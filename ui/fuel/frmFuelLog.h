@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/FuelEconomy.h"
-#include "core/model/FuelLog.h"
-#include "core/model/FuelUnitsFile.h"
+#include "core/model/fuel/FuelEconomy.h"
+#include "core/model/fuel/FuelLog.h"
+#include "core/model/fuel/FuelUnitsFile.h"
 #include "ui/forms/Form.h"
 
 #include <QAction>

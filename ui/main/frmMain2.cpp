@@ -1,8 +1,8 @@
 #include "ui/main/frmMain2.h"
 
-#include "core/model/AlertCheck.h"
-#include "core/model/ProjectFile.h"
-#include "core/model/ServiceAlert.h"
+#include "core/model/alert/AlertCheck.h"
+#include "core/model/projects/ProjectFile.h"
+#include "core/model/alert/ServiceAlert.h"
 #include "core/records/FileOps.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/FileErrorText.h"

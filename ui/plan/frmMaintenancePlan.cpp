@@ -1,9 +1,9 @@
 #include "ui/plan/frmMaintenancePlan.h"
 
-#include "core/model/ServiceDate.h"
-#include "core/model/ServiceHistoryFolder.h"
-#include "core/model/ServiceOdometer.h"
-#include "core/model/ServiceSchedule.h"
+#include "core/model/service/ServiceDate.h"
+#include "core/model/history/ServiceHistoryFolder.h"
+#include "core/model/service/ServiceOdometer.h"
+#include "core/model/service/ServiceSchedule.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/MaintenanceDue.h"
-#include "core/model/MaintenancePlan.h"
-#include "core/model/ServiceHistoryGrouping.h"
+#include "core/model/plan/MaintenanceDue.h"
+#include "core/model/plan/MaintenancePlan.h"
+#include "core/model/history/ServiceHistoryGrouping.h"
 #include "ui/forms/Form.h"
 
 #include <QCheckBox>

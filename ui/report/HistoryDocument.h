@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/ServiceHistory.h"
+#include "core/model/history/ServiceHistory.h"
 #include "core/records/FileError.h"
 #include "ui/platform/LocalePage.h"
 

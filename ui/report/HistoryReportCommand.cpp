@@ -1,7 +1,7 @@
 #include "ui/report/HistoryReportCommand.h"
 
-#include "core/model/ProjectFile.h"
-#include "core/model/ServiceHistory.h"
+#include "core/model/projects/ProjectFile.h"
+#include "core/model/history/ServiceHistory.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/platform/Text.h"
 #include "ui/report/HistoryDocument.h"

@@ -1,7 +1,7 @@
 #include "ui/service/frmService.h"
 
-#include "core/model/ServiceFile.h"
-#include "core/model/TypedFileName.h"
+#include "core/model/service/ServiceFile.h"
+#include "core/model/service/TypedFileName.h"
 #include "core/records/FileOps.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/FileErrorText.h"

@@ -1,6 +1,6 @@
 #include "ui/service/frmServiceCalculator.h"
 
-#include "core/model/ServiceSchedule.h"
+#include "core/model/service/ServiceSchedule.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/Fonts.h"
 #include "ui/forms/Twips.h"

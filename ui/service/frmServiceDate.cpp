@@ -1,7 +1,7 @@
 #include "ui/service/frmServiceDate.h"
 
-#include "core/model/AlertDate.h"
-#include "core/model/ServiceAlert.h"
+#include "core/model/alert/AlertDate.h"
+#include "core/model/alert/ServiceAlert.h"
 #include "core/records/FileOps.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"

@@ -1,8 +1,8 @@
 #include "ui/service/frmTrip.h"
 
-#include "core/model/GasCalculation.h"
-#include "core/model/GasReport.h"
-#include "core/model/GasToolState.h"
+#include "core/model/gas/GasCalculation.h"
+#include "core/model/gas/GasReport.h"
+#include "core/model/gas/GasToolState.h"
 #include "core/records/FileOps.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Controls.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/GasCalculation.h"
-#include "core/model/GasReport.h"
-#include "core/model/ServiceAlert.h"
+#include "core/model/gas/GasCalculation.h"
+#include "core/model/gas/GasReport.h"
+#include "core/model/alert/ServiceAlert.h"
 #include "core/records/Value.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model/ServiceAlert.h"
-#include "core/model/ServiceFile.h"
-#include "core/model/ServiceHistoryGrouping.h"
+#include "core/model/alert/ServiceAlert.h"
+#include "core/model/service/ServiceFile.h"
+#include "core/model/history/ServiceHistoryGrouping.h"
 #include "core/records/Value.h"
 
 #include <concepts>

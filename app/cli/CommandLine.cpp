@@ -1,0 +1,207 @@
+#include "app/cli/CommandLine.h"
+
+#include "app/cli/CommandSupport.h"
+#include "app/cli/DueCommand.h"
+#include "app/cli/FuelCommand.h"
+#include "app/cli/HistoryCommand.h"
+
+#include "ui/platform/Platform.h"
+#include "ui/platform/Text.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace moltrax {
+
+namespace {
+
+bool asksForReport(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--history-report", 16) == 0 && (argv[i][16] == '\0' || argv[i][16] == '='))
+            return true;
+    return false;
+}
+
+// A day as YYYY-MM-DD, and nothing else.
+std::optional<std::chrono::year_month_day> isoDay(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (!form.match(text).hasMatch() || !day.isValid())
+        return std::nullopt;
+    return toCalendarDay(day);
+}
+
+} // namespace
+
+std::optional<int> handleCommandLine(int argc, char *argv[])
+{
+    // Nothing to read: the window starts without a command-line application made and thrown away first.
+    if (argc <= 1)
+        return std::nullopt;
+    // Reading the options needs no display, so --help answers over ssh. The report needs fonts and so a GUI
+    // application, but it opens no window: it always runs offscreen, so neither cron, nor ssh without a display,
+    // nor a stale DISPLAY can stop it.
+    const bool report = asksForReport(argc, argv);
+    if (report)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (report)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("moltrax"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MOLTRAX_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Moltrax keeps your own motorcycle maintenance records: projects with their pictures and "
+                       "custom work, service files, the service schedule, a service alert and gas mileage.\n\n"
+                       "With --history-report or --history-csv it writes the service history from the service "
+                       "files in the Moltrax folder and ends, without opening a window; with --due, --due-csv or "
+                       "--due-ics, what maintenance is due next."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption historyReport(
+        QStringLiteral("history-report"),
+        QStringLiteral("Write the service history of every motorcycle (or of the one --vin names) as a PDF file; "
+                       "- writes it to standard output."),
+        QStringLiteral("FILE.pdf"));
+    const QCommandLineOption historyCsv(
+        QStringLiteral("history-csv"),
+        QStringLiteral("Write the same services as CSV for spreadsheets: UTF-8, a header row, one row a service; "
+                       "- writes it to standard output."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption vin(QStringLiteral("vin"), QStringLiteral("Only the motorcycle with this VIN."),
+                                 QStringLiteral("VIN"));
+    const QCommandLineOption due(QStringLiteral("due"),
+                                 QStringLiteral("Show what maintenance is due next for every motorcycle (or the one "
+                                                "--vin names), by miles and by months."));
+    const QCommandLineOption dueCsvFile(
+        QStringLiteral("due-csv"),
+        QStringLiteral("Write the due list as CSV: UTF-8, a header row, one row an item; - writes it to standard "
+                       "output."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption dueIcsFile(
+        QStringLiteral("due-ics"),
+        QStringLiteral("Write what is due as a calendar that phones and desktop calendars import; - writes it to "
+                       "standard output."),
+        QStringLiteral("FILE.ics"));
+    const QCommandLineOption today(QStringLiteral("today"),
+                                   QStringLiteral("Work out what is due as on this day instead of today."),
+                                   QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption fuelCsv(
+        QStringLiteral("fuel-csv"),
+        QStringLiteral("Write every fill-up of the fuel log (or of the motorcycle --vin names) as CSV, with the "
+                       "economy of each; - writes it to standard output."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption importFuelFile(
+        QStringLiteral("import-fuel"),
+        QStringLiteral("Add the fill-ups of another fuel tracker's CSV export to the fuel log of the motorcycle "
+                       "--vin or --bike names."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption bike(QStringLiteral("bike"),
+                                  QStringLiteral("The motorcycle without a VIN that --import-fuel adds to."),
+                                  QStringLiteral("YEAR MAKE MODEL"));
+    const QCommandLineOption notifyDue(QStringLiteral("notify-due"),
+                                       QStringLiteral("Remind through a desktop notification of maintenance that has "
+                                                      "come due since the last reminder, and end."));
+    parser.addOptions(
+        {historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile, bike, notifyDue});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
+        return exitUsage;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return exitSuccess;
+    }
+    if (parser.isSet(version)) {
+        std::printf("moltrax %s\n", MOLTRAX_VERSION);
+        return exitSuccess;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "moltrax: unexpected argument '%s'\nTry 'moltrax --help' for the options.\n",
+                     qPrintable(parser.positionalArguments().constFirst()));
+        return exitUsage;
+    }
+    const bool writes = parser.isSet(historyReport) || parser.isSet(historyCsv);
+    const bool dueAsked = parser.isSet(due) || parser.isSet(dueCsvFile) || parser.isSet(dueIcsFile);
+    const bool fuelExport = parser.isSet(fuelCsv);
+    const bool fuelImport = parser.isSet(importFuelFile);
+    const bool reminds = parser.isSet(notifyDue);
+    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) > 1) {
+        std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV and a fuel import "
+                   "are asked for one at a time\n",
+                   stderr);
+        return exitUsage;
+    }
+    if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport) {
+        std::fputs("moltrax: --vin goes with --history-report, --history-csv, --due, --due-csv, --due-ics, "
+                   "--fuel-csv or --import-fuel\n",
+                   stderr);
+        return exitUsage;
+    }
+    if (parser.isSet(bike) && !fuelImport) {
+        std::fputs("moltrax: --bike goes with --import-fuel\n", stderr);
+        return exitUsage;
+    }
+    if (fuelImport && parser.isSet(vin) == parser.isSet(bike)) {
+        std::fputs("moltrax: --import-fuel needs the motorcycle: --vin VIN, or --bike \"YEAR MAKE MODEL\" for one "
+                   "without a VIN\n",
+                   stderr);
+        return exitUsage;
+    }
+    if (parser.isSet(today) && !dueAsked && !reminds) {
+        std::fputs("moltrax: --today goes with --due, --due-csv, --due-ics or --notify-due\n", stderr);
+        return exitUsage;
+    }
+    const auto day = parser.isSet(today) ? isoDay(parser.value(today)) : std::nullopt;
+    if (parser.isSet(today) && !day) {
+        std::fprintf(stderr, "moltrax: --today needs a day as YYYY-MM-DD, not '%s'\n",
+                     shown(parser.value(today)).c_str());
+        return exitUsage;
+    }
+    for (const QCommandLineOption &option :
+         {historyReport, historyCsv, dueCsvFile, dueIcsFile, fuelCsv, importFuelFile})
+        if (parser.isSet(option) && parser.value(option).isEmpty()) {
+            std::fprintf(stderr, "moltrax: --%s needs a file name\n", qPrintable(option.names().constFirst()));
+            return exitUsage;
+        }
+    if (isStandardOutput(parser.value(historyReport)) && isStandardOutput(parser.value(historyCsv))) {
+        std::fputs("moltrax: only one of --history-report and --history-csv can go to standard output (-)\n", stderr);
+        return exitUsage;
+    }
+    const auto vinValue = parser.isSet(vin) ? std::optional(parser.value(vin)) : std::nullopt;
+    if (fuelExport)
+        return exportFuel(parser.value(fuelCsv), vinValue);
+    if (fuelImport)
+        return importFuel(parser.value(importFuelFile), vinValue,
+                          parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt);
+    if (reminds)
+        return sendDueReminders(day ? *day : toCalendarDay(systemNow().date()));
+    if (dueAsked) {
+        const int toStandardOutput = int(parser.isSet(due)) + int(isStandardOutput(parser.value(dueCsvFile))) +
+                                     int(isStandardOutput(parser.value(dueIcsFile)));
+        if (toStandardOutput > 1) {
+            std::fputs("moltrax: only one of --due, --due-csv - and --due-ics - can go to standard output\n", stderr);
+            return exitUsage;
+        }
+        return writeDue({parser.isSet(due), parser.value(dueCsvFile), parser.value(dueIcsFile), vinValue,
+                         day ? *day : toCalendarDay(systemNow().date())});
+    }
+    if (writes)
+        return writeHistory(parser.value(historyReport), parser.value(historyCsv), vinValue);
+    return std::nullopt;
+}
+
+} // namespace moltrax

@@ -1,0 +1,63 @@
+#include "app/cli/DueCommand.h"
+
+#include "app/cli/CommandSupport.h"
+#include "core/model/history/ServiceHistory.h"
+#include "core/model/plan/DueExport.h"
+#include "core/model/plan/DueReminders.h"
+#include "core/model/plan/MaintenanceDue.h"
+#include "core/model/plan/MaintenancePlan.h"
+#include "ui/platform/DesktopNotifications.h"
+#include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/Text.h"
+
+#include <cstdio>
+
+namespace moltrax {
+
+int writeDue(const DueRequest &request)
+{
+    const std::filesystem::path folder = moltraxFolder();
+    const auto history = readHistoryFor(folder, request.vin);
+    if (!history)
+        return exitFailure;
+    const auto plan = readMaintenancePlan(folder / maintenancePlanFileName);
+    if (!plan) {
+        std::fprintf(stderr, "moltrax: the maintenance plan %s could not be read: %s\n",
+                     shown(plan.error().path).c_str(), plan.error().reason.c_str());
+        return exitFailure;
+    }
+    const DueList list = dueList(*history, *plan, request.today);
+
+    bool written = true;
+    if (request.text)
+        written = writeNamed("due list", QStringLiteral("-"), dueText(list)) && written;
+    if (!request.csv.isEmpty())
+        written = writeNamed("due list", request.csv, dueCsv(list)) && written;
+    if (!request.ics.isEmpty())
+        written = writeNamed("calendar", request.ics, dueIcs(list)) && written;
+    return written ? exitSuccess : exitFailure;
+}
+
+int sendDueReminders(std::chrono::year_month_day today)
+{
+    DesktopNotifications notifications;
+    bool unsent = false;
+    const auto checked = remindOfDue(moltraxFolder(), today, [&](const DueReminder &reminder) {
+        const bool sent = notifications.send(toQ(reminder.title), toQ(reminder.body));
+        unsent = unsent || !sent;
+        return sent;
+    });
+    if (!checked) {
+        std::fprintf(stderr, "moltrax: what is due could not be worked out: %s: %s\n",
+                     shown(checked.error().path).c_str(), checked.error().reason.c_str());
+        return exitFailure;
+    }
+    if (unsent) {
+        std::fputs("moltrax: the desktop's notification service did not answer; the reminders come next time\n",
+                   stderr);
+        return exitFailure;
+    }
+    return exitSuccess;
+}
+
+} // namespace moltrax

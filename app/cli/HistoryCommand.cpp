@@ -1,0 +1,52 @@
+#include "app/cli/HistoryCommand.h"
+
+#include "app/cli/CommandSupport.h"
+#include "core/model/history/ServiceHistory.h"
+#include "core/records/FileError.h"
+#include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/Platform.h"
+#include "ui/platform/Text.h"
+#include "ui/report/HistoryDocument.h"
+
+#include <cstdio>
+
+namespace moltrax {
+
+int writeHistory(const QString &pdf, const QString &csv, const std::optional<QString> &vin)
+{
+    const auto history = readHistoryFor(moltraxFolder(), vin);
+    if (!history)
+        return exitFailure;
+    // The report lists them too; a script should hear of them all the same.
+    for (const UnreadServiceFile &file : history->unread)
+        std::fprintf(stderr, "moltrax: left out %s: %s\n", shown(file.fileName).c_str(), file.reason.c_str());
+
+    int status = exitSuccess;
+    // The file as the user named it, relative or not.
+    const auto complain = [&status](const char *what, const QString &name, const FileError &error) {
+        std::fprintf(stderr, "moltrax: the %s could not be written to %s: %s\n", what,
+                     isStandardOutput(name) ? "standard output" : shown(name).c_str(), error.reason.c_str());
+        status = exitFailure;
+    };
+    if (isStandardOutput(pdf)) {
+        if (const auto bytes = historyPdf(*history, std::nullopt, systemNow().date()); !bytes)
+            complain("service history", pdf, {"-", "the pages could not be drawn"});
+        else if (const auto written =
+                     writeStandardOutput({bytes->constData(), static_cast<std::size_t>(bytes->size())});
+                 !written)
+            complain("service history", pdf, written.error());
+    } else if (!pdf.isEmpty()) {
+        if (const auto written = writeHistoryPdf(toPath(pdf), *history, std::nullopt, systemNow().date()); !written)
+            complain("service history", pdf, written.error());
+    }
+    if (isStandardOutput(csv)) {
+        if (const auto written = writeStandardOutput(serviceHistoryCsv(*history)); !written)
+            complain("service list", csv, written.error());
+    } else if (!csv.isEmpty()) {
+        if (const auto written = writeHistoryCsv(toPath(csv), *history); !written)
+            complain("service list", csv, written.error());
+    }
+    return status;
+}
+
+} // namespace moltrax

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace moltrax {
+
+// Writes the service history of every motorcycle, or of the one with `vin`, as a PDF to `pdf` and as CSV to
+// `csv` (either may be empty for not asked, "-" for standard output). The exit status.
+int writeHistory(const QString &pdf, const QString &csv, const std::optional<QString> &vin);
+
+} // namespace moltrax

@@ -1,0 +1,371 @@
+#include "core/model/fuel/FuelLog.h"
+
+#include "core/model/common/AsciiText.h"
+#include "core/model/common/BoxNumber.h"
+#include "core/model/common/CalendarDate.h"
+#include "core/model/service/ServiceDate.h"
+#include "core/model/history/ServiceHistoryGrouping.h"
+#include "core/records/Csv.h"
+#include "core/records/PrintableText.h"
+#include "core/records/RecordReader.h"
+#include "core/records/RecordWriter.h"
+#include "core/records/WorkingFolder.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace moltrax {
+
+namespace {
+
+enum Column : std::size_t {
+    Vin,
+    Year,
+    Make,
+    Model,
+    Date,
+    Odometer,
+    DistanceUnitColumn,
+    Quantity,
+    QuantityUnit,
+    TotalCost,
+    Full,
+    Missed,
+    Station,
+    Notes,
+    ColumnCount
+};
+
+constexpr std::array<std::string_view, ColumnCount> columnNames = {
+    "vin",      "year",          "make",       "model", "date",   "odometer", "distance_unit",
+    "quantity", "quantity_unit", "total_cost", "full",  "missed", "station",  "notes"};
+
+std::string number(double value)
+{
+    return formatBoxNumber(value, ".");
+}
+
+std::optional<double> readNumber(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Exactly "YYYY-MM-DD", as the file is written.
+std::optional<std::chrono::year_month_day> readIsoDate(std::string_view text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const auto part = [&](std::size_t from, std::size_t size) -> std::optional<unsigned long> {
+        unsigned long value = 0;
+        const char *first = text.data() + from;
+        const auto [end, error] = std::from_chars(first, first + size, value);
+        if (error != std::errc() || end != first + size)
+            return std::nullopt;
+        return value;
+    };
+    const auto year = part(0, 4), month = part(5, 2), day = part(8, 2);
+    if (!year || !month || !day)
+        return std::nullopt;
+    return calendarDate(static_cast<long>(*year), *month, *day);
+}
+
+std::optional<bool> readYesNo(std::string_view text)
+{
+    if (text == "yes")
+        return true;
+    if (text == "no")
+        return false;
+    return std::nullopt;
+}
+
+std::string inQuotes(std::string_view field)
+{
+    return "\"" + printableName(field) + "\"";
+}
+
+// The fill-up of one row, or why it cannot be read.
+std::expected<FillUp, std::string> fillUpFrom(const std::array<std::string, ColumnCount> &row)
+{
+    FillUp f;
+    const auto date = readIsoDate(row[Date]);
+    if (!date)
+        return std::unexpected("The date " + inQuotes(row[Date]) + " is not a date written YYYY-MM-DD.");
+    f.date = *date;
+    const auto odometer = readNumber(row[Odometer]);
+    if (!odometer)
+        return std::unexpected("The odometer reading " + inQuotes(row[Odometer]) + " is not a number.");
+    f.odometer = *odometer;
+    const auto distanceUnit = distanceUnitFromSymbol(row[DistanceUnitColumn]);
+    if (!distanceUnit)
+        return std::unexpected("The distance unit " + inQuotes(row[DistanceUnitColumn]) + " is neither mi nor km.");
+    f.distanceUnit = *distanceUnit;
+    const auto quantity = readNumber(row[Quantity]);
+    if (!quantity)
+        return std::unexpected("The quantity " + inQuotes(row[Quantity]) + " is not a number.");
+    f.quantity = *quantity;
+    const auto volumeUnit = volumeUnitFromSymbol(row[QuantityUnit]);
+    if (!volumeUnit)
+        return std::unexpected("The quantity unit " + inQuotes(row[QuantityUnit]) + " is not US gal, imp gal or L.");
+    f.volumeUnit = *volumeUnit;
+    if (!row[TotalCost].empty()) {
+        f.totalCost = readNumber(row[TotalCost]);
+        if (!f.totalCost)
+            return std::unexpected("The total cost " + inQuotes(row[TotalCost]) + " is not a number.");
+    }
+    const auto full = readYesNo(row[Full]);
+    const auto missed = readYesNo(row[Missed]);
+    if (!full || !missed)
+        return std::unexpected("Full and missed must each be yes or no.");
+    f.full = *full;
+    f.missed = *missed;
+    f.station = row[Station];
+    f.notes = row[Notes];
+    return f;
+}
+
+// What is wrong with the fill-up's numbers, whatever the fill-ups around it.
+std::optional<std::string> numberFault(const FillUp &f)
+{
+    if (!std::isfinite(f.odometer) || f.odometer < 0)
+        return "The odometer reading must be a number of 0 or more.";
+    if (!std::isfinite(f.quantity) || f.quantity <= 0)
+        return "The quantity must be more than 0.";
+    if (f.totalCost && (!std::isfinite(*f.totalCost) || *f.totalCost < 0))
+        return "The total cost must be a number of 0 or more.";
+    if (!f.date.ok())
+        return "The date is not a real date.";
+    return std::nullopt;
+}
+
+double odometerKm(const FillUp &f)
+{
+    return kilometres(f.odometer, f.distanceUnit);
+}
+
+std::string foldedName(const FuelBike &bike)
+{
+    return ascii::folded(bike.name());
+}
+
+} // namespace
+
+FuelBike FuelBike::of(const MotorcycleHistory &motorcycle)
+{
+    return {motorcycle.vin, motorcycle.year, motorcycle.make, motorcycle.model};
+}
+
+std::string FuelBike::key() const
+{
+    return motorcycleKey(vin, year, make, model);
+}
+
+std::string FuelBike::name() const
+{
+    MotorcycleHistory history;
+    history.vin = ascii::trimmed(vin);
+    history.year = ascii::trimmed(year);
+    history.make = ascii::trimmed(make);
+    history.model = ascii::trimmed(model);
+    return history.name();
+}
+
+BikeFuelLog *FuelLog::find(const FuelBike &bike)
+{
+    const std::string key = bike.key();
+    const auto it = std::ranges::find_if(bikes, [&](const BikeFuelLog &log) { return log.bike.key() == key; });
+    return it == bikes.end() ? nullptr : &*it;
+}
+
+const BikeFuelLog *FuelLog::find(const FuelBike &bike) const
+{
+    return const_cast<FuelLog *>(this)->find(bike);
+}
+
+const BikeFuelLog *FuelLog::findVin(std::string_view vin) const
+{
+    const std::string wanted = ascii::folded(vin);
+    if (wanted.empty())
+        return nullptr;
+    const auto it =
+        std::ranges::find_if(bikes, [&](const BikeFuelLog &log) { return ascii::folded(log.bike.vin) == wanted; });
+    return it == bikes.end() ? nullptr : &*it;
+}
+
+BikeFuelLog &FuelLog::logOf(const FuelBike &bike)
+{
+    if (BikeFuelLog *log = find(bike))
+        return *log;
+    const auto order = [](const FuelBike &b) { return std::tuple(foldedName(b), b.key()); };
+    const auto at =
+        std::ranges::upper_bound(bikes, order(bike), {}, [&](const BikeFuelLog &log) { return order(log.bike); });
+    return *bikes.insert(at, BikeFuelLog{bike, {}});
+}
+
+bool fillUpBefore(const FillUp &a, const FillUp &b)
+{
+    if (a.date != b.date)
+        return a.date < b.date;
+    return odometerKm(a) < odometerKm(b);
+}
+
+std::vector<FuelBike> fuelBikes(const ServiceHistory &history, const FuelLog &log)
+{
+    std::vector<FuelBike> bikes;
+    for (const MotorcycleHistory &motorcycle : history.motorcycles)
+        bikes.push_back(FuelBike::of(motorcycle));
+    for (const BikeFuelLog &logged : log.bikes)
+        if (std::ranges::none_of(bikes, [&](const FuelBike &bike) { return bike.key() == logged.bike.key(); }))
+            bikes.push_back(logged.bike);
+    return bikes;
+}
+
+std::string readingText(double value, DistanceUnit unit)
+{
+    return number(value) + " " + std::string(unitSymbol(unit));
+}
+
+std::optional<std::string> odometerOrderFault(const FillUp &fillUp, const FillUp &neighbour, bool neighbourBefore)
+{
+    const double km = odometerKm(fillUp), neighbourKm = odometerKm(neighbour);
+    if (neighbourBefore ? neighbourKm <= km : km <= neighbourKm)
+        return std::nullopt;
+    return "The odometer reading " + readingText(fillUp.odometer, fillUp.distanceUnit) + " is " +
+           (neighbourBefore ? "lower" : "higher") + " than " + readingText(neighbour.odometer, neighbour.distanceUnit) +
+           ", the reading of the fill-up " + (neighbourBefore ? "before" : "after") + " it on " +
+           isoDate(neighbour.date) + ".";
+}
+
+std::expected<std::size_t, std::string> placeFillUp(std::span<const FillUp> fillUps, const FillUp &fillUp,
+                                                    std::optional<std::size_t> replacing)
+{
+    if (auto fault = numberFault(fillUp))
+        return std::unexpected(*fault);
+    std::optional<std::size_t> before, after;
+    for (std::size_t i = 0; i < fillUps.size(); ++i) {
+        if (i == replacing)
+            continue;
+        if (fillUpBefore(fillUp, fillUps[i])) {
+            after = i;
+            break;
+        }
+        before = i;
+    }
+    if (before)
+        if (auto fault = odometerOrderFault(fillUp, fillUps[*before], true))
+            return std::unexpected(*fault);
+    if (after)
+        if (auto fault = odometerOrderFault(fillUp, fillUps[*after], false))
+            return std::unexpected(*fault);
+    std::size_t index = after ? *after : fillUps.size();
+    if (replacing && *replacing < index)
+        --index;
+    return index;
+}
+
+std::expected<std::size_t, std::string> addFillUp(std::vector<FillUp> &fillUps, FillUp fillUp)
+{
+    const auto index = placeFillUp(fillUps, fillUp);
+    if (index)
+        fillUps.insert(fillUps.begin() + static_cast<std::ptrdiff_t>(*index), std::move(fillUp));
+    return index;
+}
+
+std::expected<std::size_t, std::string> replaceFillUp(std::vector<FillUp> &fillUps, std::size_t index, FillUp fillUp)
+{
+    if (index >= fillUps.size())
+        return std::unexpected(std::string("That fill-up is no longer in the log."));
+    const auto placed = placeFillUp(fillUps, fillUp, index);
+    if (placed) {
+        fillUps.erase(fillUps.begin() + static_cast<std::ptrdiff_t>(index));
+        fillUps.insert(fillUps.begin() + static_cast<std::ptrdiff_t>(*placed), std::move(fillUp));
+    }
+    return placed;
+}
+
+void mergeFillUps(std::vector<FillUp> &fillUps, std::span<const FillUp> added)
+{
+    const auto middle = static_cast<std::ptrdiff_t>(fillUps.size());
+    fillUps.insert(fillUps.end(), added.begin(), added.end());
+    std::stable_sort(fillUps.begin() + middle, fillUps.end(), fillUpBefore);
+    std::inplace_merge(fillUps.begin(), fillUps.begin() + middle, fillUps.end(), fillUpBefore);
+}
+
+std::string fuelLogCsv(const FuelLog &log)
+{
+    std::string out;
+    appendCsvRow(out, std::vector<std::string>(columnNames.begin(), columnNames.end()));
+    for (const BikeFuelLog &bike : log.bikes) {
+        const FuelBike &b = bike.bike;
+        for (const FillUp &f : bike.fillUps)
+            appendCsvRow(out, {b.vin, b.year, b.make, b.model, isoDate(f.date), number(f.odometer),
+                               unitSymbol(f.distanceUnit), number(f.quantity), unitSymbol(f.volumeUnit),
+                               f.totalCost ? number(*f.totalCost) : std::string(), f.full ? "yes" : "no",
+                               f.missed ? "yes" : "no", f.station, f.notes});
+    }
+    for (const UnreadFuelRow &row : log.unread)
+        appendCsvRow(out, row.fields);
+    return out;
+}
+
+std::expected<void, FileError> writeFuelLog(const std::filesystem::path &name, const FuelLog &log)
+{
+    return replaceFileBytes(name, fuelLogCsv(log));
+}
+
+std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name)
+{
+    const auto read = readCsvFileIfAny(name);
+    if (!read)
+        return std::unexpected(read.error());
+    FuelLog log;
+    if (!*read || (*read)->empty())
+        return log;
+    const std::vector<CsvRow> &rows = **read;
+
+    std::array<std::optional<std::size_t>, ColumnCount> at;
+    const std::vector<std::string> &header = rows.front().fields;
+    for (std::size_t c = 0; c < header.size(); ++c)
+        for (std::size_t k = 0; k < ColumnCount; ++k)
+            if (!at[k] && header[c] == columnNames[k])
+                at[k] = c;
+    for (std::size_t k = 0; k < ColumnCount; ++k)
+        if (!at[k])
+            return std::unexpected(
+                FileError{name, "not a fuel log: it has no " + std::string(columnNames[k]) + " column"});
+
+    std::map<std::string, BikeFuelLog> bikes;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow &csv = rows[r];
+        std::array<std::string, ColumnCount> row;
+        for (std::size_t k = 0; k < ColumnCount; ++k)
+            if (*at[k] < csv.fields.size())
+                row[k] = csv.fields[*at[k]];
+        auto fillUp = fillUpFrom(row);
+        if (fillUp) {
+            if (auto fault = numberFault(*fillUp))
+                fillUp = std::unexpected(*fault);
+        }
+        if (!fillUp) {
+            log.unread.push_back({csv.line, fillUp.error(), {row.begin(), row.end()}});
+            continue;
+        }
+        const FuelBike bike{row[Vin], row[Year], row[Make], row[Model]};
+        auto [it, added] = bikes.try_emplace(bike.key(), BikeFuelLog{bike, {}});
+        it->second.fillUps.push_back(std::move(*fillUp));
+    }
+    for (auto &[key, bike] : bikes) {
+        std::ranges::stable_sort(bike.fillUps, fillUpBefore);
+        log.logOf(bike.bike).fillUps = std::move(bike.fillUps);
+    }
+    return log;
+}
+
+} // namespace moltrax

@@ -1,0 +1,85 @@
+#include "core/model/fuel/FuelUnitsFile.h"
+
+#include "core/records/Csv.h"
+#include "core/records/RecordReader.h"
+#include "core/records/RecordWriter.h"
+#include "core/records/WorkingFolder.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace moltrax {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> columnNames = {"vin",           "year",          "make",        "model",
+                                                         "distance_unit", "quantity_unit", "economy_unit"};
+
+} // namespace
+
+FuelUnits FuelUnitsTable::unitsOf(const FuelBike &bike, const FuelUnits &fallback) const
+{
+    const std::string key = bike.key();
+    const auto it = std::ranges::find_if(bikes, [&](const BikeFuelUnits &b) { return b.bike.key() == key; });
+    return it == bikes.end() ? fallback : it->units;
+}
+
+void FuelUnitsTable::set(const FuelBike &bike, const FuelUnits &units)
+{
+    const std::string key = bike.key();
+    const auto it = std::ranges::find_if(bikes, [&](const BikeFuelUnits &b) { return b.bike.key() == key; });
+    if (it == bikes.end())
+        bikes.push_back({bike, units});
+    else
+        it->units = units;
+}
+
+std::string fuelUnitsCsv(const FuelUnitsTable &table)
+{
+    std::string out;
+    appendCsvRow(out, std::vector<std::string>(columnNames.begin(), columnNames.end()));
+    for (const BikeFuelUnits &b : table.bikes)
+        appendCsvRow(out, {b.bike.vin, b.bike.year, b.bike.make, b.bike.model, unitSymbol(b.units.distance),
+                           unitSymbol(b.units.volume), unitSymbol(b.units.economy)});
+    return out;
+}
+
+std::expected<void, FileError> writeFuelUnits(const std::filesystem::path &name, const FuelUnitsTable &table)
+{
+    return replaceFileBytes(name, fuelUnitsCsv(table));
+}
+
+std::expected<FuelUnitsTable, FileError> readFuelUnits(const std::filesystem::path &name)
+{
+    const auto read = readCsvFileIfAny(name);
+    if (!read)
+        return std::unexpected(read.error());
+    FuelUnitsTable table;
+    if (!*read || (*read)->empty())
+        return table;
+    const std::vector<CsvRow> &rows = **read;
+    std::array<std::size_t, columnNames.size()> at{};
+    const auto &header = rows.front().fields;
+    for (std::size_t k = 0; k < columnNames.size(); ++k) {
+        const auto it = std::ranges::find(header, columnNames[k]);
+        if (it == header.end())
+            return std::unexpected(
+                FileError{name, "not a fuel units file: it has no " + std::string(columnNames[k]) + " column"});
+        at[k] = static_cast<std::size_t>(it - header.begin());
+    }
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const auto &fields = rows[r].fields;
+        const auto field = [&](std::size_t k) -> std::string {
+            return at[k] < fields.size() ? fields[at[k]] : std::string();
+        };
+        const auto distance = distanceUnitFromSymbol(field(4));
+        const auto volume = volumeUnitFromSymbol(field(5));
+        const auto economy = economyUnitFromSymbol(field(6));
+        if (distance && volume && economy)
+            table.set({field(0), field(1), field(2), field(3)}, {*distance, *volume, *economy});
+    }
+    return table;
+}
+
+} // namespace moltrax

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/model/fuel/FuelLog.h"
+#include "core/model/fuel/FuelUnits.h"
+#include "core/records/FileError.h"
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moltrax {
+
+// The units each motorcycle's fuel log is shown in, in the Moltrax folder beside the log (docs/fuel-log.md). A bike
+// that has none there is shown in the units of the rider's locale.
+inline constexpr std::string_view fuelUnitsFileName = "fuelunits.csv";
+
+struct BikeFuelUnits {
+    FuelBike bike;
+    FuelUnits units;
+
+    bool operator==(const BikeFuelUnits &) const = default;
+};
+
+struct FuelUnitsTable {
+    std::vector<BikeFuelUnits> bikes;
+
+    // The bike's units (matched by FuelBike::key), or `fallback` when it has none.
+    FuelUnits unitsOf(const FuelBike &bike, const FuelUnits &fallback) const;
+    void set(const FuelBike &bike, const FuelUnits &units);
+};
+
+// A missing file is an empty table. A row that cannot be read is left out: the bike then shows the locale's units
+// until the rider chooses again. A file without the header's columns is an error.
+std::expected<FuelUnitsTable, FileError> readFuelUnits(const std::filesystem::path &name);
+// Replaces the file through the atomic record writer.
+std::expected<void, FileError> writeFuelUnits(const std::filesystem::path &name, const FuelUnitsTable &table);
+std::string fuelUnitsCsv(const FuelUnitsTable &table);
+
+} // namespace moltrax

@@ -1,0 +1,107 @@
+#include "core/model/plan/DueReminders.h"
+
+#include "core/model/plan/DueExport.h"
+#include "core/model/service/ServiceDate.h"
+#include "core/model/history/ServiceHistoryFolder.h"
+#include "core/records/Csv.h"
+#include "core/records/RecordReader.h"
+#include "core/records/RecordWriter.h"
+
+namespace moltrax {
+
+namespace {
+
+std::string whenDue(const DueItem &item)
+{
+    std::string when;
+    if (item.dueMiles)
+        when += "at " + std::to_string(*item.dueMiles) + " miles";
+    if (item.dueDate)
+        when += (when.empty() ? "by " : " or by ") + isoDate(*item.dueDate);
+    else if (item.estimatedDate)
+        when += (when.empty() ? "about " : ", about ") + isoDate(*item.estimatedDate);
+    return when;
+}
+
+} // namespace
+
+std::expected<DueReminderMemory, FileError> readDueReminders(const std::filesystem::path &file)
+{
+    const auto text = readTextFileIfAny(file);
+    if (!text)
+        return std::unexpected(text.error());
+    DueReminderMemory memory;
+    if (!*text)
+        return memory;
+    const auto rows = parseCsv(**text);
+    if (!rows)
+        return memory;
+    for (const CsvRow &row : *rows)
+        if (row.line > 1 && row.fields.size() == 2)
+            memory.stateOf[row.fields[0]] = row.fields[1];
+    return memory;
+}
+
+std::expected<void, FileError> writeDueReminders(const std::filesystem::path &file, const DueReminderMemory &memory)
+{
+    std::string out;
+    appendCsvRow(out, {"uid", "state"});
+    for (const auto &[uid, state] : memory.stateOf)
+        appendCsvRow(out, {uid, state});
+    return replaceFileBytes(file, out);
+}
+
+std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &memory)
+{
+    std::vector<DueReminder> reminders;
+    for (const MotorcycleDue &bike : list.motorcycles) {
+        std::string lines;
+        bool overdue = false;
+        for (const DueItem &item : bike.items) {
+            const std::string uid = dueEventUid(bike, item);
+            if (item.state == DueState::Later) {
+                memory.stateOf.erase(uid);
+                continue;
+            }
+            const std::string state(dueStateName(item.state));
+            if (const auto said = memory.stateOf.find(uid); said != memory.stateOf.end() && said->second == state)
+                continue;
+            memory.stateOf[uid] = state;
+            overdue = overdue || item.state == DueState::Overdue;
+            lines += "\n" + item.item + ": " + item.action;
+            if (const std::string when = whenDue(item); !when.empty())
+                lines += ", " + when;
+            lines += " (" + state + ")";
+        }
+        if (!lines.empty())
+            reminders.push_back(
+                {overdue ? "Maintenance overdue" : "Maintenance due soon", bike.name + lines, bike.key});
+    }
+    return reminders;
+}
+
+std::expected<void, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
+                                           const std::function<bool(const DueReminder &)> &send)
+{
+    const auto history = readServiceHistory(folder);
+    if (!history)
+        return std::unexpected(history.error());
+    const auto plan = readMaintenancePlan(folder / maintenancePlanFileName);
+    if (!plan)
+        return std::unexpected(plan.error());
+    const std::filesystem::path memoryFile = folder / dueRemindersFileName;
+    auto memory = readDueReminders(memoryFile);
+    if (!memory)
+        return std::unexpected(memory.error());
+    const DueReminderMemory before = *memory;
+    bool sent = true;
+    for (const DueReminder &reminder : dueReminders(dueList(*history, *plan, today), *memory))
+        sent = send(reminder) && sent;
+    // Written only when it changed: the running program watches this folder, and an unchanged check must not
+    // wake it again.
+    if (!sent || *memory == before)
+        return {};
+    return writeDueReminders(memoryFile, *memory);
+}
+
+} // namespace moltrax

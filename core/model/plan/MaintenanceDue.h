@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/model/plan/MaintenancePlan.h"
+#include "core/model/history/ServiceHistoryGrouping.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moltrax {
+
+// Within this many miles of the bike's last reading, or days of today, an item is due soon.
+inline constexpr long dueSoonMiles = 500;
+inline constexpr int dueSoonDays = 30;
+// A riding rate needs two readings at least this many days apart.
+inline constexpr int ridingRateMinDays = 30;
+
+enum class DueState { Overdue, DueSoon, Later };
+// "overdue", "due soon", "later"
+std::string_view dueStateName(DueState state);
+
+struct OdometerReading {
+    std::chrono::year_month_day date;
+    long miles = 0;
+
+    bool operator==(const OdometerReading &) const = default;
+};
+
+// What is due of one item of a motorcycle's plan.
+struct DueItem {
+    std::string item;
+    std::string action;       // the schedule's words at the due mileage, or the rider's
+    bool scheduleItem = true; // one of the schedule's 25 items, else one of the rider's own
+    std::optional<OdometerReading> lastDone;
+    std::optional<long> dueMiles;
+    std::optional<std::chrono::year_month_day> dueDate;       // by an interval in months
+    std::optional<std::chrono::year_month_day> estimatedDate; // when the riding rate reaches dueMiles
+    DueState state = DueState::Later;
+
+    bool operator==(const DueItem &) const = default;
+};
+
+struct MotorcycleDue {
+    std::string name; // the history's name, with the VIN after it when two motorcycles share a name
+    std::string key;  // motorcycleKey of its services
+    std::optional<OdometerReading> lastReading;
+    std::optional<double> milesPerDay;
+    // The items switched on: overdue first, then due soon, then later; within each, the earliest date first, then
+    // the fewest miles, then schedule order and the rider's own items last.
+    std::vector<DueItem> items;
+};
+
+struct DueList {
+    std::chrono::year_month_day today;
+    std::vector<MotorcycleDue> motorcycles; // in the history's order
+    // Service files that count for nothing, and why: those the history could not read, then those whose date or
+    // odometer cannot be read.
+    std::vector<UnreadServiceFile> notCounted;
+};
+
+// What is due for every motorcycle of the history, each on its plan (the schedule alone when the plan has none).
+DueList dueList(const ServiceHistory &history, const MaintenancePlan &plan, std::chrono::year_month_day today);
+
+// The same for one motorcycle; `plan` may be nullptr.
+MotorcycleDue motorcycleDue(const MotorcycleHistory &bike, const MotorcyclePlan *plan,
+                            std::chrono::year_month_day today);
+
+} // namespace moltrax

@@ -1,0 +1,262 @@
+#include "core/model/plan/MaintenancePlan.h"
+
+#include "core/model/common/AsciiText.h"
+#include "core/model/service/ServiceDate.h"
+#include "core/model/service/ServiceOdometer.h"
+#include "core/model/service/ServiceSchedule.h"
+#include "core/records/Csv.h"
+#include "core/records/RecordReader.h"
+#include "core/records/RecordWriter.h"
+#include "core/records/WorkingFolder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <system_error>
+
+namespace moltrax {
+
+namespace {
+
+enum Column { Vin, Year, Make, Model, Item, Kind, On, EveryMiles, EveryMonths, Action, DoneDate, DoneMiles, Count };
+
+constexpr std::array<std::string_view, Count> columnNames{"vin",          "year",   "make",      "model",
+                                                          "item",         "kind",   "on",        "every_miles",
+                                                          "every_months", "action", "done_date", "done_miles"};
+
+using Fields = std::array<std::string, Count>;
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return ascii::folded(a) == ascii::folded(b);
+}
+
+// Miles as people and spreadsheets write them ("12,000", "12000.0"), rounded to whole miles.
+std::optional<long> wholeMiles(std::string_view text)
+{
+    const auto miles = readOdometer(text);
+    if (!miles)
+        return std::nullopt;
+    return std::lround(*miles);
+}
+
+std::optional<int> wholeMonths(std::string_view text)
+{
+    text = ascii::trimmed(text);
+    if (text.empty() || text.size() > 4 || !std::ranges::all_of(text, ascii::isDigit))
+        return std::nullopt;
+    int months = 0;
+    for (const char c : text)
+        months = months * 10 + (c - '0');
+    return months;
+}
+
+std::string milesText(std::optional<long> miles)
+{
+    return miles ? std::to_string(*miles) : std::string();
+}
+
+// The row's meaning, or why it has none.
+struct ReadRow {
+    std::optional<PlanItem> item;
+    std::optional<DoneMark> done;
+    std::string error;
+};
+
+ReadRow readRow(const Fields &f)
+{
+    const std::string name(ascii::trimmed(f[Item]));
+    if (name.empty())
+        return {{}, {}, "no item name"};
+    const std::string kind = ascii::folded(f[Kind]);
+    if (kind == "item") {
+        PlanItem item{name, true, {}, {}, f[Action]};
+        const std::string on = ascii::folded(f[On]);
+        if (on == "no")
+            item.on = false;
+        else if (!on.empty() && on != "yes")
+            return {{}, {}, "on is neither yes nor no: " + f[On]};
+        if (!ascii::trimmed(f[EveryMiles]).empty()) {
+            item.everyMiles = wholeMiles(f[EveryMiles]);
+            if (!item.everyMiles || *item.everyMiles < 1 || *item.everyMiles > maxIntervalMiles)
+                return {{}, {}, "every_miles is not a number of miles from 1 to 1000000: " + f[EveryMiles]};
+        }
+        if (!ascii::trimmed(f[EveryMonths]).empty()) {
+            item.everyMonths = wholeMonths(f[EveryMonths]);
+            if (!item.everyMonths || *item.everyMonths < 1 || *item.everyMonths > maxIntervalMonths)
+                return {{}, {}, "every_months is not a number of months from 1 to 1200: " + f[EveryMonths]};
+        }
+        return {std::move(item), {}, {}};
+    }
+    if (kind == "done") {
+        const auto date = readServiceDate(f[DoneDate]);
+        if (!date)
+            return {{}, {}, "done_date is not a date: " + f[DoneDate]};
+        const auto miles = wholeMiles(f[DoneMiles]);
+        if (!miles)
+            return {{}, {}, "done_miles is not an odometer reading: " + f[DoneMiles]};
+        return {{}, DoneMark{name, *date, *miles}, {}};
+    }
+    return {{}, {}, "kind is neither item nor done: " + f[Kind]};
+}
+
+} // namespace
+
+std::optional<std::size_t> scheduleItemNumber(std::string_view name)
+{
+    const auto &items = ServiceSchedule::items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (sameName(items[i], name))
+            return i + 1;
+    return std::nullopt;
+}
+
+bool isScheduleItem(std::string_view name)
+{
+    return scheduleItemNumber(name).has_value();
+}
+
+std::string MotorcyclePlan::key() const
+{
+    return motorcycleKey(vin, year, make, model);
+}
+
+const PlanItem *MotorcyclePlan::item(std::string_view name) const
+{
+    const auto found = std::ranges::find_if(items, [&](const PlanItem &i) { return sameName(i.name, name); });
+    return found == items.end() ? nullptr : &*found;
+}
+
+void MotorcyclePlan::setItem(PlanItem changed)
+{
+    const auto found = std::ranges::find_if(items, [&](const PlanItem &i) { return sameName(i.name, changed.name); });
+    if (found == items.end())
+        items.push_back(std::move(changed));
+    else
+        *found = std::move(changed);
+}
+
+bool MotorcyclePlan::removeItem(std::string_view name)
+{
+    return std::erase_if(items, [&](const PlanItem &i) { return sameName(i.name, name); }) > 0;
+}
+
+void MotorcyclePlan::markDone(DoneMark mark)
+{
+    done.push_back(std::move(mark));
+}
+
+namespace {
+
+// The plan of the motorcycle with the same key as the services of `bike`, in a plan that may or may not be const.
+template <class Plans> auto findPlan(Plans &motorcycles, const MotorcycleHistory &bike) -> decltype(&motorcycles[0])
+{
+    const std::string key = MotorcyclePlan{bike.vin, bike.year, bike.make, bike.model, {}, {}}.key();
+    const auto found = std::ranges::find_if(motorcycles, [&](const MotorcyclePlan &p) { return p.key() == key; });
+    return found == motorcycles.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+const MotorcyclePlan *MaintenancePlan::find(const MotorcycleHistory &bike) const
+{
+    return findPlan(motorcycles, bike);
+}
+
+MotorcyclePlan &MaintenancePlan::of(const MotorcycleHistory &bike)
+{
+    MotorcyclePlan *plan = findPlan(motorcycles, bike);
+    if (!plan)
+        plan = &motorcycles.emplace_back();
+    plan->vin = bike.vin;
+    plan->year = bike.year;
+    plan->make = bike.make;
+    plan->model = bike.model;
+    return *plan;
+}
+
+std::string maintenancePlanCsv(const MaintenancePlan &plan)
+{
+    std::string out;
+    appendCsvRow(out, std::vector<std::string>(columnNames.begin(), columnNames.end()));
+    for (const MotorcyclePlan &bike : plan.motorcycles) {
+        for (const PlanItem &item : bike.items) {
+            appendCsvRow(out,
+                         {bike.vin, bike.year, bike.make, bike.model, item.name, "item", item.on ? "yes" : "no",
+                          milesText(item.everyMiles),
+                          item.everyMonths ? std::to_string(*item.everyMonths) : std::string(), item.action, "", ""});
+        }
+        for (const DoneMark &mark : bike.done) {
+            appendCsvRow(out, {bike.vin, bike.year, bike.make, bike.model, mark.item, "done", "", "", "", "",
+                               isoDate(mark.date), std::to_string(mark.miles)});
+        }
+    }
+    for (const UnreadPlanRow &row : plan.unread)
+        appendCsvRow(out, row.fields);
+    return out;
+}
+
+std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_view text)
+{
+    auto rows = parseCsv(text);
+    if (!rows)
+        return std::unexpected(csvErrorText(rows.error()));
+    MaintenancePlan plan;
+    if (rows->empty())
+        return plan;
+    // Where each of our columns stands in this file; a spreadsheet may have moved them.
+    std::array<std::optional<std::size_t>, Count> at;
+    const CsvRow &header = rows->front();
+    for (std::size_t i = 0; i < header.fields.size(); ++i)
+        for (std::size_t c = 0; c < Count; ++c)
+            if (!at[c] && ascii::folded(header.fields[i]) == columnNames[c])
+                at[c] = i;
+    for (std::size_t c = 0; c < Count; ++c)
+        if (!at[c])
+            return std::unexpected("line " + std::to_string(header.line) + ": not a maintenance plan, no column " +
+                                   std::string(columnNames[c]));
+
+    std::map<std::string, std::size_t> byKey;
+    for (auto row = rows->begin() + 1; row != rows->end(); ++row) {
+        Fields f;
+        for (std::size_t c = 0; c < Count; ++c)
+            if (*at[c] < row->fields.size())
+                f[c] = std::move(row->fields[*at[c]]);
+        ReadRow read = readRow(f);
+        if (!read.error.empty()) {
+            plan.unread.push_back({row->line, std::vector<std::string>(f.begin(), f.end()), std::move(read.error)});
+            continue;
+        }
+        MotorcyclePlan named{f[Vin], f[Year], f[Make], f[Model], {}, {}};
+        const auto [slot, added] = byKey.try_emplace(named.key(), plan.motorcycles.size());
+        if (added)
+            plan.motorcycles.push_back(std::move(named));
+        MotorcyclePlan &bike = plan.motorcycles[slot->second];
+        if (read.item)
+            bike.setItem(std::move(*read.item));
+        else
+            bike.markDone(std::move(*read.done));
+    }
+    return plan;
+}
+
+std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesystem::path &file)
+{
+    const auto text = readTextFileIfAny(file);
+    if (!text)
+        return std::unexpected(text.error());
+    if (!*text)
+        return MaintenancePlan{};
+    auto plan = parseMaintenancePlan(**text);
+    if (!plan)
+        return std::unexpected(FileError{file, plan.error()});
+    return std::move(*plan);
+}
+
+std::expected<void, FileError> writeMaintenancePlan(const std::filesystem::path &file, const MaintenancePlan &plan)
+{
+    return replaceFileBytes(file, maintenancePlanCsv(plan));
+}
+
+} // namespace moltrax

@@ -1,0 +1,156 @@
+#include "core/model/fuel/FuelLog.h"
+#include "FuelFillUps.h"
+#include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace moltrax;
+
+namespace {
+
+const FuelBike roadKing{"1HD1FRW", "2004", "Harley-Davidson", "Road King"};
+const FuelBike bonneville{"", "2019", "Triumph", "Bonneville"};
+
+const std::string header =
+    "vin,year,make,model,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,station,notes\r\n";
+
+FuelLog sampleLog()
+{
+    FuelLog log;
+    FillUp topUp = costing(5.1, partial(fillUp("2024-03-09", 12100.5, 1.25)));
+    topUp.station = "Joe's, Main St";
+    topUp.notes = "Said \"premium\"\r\nbut was regular";
+    log.logOf(bonneville).fillUps = {
+        missed(fillUp("2024-04-01", 8000.7, 12.04, DistanceUnit::Kilometres, VolumeUnit::Litres))};
+    log.logOf(roadKing).fillUps = {costing(14, fillUp("2024-03-07", 12000, 3.5)), topUp};
+    return log;
+}
+
+TEST(FuelLog, WritesOneRowAFillUpAndReadsItBack)
+{
+    TempFolder folder;
+    const FuelLog log = sampleLog();
+    ASSERT_TRUE(writeFuelLog(folder / fuelLogFileName, log));
+
+    EXPECT_EQ(readBytes(folder / fuelLogFileName),
+              header + "1HD1FRW,2004,Harley-Davidson,Road King,2024-03-07,12000,mi,3.5,US gal,14,yes,no,,\r\n"
+                       "1HD1FRW,2004,Harley-Davidson,Road King,2024-03-09,12100.5,mi,1.25,US gal,5.1,no,no,"
+                       "\"Joe's, Main St\",\"Said \"\"premium\"\"\r\nbut was regular\"\r\n"
+                       ",2019,Triumph,Bonneville,2024-04-01,8000.7,km,12.04,L,,yes,yes,,\r\n")
+        << "bikes by name, each by date";
+    const auto read = readFuelLog(folder / fuelLogFileName);
+    ASSERT_TRUE(read) << describe(read.error());
+    ASSERT_EQ(read->bikes.size(), 2u);
+    EXPECT_EQ(read->bikes[0].bike, roadKing);
+    EXPECT_EQ(read->bikes[1].bike, bonneville);
+    EXPECT_EQ(read->bikes[0].fillUps, log.bikes[0].fillUps);
+    EXPECT_EQ(read->bikes[1].fillUps, log.bikes[1].fillUps);
+    EXPECT_TRUE(read->unread.empty());
+
+    const auto missing = readFuelLog(folder / "none.csv");
+    ASSERT_TRUE(missing) << "a missing log is an empty one";
+    EXPECT_TRUE(missing->bikes.empty());
+}
+
+TEST(FuelLog, KeepsTheRowsItCannotReadAndRefusesAFileThatIsNoFuelLog)
+{
+    TempFolder folder;
+    const auto path = folder / fuelLogFileName;
+    // Columns in another order than ours, as a spreadsheet may save them.
+    writeBytes(path, "date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,station,notes,vin,"
+                     "year,make,model\n"
+                     "2024-03-07,12000,mi,3.5,US gal,,yes,no,,,,2019,Triumph,Bonneville\n"
+                     "7/3/2024,12100,mi,3.5,US gal,,yes,no,,,,2019,Triumph,Bonneville\n"
+                     "2024-03-20,12300,mi,0,US gal,,yes,no,,,,2019,Triumph,Bonneville\n");
+    auto log = readFuelLog(path);
+    ASSERT_TRUE(log) << describe(log.error());
+    ASSERT_EQ(log->bikes.size(), 1u);
+    EXPECT_EQ(log->bikes[0].fillUps.size(), 1u);
+    const std::vector<UnreadFuelRow> unread = {
+        {3,
+         "The date \"7/3/2024\" is not a date written YYYY-MM-DD.",
+         {"", "2019", "Triumph", "Bonneville", "7/3/2024", "12100", "mi", "3.5", "US gal", "", "yes", "no", "", ""}},
+        {4,
+         "The quantity must be more than 0.",
+         {"", "2019", "Triumph", "Bonneville", "2024-03-20", "12300", "mi", "0", "US gal", "", "yes", "no", "", ""}},
+    };
+    EXPECT_EQ(log->unread, unread);
+    ASSERT_TRUE(writeFuelLog(path, *log));
+    EXPECT_TRUE(readBytes(path).ends_with(",2019,Triumph,Bonneville,7/3/2024,12100,mi,3.5,US gal,,yes,no,,\r\n"
+                                          ",2019,Triumph,Bonneville,2024-03-20,12300,mi,0,US gal,,yes,no,,\r\n"))
+        << "a save keeps what it could not read";
+
+    const struct {
+        const char *bytes;
+        const char *reason;
+    } refused[] = {
+        {"date,odometer\n2024-03-07,1\n", "not a fuel log: it has no vin column"},
+        {"vin,notes\n\"open\n", "line 2: a quoted field is not closed"},
+    };
+    for (const auto &r : refused) {
+        writeBytes(path, r.bytes);
+        EXPECT_EQ(readFuelLog(path).error(), (FileError{path, r.reason}));
+    }
+}
+
+TEST(FuelLog, RefusesAReadingOutOfOrderNamingBoth)
+{
+    std::vector<FillUp> log = {fillUp("2024-03-01", 12000, 3), fillUp("2024-04-01", 12500, 3)};
+    const struct {
+        const char *name;
+        FillUp fillUp;
+        const char *message;
+    } refused[] = {
+        {"lower than the one before", fillUp("2024-03-15", 11900, 3),
+         "The odometer reading 11900 mi is lower than 12000 mi, the reading of the fill-up before it on 2024-03-01."},
+        {"higher than the one after", fillUp("2024-03-15", 12600, 3),
+         "The odometer reading 12600 mi is higher than 12500 mi, the reading of the fill-up after it on 2024-04-01."},
+        {"in other units", fillUp("2024-05-01", 20000, 3, DistanceUnit::Kilometres),
+         "The odometer reading 20000 km is lower than 12500 mi, the reading of the fill-up before it on 2024-04-01."},
+        {"no fuel", fillUp("2024-05-01", 13000, 0), "The quantity must be more than 0."},
+        {"a negative cost", costing(-1, fillUp("2024-05-01", 13000, 3)),
+         "The total cost must be a number of 0 or more."},
+    };
+    for (const auto &r : refused) {
+        EXPECT_EQ(addFillUp(log, r.fillUp), std::unexpected(std::string(r.message))) << r.name;
+        EXPECT_EQ(log.size(), 2u) << r.name;
+    }
+
+    EXPECT_EQ(addFillUp(log, fillUp("2024-03-15", 12000, 1)), 1u) << "an equal reading is no fault";
+    EXPECT_EQ(addFillUp(log, fillUp("2024-05-01", 13000, 3)), 3u);
+    // Moving the last fill-up before the first is checked without itself in the way.
+    EXPECT_EQ(replaceFillUp(log, 3, fillUp("2024-02-01", 11000, 3)), 0u);
+    EXPECT_EQ(log.front().odometer, 11000);
+    EXPECT_FALSE(replaceFillUp(log, 0, fillUp("2024-02-01", 12100, 3)));
+    EXPECT_EQ(log.front().odometer, 11000) << "a refused edit leaves the log as it was";
+}
+
+TEST(FuelLog, FindsBikesAsTheServiceHistoryDoes)
+{
+    FuelLog log = sampleLog();
+    EXPECT_EQ(log.find({"", " 2019", "TRIUMPH ", "bonneville"}), &log.bikes[1]);
+    EXPECT_EQ(log.find({"1hd1frw", "", "", ""}), &log.bikes[0]) << "the VIN alone names the bike";
+    EXPECT_EQ(log.findVin(" 1hd1frw"), &log.bikes[0]);
+    EXPECT_EQ(log.find({"", "2019", "Triumph", "Speed Twin"}), nullptr);
+    EXPECT_EQ(roadKing.name(), "2004 Harley-Davidson Road King");
+    EXPECT_EQ((FuelBike{"1HD1FRW", "", "", ""}.name()), "VIN 1HD1FRW");
+}
+
+TEST(FuelLog, OffersTheServiceFilesBikesThenThoseOnlyTheLogKnows)
+{
+    // The log's Road King, its VIN spelt otherwise.
+    const ServiceRecord service = serviceFor("1hd1frw", "2004", "Harley-Davidson", "Road King");
+    const ServiceRecord other = serviceFor("ZDM1", "2004", "Harley-Davidson", "Monster");
+    const ServiceHistory history = buildServiceHistory({{"a.mrs", service}, {"b.mrs", other}});
+    std::vector<std::string> names;
+    for (const FuelBike &bike : fuelBikes(history, sampleLog()))
+        names.push_back(bike.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"2004 Harley-Davidson Monster", "2004 Harley-Davidson Road King",
+                                               "2019 Triumph Bonneville"}));
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+#include "core/model/plan/MaintenanceDue.h"
+#include "core/model/service/ServiceDate.h"
+#include "support/files/SampleRecords.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace moltrax;
+using namespace std::chrono;
+
+namespace {
+
+constexpr ServiceWork oil = ServiceWork::OilChange, plugs = ServiceWork::SparkPlugs,
+                      regular = ServiceWork::RegularService;
+
+struct Visit {
+    const char *date;
+    const char *odometer;
+    std::vector<ServiceWork> work;
+};
+
+ServiceHistory roadKingHistory(const std::vector<Visit> &visits)
+{
+    std::vector<NamedService> services;
+    for (const Visit &visit : visits) {
+        ServiceRecord r = roadKingVisit(visit.date, visit.odometer);
+        for (const ServiceWork work : visit.work) {
+            auto &tick = work == ServiceWork::OilChange      ? r.oilChange
+                         : work == ServiceWork::AirFilter    ? r.airFilter
+                         : work == ServiceWork::SparkPlugs   ? r.sparkPlugs
+                         : work == ServiceWork::Transmission ? r.transmission
+                                                             : r.regularService;
+            tick = 1;
+        }
+        services.push_back({"visit" + std::to_string(services.size() + 1) + ".mrs", r});
+    }
+    return buildServiceHistory(std::move(services));
+}
+
+MotorcyclePlan roadKingPlan(std::vector<PlanItem> items, std::vector<DoneMark> done = {})
+{
+    return {"1HD1", "2004", "Harley-Davidson", "Road King", std::move(items), std::move(done)};
+}
+
+std::string opt(const std::optional<year_month_day> &date)
+{
+    return date ? isoDate(*date) : "-";
+}
+
+// One line that says everything the list shows of an item, so that a failing case shows all of it.
+std::string described(const DueItem &d)
+{
+    return "last " + (d.lastDone ? isoDate(d.lastDone->date) + " at " + std::to_string(d.lastDone->miles) : "never") +
+           "; due " + (d.dueMiles ? std::to_string(*d.dueMiles) : "-") + " mi, by " + opt(d.dueDate) + "; est " +
+           opt(d.estimatedDate) + "; " + std::string(dueStateName(d.state)) + "; " + d.action;
+}
+
+const DueItem *findItem(const MotorcycleDue &due, std::string_view name)
+{
+    for (const DueItem &item : due.items)
+        if (item.item == name)
+            return &item;
+    return nullptr;
+}
+
+TEST(MaintenanceDue, WhenEachItemIsDue)
+{
+    struct Case {
+        const char *name;
+        std::vector<Visit> visits;
+        MotorcyclePlan plan;
+        year_month_day today;
+        const char *item;
+        std::string expected;
+    };
+    const auto noPlan = roadKingPlan({});
+    const auto ownOil = [](std::optional<long> miles, std::optional<int> months) {
+        return roadKingPlan({{"Engine Oil", true, miles, months, ""}});
+    };
+    const Case cases[] = {
+        // Never done: the schedule's first mileage that asks work of the item.
+        {"never done, due at the first step",
+         {{"2012-03-07", "3000", {}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last never; due 1000 mi, by -; est -; overdue; Replace or Change"},
+        {"never done, first work at 10000",
+         {{"2012-03-07", "3000", {}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Stabilizer Links and Engine Mounts",
+         "last never; due 10000 mi, by -; est -; later; Tighten to proper torque"},
+        {"never done, only work at 50000",
+         {{"2012-03-07", "3000", {}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Front Fork Oil",
+         "last never; due 50000 mi, by -; est -; later; Disasemble lube and inspect as required"},
+        // Done: the next step above, where the schedule asks work of it.
+        {"oil change at a step",
+         {{"2012-03-07", "10,000", {oil}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil Filter",
+         "last 2012-03-07 at 10000; due 15000 mi, by -; est -; later; Replace or Change"},
+        {"spark plugs between steps",
+         {{"2012-03-07", "12000", {plugs}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Spark Plugs",
+         "last 2012-03-07 at 12000; due 15000 mi, by -; est -; later; Inspect"},
+        {"spark plugs at a step: the next step's words",
+         {{"2012-03-07", "15000", {plugs}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Spark Plugs",
+         "last 2012-03-07 at 15000; due 20000 mi, by -; est -; later; Replace or Change"},
+        {"done 200 miles before a step is that step's work",
+         {{"2012-03-07", "9800", {oil}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last 2012-03-07 at 9800; due 15000 mi, by -; est -; later; Replace or Change"},
+        {"done 600 miles before a step is not",
+         {{"2012-03-07", "9400", {oil}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last 2012-03-07 at 9400; due 10000 mi, by -; est -; later; Replace or Change"},
+        {"regular service at 9800 is the 10000 step",
+         {{"2012-03-07", "9800", {regular}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Stabilizer Links and Engine Mounts",
+         "last 2012-03-07 at 9800; due 20000 mi, by -; est -; later; Tighten to proper torque"},
+        {"regular service at 10200 does not count where the step asks nothing",
+         {{"2012-03-07", "10200", {regular}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Wheel Spokes",
+         "last never; due 1000 mi, by -; est -; overdue; Inspect"},
+        {"regular service at 12600 is the 15000 step",
+         {{"2012-03-07", "12600", {regular}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Spark Plugs",
+         "last 2012-03-07 at 12600; due 20000 mi, by -; est -; later; Replace or Change"},
+        {"regular service halfway between steps is the lower one",
+         {{"2012-03-07", "12,500", {regular}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Spark Plugs",
+         "last 2012-03-07 at 12500; due 15000 mi, by -; est -; later; Inspect"},
+        // Past 50000 the steps from 5000 to 50000 repeat.
+        {"past 50000",
+         {{"2012-03-07", "52,000", {oil}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last 2012-03-07 at 52000; due 55000 mi, by -; est -; later; Replace or Change"},
+        {"60000 asks what 10000 asks",
+         {{"2012-03-07", "55000", {plugs}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Spark Plugs",
+         "last 2012-03-07 at 55000; due 60000 mi, by -; est -; later; Replace or Change"},
+        {"work only at 50000 comes back at 100000",
+         {{"2012-03-07", "50000", {regular}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Front Fork Oil",
+         "last 2012-03-07 at 50000; due 100000 mi, by -; est -; later; Disasemble lube and inspect as required"},
+        {"regular service at 98000 is the 100000 step",
+         {{"2012-03-07", "98000", {regular}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Steering Head Bearings",
+         "last 2012-03-07 at 98000; due 110000 mi, by -; est -; later; Lubricate with specified lubricant"},
+        // Intervals of the rider's own.
+        {"own miles, due soon 500 miles away; no rate under 30 days",
+         {{"2012-01-01", "9800", {oil}}, {"2012-01-20", "12300", {}}},
+         ownOil(3000, {}),
+         2012y / 1 / 21,
+         "Engine Oil",
+         "last 2012-01-01 at 9800; due 12800 mi, by -; est -; due soon; Replace or Change"},
+        {"own months, due soon on the due date itself",
+         {{"2012-03-07", "12000", {}}},
+         roadKingPlan({{"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""}},
+                      {{"Brake Fluid Reservoir Level and Condition", 2012y / 3 / 7, 12000}}),
+         2014y / 3 / 7,
+         "Brake Fluid Reservoir Level and Condition",
+         "last 2012-03-07 at 12000; due - mi, by 2014-03-07; est -; due soon; Inspect"},
+        {"own months, overdue the day after",
+         {{"2012-03-07", "12000", {}}},
+         roadKingPlan({{"Brake Fluid Reservoir Level and Condition", true, {}, 24, "Replace the fluid"}},
+                      {{"Brake Fluid Reservoir Level and Condition", 2012y / 3 / 7, 12000}}),
+         2014y / 3 / 8,
+         "Brake Fluid Reservoir Level and Condition",
+         "last 2012-03-07 at 12000; due - mi, by 2014-03-07; est -; overdue; Replace the fluid"},
+        {"own months from the 31st",
+         {{"2011-01-31", "12000", {}}},
+         roadKingPlan({{"Battery", true, {}, 13, ""}}, {{"Battery", 2011y / 1 / 31, 12000}}),
+         2011y / 2 / 1,
+         "Battery",
+         "last 2011-01-31 at 12000; due - mi, by 2012-02-29; est -; later; Inspect"},
+        {"own miles and months, the date comes first",
+         {{"2012-03-07", "12000", {oil}}, {"2013-01-07", "14000", {}}},
+         ownOil(6000, 12),
+         2013y / 3 / 8,
+         "Engine Oil",
+         "last 2012-03-07 at 12000; due 18000 mi, by 2013-03-07; est 2014-09-11; overdue; "
+         "Replace or Change"},
+        {"own miles and months, the miles come first",
+         {{"2012-03-07", "12000", {oil}}, {"2012-06-07", "15200", {}}},
+         ownOil(3000, 12),
+         2012y / 6 / 8,
+         "Engine Oil",
+         "last 2012-03-07 at 12000; due 15000 mi, by 2013-03-07; est -; overdue; Replace or Change"},
+        {"own item never done, from the first reading",
+         {{"2012-03-07", "12000", {}}, {"2011-01-10", "8000", {}}},
+         roadKingPlan({{"Chain lubrication", true, 500, {}, "Lubricate"}}),
+         2012y / 3 / 10,
+         "Chain lubrication",
+         "last never; due 8500 mi, by -; est -; overdue; Lubricate"},
+        {"own item without an interval is never due",
+         {{"2012-03-07", "12000", {}}},
+         roadKingPlan({{"Tank bag zip", true, {}, {}, ""}}),
+         2012y / 3 / 10,
+         "Tank bag zip",
+         "last never; due - mi, by -; est -; later; "},
+        // Marks in the plan and the riding rate.
+        {"a mark after the service counts, and is a reading",
+         {{"2012-03-07", "12000", {oil}}},
+         roadKingPlan({}, {{"engine oil", 2012y / 5 / 1, 13010}}),
+         2012y / 5 / 2,
+         "Engine Oil",
+         "last 2012-05-01 at 13010; due 15000 mi, by -; est 2012-08-18; later; Replace or Change"},
+        {"estimated date 30 days away",
+         {{"2012-01-01", "10000", {}}, {"2012-03-01", "10600", {oil}}},
+         noPlan,
+         2013y / 4 / 15,
+         "Engine Oil",
+         "last 2012-03-01 at 10600; due 15000 mi, by -; est 2013-05-15; due soon; Replace or Change"},
+        {"estimated date passed is due soon, not overdue",
+         {{"2012-01-01", "10000", {}}, {"2012-03-01", "10600", {oil}}},
+         noPlan,
+         2013y / 6 / 1,
+         "Engine Oil",
+         "last 2012-03-01 at 10600; due 15000 mi, by -; est 2013-05-15; due soon; Replace or Change"},
+        {"estimated date 31 days away is later",
+         {{"2012-01-01", "10000", {}}, {"2012-03-01", "10600", {oil}}},
+         noPlan,
+         2013y / 4 / 14,
+         "Engine Oil",
+         "last 2012-03-01 at 10600; due 15000 mi, by -; est 2013-05-15; later; Replace or Change"},
+        {"damaged service files count for nothing",
+         {{"2012-03-07", "12000", {oil}}, {"2012-06-01", "broke", {oil}}, {"someday", "14000", {oil}}},
+         noPlan,
+         2012y / 6 / 2,
+         "Engine Oil",
+         "last 2012-03-07 at 12000; due 15000 mi, by -; est -; later; Replace or Change"},
+    };
+    for (const Case &c : cases) {
+        const MotorcycleDue due = motorcycleDue(roadKingHistory(c.visits).motorcycles.at(0), &c.plan, c.today);
+        const DueItem *item = findItem(due, c.item);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(described(*item), c.expected) << c.name;
+    }
+}
+
+TEST(MaintenanceDue, ReadingsAndRidingRateComeFromCountedServicesAndMarks)
+{
+    struct Case {
+        const char *name;
+        std::vector<Visit> visits;
+        std::vector<DoneMark> marks;
+        std::optional<OdometerReading> last;
+        std::optional<double> milesPerDay;
+    };
+    const Case cases[] = {
+        {"no reading", {{"soon", "12000", {}}}, {}, std::nullopt, std::nullopt},
+        {"29 days apart: no rate",
+         {{"2012-03-01", "12000", {}}, {"2012-03-30", "12600", {}}},
+         {},
+         OdometerReading{2012y / 3 / 30, 12600},
+         std::nullopt},
+        {"30 days apart",
+         {{"2012-03-01", "12000", {}}, {"2012-03-31", "12600", {}}},
+         {},
+         OdometerReading{2012y / 3 / 31, 12600},
+         20.0},
+        {"first to last, whatever lies between",
+         {{"2012-03-31", "12600", {}}, {"2012-01-01", "10000", {}}, {"2012-02-01", "99999", {}}},
+         {},
+         OdometerReading{2012y / 3 / 31, 12600},
+         2600.0 / 90},
+        {"a mark is the latest reading",
+         {{"2012-03-01", "12000", {}}},
+         {{"Battery", 2012y / 4 / 30, 12600}},
+         OdometerReading{2012y / 4 / 30, 12600},
+         10.0},
+        {"fewer miles later: no rate",
+         {{"2012-03-01", "12000", {}}, {"2012-06-01", "11000", {}}},
+         {},
+         OdometerReading{2012y / 6 / 1, 11000},
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const MotorcyclePlan plan = roadKingPlan({}, c.marks);
+        const MotorcycleDue due = motorcycleDue(roadKingHistory(c.visits).motorcycles.at(0), &plan, 2012y / 7 / 1);
+        EXPECT_EQ(due.lastReading, c.last) << c.name;
+        ASSERT_EQ(due.milesPerDay.has_value(), c.milesPerDay.has_value()) << c.name;
+        if (c.milesPerDay) {
+            EXPECT_DOUBLE_EQ(*due.milesPerDay, *c.milesPerDay) << c.name;
+        }
+    }
+}
+
+TEST(MaintenanceDue, ListsItemsSwitchedOnMostUrgentFirst)
+{
+    // Readings 15 days apart: no riding rate, so no estimated dates.
+    MotorcyclePlan plan = roadKingPlan({{"Battery", false, {}, {}, ""},
+                                        {"Chain lubrication", true, 500, {}, ""},
+                                        {"Old saddle", false, 100, {}, ""},
+                                        {"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""}},
+                                       {{"Chain lubrication", 2012y / 2 / 20, 11000}});
+    const MotorcycleDue due = motorcycleDue(
+        roadKingHistory({{"2012-02-15", "10000", {regular}}, {"2012-03-01", "12000", {oil}}}).motorcycles.at(0), &plan,
+        2012y / 3 / 5);
+    std::vector<std::string> order;
+    for (const DueItem &item : due.items)
+        order.push_back(std::string(dueStateName(item.state)) + " " + item.item);
+    EXPECT_EQ(order.size(), 25u) << "24 schedule items and one of the rider's own";
+    EXPECT_EQ(std::ranges::count_if(order, [](const std::string &s) { return s.ends_with(" Battery"); }), 0);
+    EXPECT_EQ(std::ranges::count_if(order, [](const std::string &s) { return s.ends_with(" Old saddle"); }), 0);
+    // Overdue: Wheel Spokes, never done (due at 1000), before the chain (due at 11500).
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order[0], "overdue Wheel Spokes");
+    EXPECT_EQ(order[1], "overdue Chain lubrication");
+    // Then the later ones: the one with a date first, then by miles, schedule order between equals.
+    EXPECT_EQ(order[2], "later Brake Fluid Reservoir Level and Condition");
+    EXPECT_EQ(order[3], "later Engine Oil");
+    EXPECT_TRUE(
+        std::all_of(order.begin() + 2, order.end(), [](const std::string &s) { return s.starts_with("later"); }));
+    EXPECT_EQ(order.back(), "later Front Fork Oil");
+}
+
+TEST(MaintenanceDue, ListsEveryMotorcycleAndTheFilesThatCountForNothing)
+{
+    ServiceRecord otherKing = serviceFor("1HD2", "2004", "Harley-Davidson", "Road King");
+    otherKing.date = "2012-03-07";
+    otherKing.odometer = "5,000";
+    ServiceRecord noDate = roadKingVisit("", "12000"), badDate = roadKingVisit("spring\x1B", "12000"),
+                  noOdometer = roadKingVisit("2012-03-07", ""), badOdometer = roadKingVisit("2012-03-07", "a lot");
+    const ServiceHistory history = buildServiceHistory({{"a.mrs", roadKingVisit("2012-03-01", "11000")},
+                                                        {"b.mrs", noDate},
+                                                        {"c.mrs", badDate},
+                                                        {"d.mrs", noOdometer},
+                                                        {"e.mrs", badOdometer},
+                                                        {"f.mrs", otherKing},
+                                                        {"g.mrs", serviceFor("", "1999", "Honda", "Shadow")}},
+                                                       {{"z.mrs", "the record is damaged"}});
+    MaintenancePlan plan;
+    plan.motorcycles.push_back(roadKingPlan({{"Engine Oil", false, {}, {}, ""}}));
+
+    const DueList list = dueList(history, plan, 2012y / 3 / 10);
+    ASSERT_EQ(list.motorcycles.size(), 3u);
+    EXPECT_EQ(list.motorcycles[0].name, "1999 Honda Shadow");
+    EXPECT_FALSE(list.motorcycles[0].lastReading) << "no service with a date and an odometer";
+    EXPECT_EQ(list.motorcycles[1].name, "2004 Harley-Davidson Road King (VIN 1HD1)");
+    EXPECT_EQ(list.motorcycles[2].name, "2004 Harley-Davidson Road King (VIN 1HD2)");
+    EXPECT_EQ(findItem(list.motorcycles[1], "Engine Oil"), nullptr) << "switched off in its plan";
+    EXPECT_NE(findItem(list.motorcycles[2], "Engine Oil"), nullptr) << "the other bike's plan is the schedule";
+    EXPECT_EQ(list.motorcycles[1].lastReading, (OdometerReading{2012y / 3 / 1, 11000}));
+    EXPECT_EQ(list.motorcycles[1].key, motorcycleKey(noDate));
+
+    const std::vector<UnreadServiceFile> expected{
+        {"z.mrs", "the record is damaged"},
+        {"b.mrs", "it has no date"},
+        {"c.mrs", "its date \"spring\\x1B\" cannot be read"},
+        {"d.mrs", "it has no odometer reading"},
+        {"e.mrs", "its odometer reading \"a lot\" cannot be read"},
+        {"g.mrs", "it has no date"},
+    };
+    auto notCounted = list.notCounted;
+    std::ranges::sort(notCounted.begin() + 1, notCounted.end(), {}, &UnreadServiceFile::fileName);
+    EXPECT_EQ(notCounted, expected);
+}
+
+} // namespace
