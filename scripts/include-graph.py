@@ -15,7 +15,10 @@ CORE = BELOW_HISTORY + ["core/model/projects", "core/model/alert", "core/model/g
                         "core/model/plan"]
 PLATFORM = CORE + ["ui/platform"]
 BELOW_WINDOWS = PLATFORM + ["ui/forms", "ui/state", "ui/report"]
-WINDOWS = ["ui/main", "ui/service", "ui/custom", "ui/plan", "ui/fuel"]
+ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+# Every other folder of ui/ is a window room, as ui/CMakeLists.txt builds them.
+WINDOWS = sorted(f"ui/{folder.name}" for folder in (ROOT / "ui").iterdir()
+                 if folder.is_dir() and folder.name not in ("platform", "forms", "state", "report"))
 
 ALLOWED = {
     "core/records": [],
@@ -53,7 +56,7 @@ def room_of(path: str) -> str | None:
 
 
 def main() -> int:
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    root = ROOT
     edges = defaultdict(lambda: defaultdict(int))
     wrong = []
     unknown = set()
