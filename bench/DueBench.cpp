@@ -44,7 +44,7 @@ void BM_DueListOf500Files(benchmark::State &state)
     }
     for (auto _ : state) {
         const auto history = moltrax::readServiceHistory(files.folder);
-        const auto read = moltrax::readMaintenancePlan(planFile);
+        const auto read = moltrax::readMaintenancePlan(planFile, 2013y / 6 / 1);
         const moltrax::DueList due = moltrax::dueList(*history, *read, 2013y / 6 / 1);
         benchmark::DoNotOptimize(moltrax::dueCsv(due));
         benchmark::DoNotOptimize(moltrax::dueIcs(due));

@@ -14,27 +14,43 @@
 
 namespace moltrax {
 
+namespace {
+
+// A plan row or a service file that counts for nothing would otherwise leave an item due without a word.
+void sayWhatIsLeftOut(const DueList &list)
+{
+    const std::string leftOut = leftOutText(list.planRowsLeftOut, list.notCounted);
+    if (!leftOut.empty())
+        std::fprintf(stderr, "moltrax: left out of what is due:\n%s", leftOut.c_str());
+}
+
+} // namespace
+
 int writeDue(const DueRequest &request)
 {
     const std::filesystem::path folder = moltraxFolder();
     const auto history = readHistoryFor(folder, request.vin);
     if (!history)
         return exitFailure;
-    const auto plan = readMaintenancePlan(folder / maintenancePlanFileName);
+    const auto plan = readMaintenancePlan(folder / maintenancePlanFileName, request.today);
     if (!plan) {
         std::fprintf(stderr, "moltrax: the maintenance plan %s could not be read: %s\n",
                      shown(plan.error().path).c_str(), plan.error().reason.c_str());
         return exitFailure;
     }
     const DueList list = dueList(*history, *plan, request.today);
+    sayWhatIsLeftOut(list);
 
     bool written = true;
     if (request.text)
         written = writeNamed("due list", QStringLiteral("-"), dueText(list)) && written;
     if (!request.csv.isEmpty())
         written = writeNamed("due list", request.csv, dueCsv(list)) && written;
-    if (!request.ics.isEmpty())
+    if (!request.ics.isEmpty()) {
+        for (const std::string &event : calendarEventsLeftOut(list))
+            std::fprintf(stderr, "moltrax: the calendar leaves out %s\n", event.c_str());
         written = writeNamed("calendar", request.ics, dueIcs(list)) && written;
+    }
     return written ? exitSuccess : exitFailure;
 }
 
@@ -52,6 +68,7 @@ int sendDueReminders(std::chrono::year_month_day today)
                      shown(checked.error().path).c_str(), checked.error().reason.c_str());
         return exitFailure;
     }
+    sayWhatIsLeftOut(*checked);
     if (unsent) {
         std::fputs("moltrax: the desktop's notification service did not answer; the reminders come next time\n",
                    stderr);

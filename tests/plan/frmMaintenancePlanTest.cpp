@@ -36,7 +36,7 @@ protected:
     MotorcyclePlan savedPlan() const
     {
         // A plan back to the schedule alone has no rows.
-        const auto plan = readMaintenancePlan(planFile());
+        const auto plan = readMaintenancePlan(planFile(), std::chrono::year(2026) / 12 / 16);
         EXPECT_TRUE(plan && plan->motorcycles.size() <= 1);
         return plan && plan->motorcycles.size() == 1 ? plan->motorcycles.front() : MotorcyclePlan{};
     }

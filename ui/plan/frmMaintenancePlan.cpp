@@ -1,7 +1,8 @@
 #include "ui/plan/frmMaintenancePlan.h"
 
-#include "core/model/service/ServiceDate.h"
 #include "core/model/history/ServiceHistoryFolder.h"
+#include "core/model/plan/DueExport.h"
+#include "core/model/service/ServiceDate.h"
 #include "core/model/service/ServiceOdometer.h"
 #include "core/model/service/ServiceSchedule.h"
 #include "ui/forms/Artwork.h"
@@ -277,7 +278,8 @@ void frmMaintenancePlan::reload()
     history = read ? *read : ServiceHistory{};
     if (!read)
         problems << fileErrorText(QStringLiteral("read"), read.error());
-    const auto planRead = readMaintenancePlan(moltraxFolder() / maintenancePlanFileName);
+    const auto planRead =
+        readMaintenancePlan(moltraxFolder() / maintenancePlanFileName, toCalendarDay(platform().today()));
     planUnreadable = !planRead;
     plan = planRead ? *planRead : MaintenancePlan{};
     if (planUnreadable)
@@ -285,6 +287,9 @@ void frmMaintenancePlan::reload()
                         QStringLiteral(
                             " The plan is shown as the schedule has it, and nothing can be changed until the "
                             "file can be read.");
+    // At most a screenful: the command line lists them all.
+    if (const std::string leftOut = leftOutText(plan.unread, serviceFilesNotCounted(history), 10); !leftOut.empty())
+        problems << QStringLiteral("Left out of what is due:\n") + toQ(leftOut).trimmed();
     lblProblem->setText(problems.join(QLatin1Char('\n')));
     lblProblem->setVisible(!problems.isEmpty());
 
@@ -518,11 +523,19 @@ void frmMaintenancePlan::cmdMarkDone_Click()
     const std::optional<std::string> name = selectedItem();
     if (!name)
         return;
+    const auto today = toCalendarDay(platform().today());
     const auto date = readServiceDate(toStd(txtDoneDate->text()));
     if (!date) {
         platform().message(QStringLiteral("\"%1\" is not a date. Type the day it was done, for example %2.")
-                               .arg(txtDoneDate->text(), day(toCalendarDay(platform().today()))),
+                               .arg(txtDoneDate->text(), day(today)),
                            MessageStyle::Ok, commandTitle);
+        txtDoneDate->setFocus();
+        return;
+    }
+    if (*date > today) {
+        platform().message(
+            QStringLiteral("%1 is after today. Type the day it was done, today or before.").arg(day(*date)),
+            MessageStyle::Ok, commandTitle);
         txtDoneDate->setFocus();
         return;
     }
@@ -534,7 +547,9 @@ void frmMaintenancePlan::cmdMarkDone_Click()
         txtDoneMiles->setFocus();
         return;
     }
-    changePlan([&](MotorcyclePlan &own) { own.markDone({*name, *date, std::lround(*odometer)}); }, *name);
+    // The last reading the box offered is no new reading: only miles typed count as one.
+    const bool typed = txtDoneMiles->isModified();
+    changePlan([&](MotorcyclePlan &own) { own.markDone({*name, *date, std::lround(*odometer), typed}); }, *name);
 }
 
 void frmMaintenancePlan::cmdAddItem_Click()

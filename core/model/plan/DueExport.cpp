@@ -89,6 +89,9 @@ void appendContentLine(std::string &out, std::string_view line)
     out += "\r\n";
 }
 
+// An all-day event ends on the next day, which a calendar's dates must hold: none after 9999-12-31.
+constexpr year_month_day lastEventDay = std::chrono::year(9999) / 12 / 30;
+
 // The day an item's event stands on, or nullopt when it has none.
 std::optional<year_month_day> eventDay(const DueItem &item, year_month_day today)
 {
@@ -123,6 +126,10 @@ std::string eventDescription(const DueItem &item)
 
 // ---- Text ----
 
+// A column is padded to its widest cell up to this; a longer cell is written whole and pushes the rest of its row
+// along, so that one long text cannot pad every other row with blanks.
+constexpr std::size_t widestColumn = 60;
+
 // Characters, not bytes: enough to line up the Latin, Greek and Cyrillic names people type.
 std::size_t displayWidth(std::string_view text)
 {
@@ -136,7 +143,8 @@ void appendTable(std::string &out, const std::vector<std::vector<std::string>> &
     for (const auto &row : rows) {
         std::string line = "  ";
         for (std::size_t c = 0; c < row.size(); ++c) {
-            const std::string pad(widths[c] - displayWidth(row[c]), ' ');
+            const std::size_t width = displayWidth(row[c]);
+            const std::string pad(width < widths[c] ? widths[c] - width : 0, ' ');
             line += rightAligned[c] ? pad + row[c] : row[c] + pad;
             if (c + 1 < row.size())
                 line += "  ";
@@ -185,7 +193,7 @@ std::string dueIcs(const DueList &list)
     for (const MotorcycleDue &bike : list.motorcycles) {
         for (const DueItem &item : bike.items) {
             const auto day = eventDay(item, list.today);
-            if (!day)
+            if (!day || *day > lastEventDay)
                 continue;
             const std::string summary = item.item + " (" + bike.name + ")";
             line("BEGIN:VEVENT");
@@ -208,29 +216,54 @@ std::string dueIcs(const DueList &list)
     return out;
 }
 
+std::vector<std::string> calendarEventsLeftOut(const DueList &list)
+{
+    std::vector<std::string> leftOut;
+    for (const MotorcycleDue &bike : list.motorcycles)
+        for (const DueItem &item : bike.items)
+            if (const auto day = eventDay(item, list.today); day && *day > lastEventDay)
+                leftOut.push_back(printableName(item.item + " (" + bike.name + ")") + ": its day, " + isoDate(*day) +
+                                  ", is too late for a calendar");
+    return leftOut;
+}
+
+std::string leftOutText(const std::vector<UnreadPlanRow> &planRows, const std::vector<UnreadServiceFile> &files,
+                        std::size_t most)
+{
+    std::string out;
+    std::size_t listed = 0;
+    const auto add = [&](const std::string &line) {
+        if (listed++ < most)
+            out += "  " + printableName(line) + "\n";
+    };
+    for (const UnreadPlanRow &row : planRows)
+        add(std::string(maintenancePlanFileName) + " line " + std::to_string(row.line) + ": " + row.reason);
+    for (const UnreadServiceFile &file : files)
+        add(file.fileName + ": " + file.reason);
+    if (listed > most)
+        out += "  and " + std::to_string(listed - most) + " more\n";
+    return out;
+}
+
 std::string dueText(const DueList &list)
 {
     const std::vector<std::string> heading{"State", "Item",      "Action",   "Last done",
                                            "Miles", "Due miles", "Due date", "Estimated"};
     const std::vector<bool> rightAligned{false, false, false, false, true, true, false, false};
-    std::vector<std::vector<std::vector<std::string>>> tables;
-    std::vector<std::size_t> widths(heading.size(), 0);
-    for (const MotorcycleDue &bike : list.motorcycles) {
-        auto &rows = tables.emplace_back();
-        rows.push_back(heading);
+    std::string out;
+    for (std::size_t b = 0; b < list.motorcycles.size(); ++b) {
+        const MotorcycleDue &bike = list.motorcycles[b];
+        // Each motorcycle's table is lined up on its own: another bike's long cell never pads this one.
+        std::vector<std::vector<std::string>> rows{heading};
         for (const DueItem &item : bike.items)
             rows.push_back({std::string(dueStateName(item.state)), printableName(item.item), printableName(item.action),
                             item.lastDone ? isoDate(item.lastDone->date) : "never",
                             item.lastDone ? std::to_string(item.lastDone->miles) : std::string(),
                             milesText(item.dueMiles), dateText(item.dueDate), dateText(item.estimatedDate)});
+        std::vector<std::size_t> widths(heading.size(), 0);
         for (const auto &row : rows)
             for (std::size_t c = 0; c < row.size(); ++c)
-                widths[c] = std::max(widths[c], displayWidth(row[c]));
-    }
-
-    std::string out;
-    for (std::size_t b = 0; b < list.motorcycles.size(); ++b) {
-        const MotorcycleDue &bike = list.motorcycles[b];
+                widths[c] = std::max(widths[c], std::min(displayWidth(row[c]), widestColumn));
         if (b > 0)
             out += "\n";
         out += printableName(bike.name) + "\n";
@@ -246,13 +279,7 @@ std::string dueText(const DueList &list)
         } else {
             out += "  No service with a date and an odometer reading\n";
         }
-        appendTable(out, tables[b], widths, rightAligned);
-    }
-    if (!list.notCounted.empty()) {
-        out += list.motorcycles.empty() ? "" : "\n";
-        out += "Service files that count for nothing:\n";
-        for (const UnreadServiceFile &file : list.notCounted)
-            out += "  " + printableName(file.fileName) + ": " + printableName(file.reason) + "\n";
+        appendTable(out, rows, widths, rightAligned);
     }
     return out;
 }

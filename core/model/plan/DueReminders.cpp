@@ -1,8 +1,8 @@
 #include "core/model/plan/DueReminders.h"
 
+#include "core/model/history/ServiceHistoryFolder.h"
 #include "core/model/plan/DueExport.h"
 #include "core/model/service/ServiceDate.h"
-#include "core/model/history/ServiceHistoryFolder.h"
 #include "core/records/Csv.h"
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
@@ -80,13 +80,13 @@ std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &me
     return reminders;
 }
 
-std::expected<void, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
-                                           const std::function<bool(const DueReminder &)> &send)
+std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
+                                              const std::function<bool(const DueReminder &)> &send)
 {
     const auto history = readServiceHistory(folder);
     if (!history)
         return std::unexpected(history.error());
-    const auto plan = readMaintenancePlan(folder / maintenancePlanFileName);
+    const auto plan = readMaintenancePlan(folder / maintenancePlanFileName, today);
     if (!plan)
         return std::unexpected(plan.error());
     const std::filesystem::path memoryFile = folder / dueRemindersFileName;
@@ -95,13 +95,16 @@ std::expected<void, FileError> remindOfDue(const std::filesystem::path &folder, 
         return std::unexpected(memory.error());
     const DueReminderMemory before = *memory;
     bool sent = true;
-    for (const DueReminder &reminder : dueReminders(dueList(*history, *plan, today), *memory))
+    DueList list = dueList(*history, *plan, today);
+    for (const DueReminder &reminder : dueReminders(list, *memory))
         sent = send(reminder) && sent;
     // Written only when it changed: the running program watches this folder, and an unchanged check must not
     // wake it again.
     if (!sent || *memory == before)
-        return {};
-    return writeDueReminders(memoryFile, *memory);
+        return list;
+    if (auto written = writeDueReminders(memoryFile, *memory); !written)
+        return std::unexpected(written.error());
+    return list;
 }
 
 } // namespace moltrax

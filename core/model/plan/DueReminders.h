@@ -41,9 +41,9 @@ std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &me
 
 // The whole check, as the running program and the daily check of a closed one make it: what is due in the folder
 // on `today`, the reminders it calls for handed to `send`, and the memory kept when every one was sent (else the
-// next check tries them again). Written only when it changed. An error when the folder, the plan or the memory
-// cannot be read or written.
-std::expected<void, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
-                                           const std::function<bool(const DueReminder &)> &send);
+// next check tries them again). Written only when it changed. The list it worked out, so that the caller can say
+// what it leaves out; an error when the folder, the plan or the memory cannot be read or written.
+std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
+                                              const std::function<bool(const DueReminder &)> &send);
 
 } // namespace moltrax

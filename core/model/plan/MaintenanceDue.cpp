@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace moltrax {
 
@@ -168,18 +169,40 @@ Bike bikeFrom(const MotorcycleHistory &history, const MotorcyclePlan *plan)
             }
         }
     }
+    // Only miles read off the odometer: the last reading offered again on a later day would lower the riding rate.
     if (plan)
         for (const DoneMark &mark : plan->done)
-            bike.readings.push_back({mark.date, mark.miles});
+            if (mark.reading)
+                bike.readings.push_back({mark.date, mark.miles});
     return bike;
 }
 
-std::optional<Done> latest(std::vector<Done> done, const MotorcyclePlan *plan, std::string_view item)
-{
-    if (plan)
+// What the plan says of its items, by folded name, so that a plan of many items of one's own is looked up by key.
+struct PlanByName {
+    std::unordered_map<std::string, const PlanItem *> items; // the first of a name, as MotorcyclePlan::item finds
+    std::unordered_map<std::string, std::vector<Done>> marks;
+
+    explicit PlanByName(const MotorcyclePlan *plan)
+    {
+        if (!plan)
+            return;
+        for (const PlanItem &item : plan->items)
+            items.try_emplace(ascii::folded(item.name), &item);
         for (const DoneMark &mark : plan->done)
-            if (ascii::folded(mark.item) == ascii::folded(item))
-                done.push_back({{mark.date, mark.miles}, std::nullopt});
+            marks[ascii::folded(mark.item)].push_back({{mark.date, mark.miles}, std::nullopt});
+    }
+
+    const PlanItem *item(const std::string &folded) const
+    {
+        const auto found = items.find(folded);
+        return found == items.end() ? nullptr : found->second;
+    }
+};
+
+std::optional<Done> latest(std::vector<Done> done, const PlanByName &plan, const std::string &folded)
+{
+    if (const auto marks = plan.marks.find(folded); marks != plan.marks.end())
+        done.insert(done.end(), marks->second.begin(), marks->second.end());
     if (done.empty())
         return std::nullopt;
     return *std::ranges::max_element(done, doneBefore);
@@ -244,10 +267,13 @@ void dueByInterval(DueItem &due, const PlanItem &own, const std::optional<Done> 
 }
 
 // A schedule item on the schedule's mileages. Work done within dueSoonMiles below a step is that step's work, as
-// a regular service near a step is: an oil change at 9,800 miles is next due at 15,000, not 200 miles later.
-void dueBySchedule(DueItem &due, std::size_t item, const std::optional<Done> &done)
+// a regular service near a step is: an oil change at 9,800 miles is next due at 15,000, not 200 miles later. Never
+// done, it is due at the first step above the bike's first reading: the steps below it were the earlier owner's.
+void dueBySchedule(DueItem &due, std::size_t item, const std::optional<Done> &done, const Rate &rate)
 {
-    const long above = !done ? 0 : done->step ? *done->step : done->at.miles + dueSoonMiles;
+    const long above = done         ? done->step ? *done->step : done->at.miles + dueSoonMiles
+                       : rate.first ? rate.first->miles
+                                    : 0;
     if (auto step = nextWorkStep(item, above)) {
         due.dueMiles = step->miles;
         if (due.action.empty())
@@ -291,13 +317,15 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
     if (rate.days > 0)
         result.milesPerDay = static_cast<double>(rate.miles) / static_cast<double>(rate.days);
 
+    const PlanByName byName(plan);
     for (std::size_t item = 1; item <= ServiceSchedule::itemCount; ++item) {
         const std::string_view name = ServiceSchedule::items()[item - 1];
-        const PlanItem *own = plan ? plan->item(name) : nullptr;
+        const std::string folded = ascii::folded(name);
+        const PlanItem *own = byName.item(folded);
         if (own && !own->on)
             continue;
         DueItem due{std::string(name), own ? own->action : std::string(), true, {}, {}, {}, {}, DueState::Later};
-        const auto done = latest(bike.scheduleDone[item], plan, name);
+        const auto done = latest(bike.scheduleDone[item], byName, folded);
         if (done)
             due.lastDone = done->at;
         if (own && (own->everyMiles || own->everyMonths)) {
@@ -305,7 +333,7 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
             if (due.action.empty())
                 due.action = usualAction(item);
         } else {
-            dueBySchedule(due, item, done);
+            dueBySchedule(due, item, done, rate);
         }
         estimateAndRate(due, rate, today);
         result.items.push_back(std::move(due));
@@ -315,7 +343,7 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
             if (isScheduleItem(own.name) || !own.on)
                 continue;
             DueItem due{own.name, own.action, false, {}, {}, {}, {}, DueState::Later};
-            const auto done = latest({}, plan, own.name);
+            const auto done = latest({}, byName, ascii::folded(own.name));
             if (done)
                 due.lastDone = done->at;
             dueByInterval(due, own, done, rate);
@@ -327,26 +355,38 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
     return result;
 }
 
-DueList dueList(const ServiceHistory &history, const MaintenancePlan &plan, year_month_day today)
+std::vector<UnreadServiceFile> serviceFilesNotCounted(const ServiceHistory &history)
 {
-    DueList list{today, {}, history.unread};
-    std::map<std::string, int> names;
-    for (const MotorcycleHistory &bike : history.motorcycles) {
-        list.motorcycles.push_back(motorcycleDue(bike, plan.find(bike), today));
-        ++names[bike.name()];
+    std::vector<UnreadServiceFile> notCounted = history.unread;
+    for (const MotorcycleHistory &bike : history.motorcycles)
         for (const HistoryService &service : bike.services) {
             if (!service.date)
-                list.notCounted.push_back(
+                notCounted.push_back(
                     {service.fileName, service.record.date.empty()
                                            ? "it has no date"
                                            : "its date \"" + printableName(service.record.date) + "\" cannot be read"});
             else if (!service.odometer)
-                list.notCounted.push_back(
+                notCounted.push_back(
                     {service.fileName,
                      service.record.odometer.empty()
                          ? "it has no odometer reading"
                          : "its odometer reading \"" + printableName(service.record.odometer) + "\" cannot be read"});
         }
+    return notCounted;
+}
+
+DueList dueList(const ServiceHistory &history, const MaintenancePlan &plan, year_month_day today)
+{
+    DueList list{today, {}, serviceFilesNotCounted(history), plan.unread};
+    // By key: a plan of many motorcycles is not searched once for each of them.
+    std::unordered_map<std::string, const MotorcyclePlan *> plans;
+    for (const MotorcyclePlan &bike : plan.motorcycles)
+        plans.try_emplace(bike.key(), &bike);
+    std::map<std::string, int> names;
+    for (const MotorcycleHistory &bike : history.motorcycles) {
+        const auto own = plans.find(motorcycleKey(bike.vin, bike.year, bike.make, bike.model));
+        list.motorcycles.push_back(motorcycleDue(bike, own == plans.end() ? nullptr : own->second, today));
+        ++names[bike.name()];
     }
     // Two motorcycles of the same year, make and model are told apart by their VINs.
     for (std::size_t i = 0; i < list.motorcycles.size(); ++i)

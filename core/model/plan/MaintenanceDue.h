@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/plan/MaintenancePlan.h"
 #include "core/model/history/ServiceHistoryGrouping.h"
+#include "core/model/plan/MaintenancePlan.h"
 
 #include <chrono>
 #include <optional>
@@ -58,7 +58,12 @@ struct DueList {
     // Service files that count for nothing, and why: those the history could not read, then those whose date or
     // odometer cannot be read.
     std::vector<UnreadServiceFile> notCounted;
+    // The plan's rows that count for nothing: those it cannot read, and marks dated after today.
+    std::vector<UnreadPlanRow> planRowsLeftOut;
 };
+
+// The service files of the history that count for nothing, as DueList::notCounted lists them.
+std::vector<UnreadServiceFile> serviceFilesNotCounted(const ServiceHistory &history);
 
 // What is due for every motorcycle of the history, each on its plan (the schedule alone when the plan has none).
 DueList dueList(const ServiceHistory &history, const MaintenancePlan &plan, std::chrono::year_month_day today);

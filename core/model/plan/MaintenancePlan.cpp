@@ -19,11 +19,28 @@ namespace moltrax {
 
 namespace {
 
-enum Column { Vin, Year, Make, Model, Item, Kind, On, EveryMiles, EveryMonths, Action, DoneDate, DoneMiles, Count };
+enum Column {
+    Vin,
+    Year,
+    Make,
+    Model,
+    Item,
+    Kind,
+    On,
+    EveryMiles,
+    EveryMonths,
+    Action,
+    DoneDate,
+    DoneMiles,
+    DoneReading,
+    Count
+};
 
-constexpr std::array<std::string_view, Count> columnNames{"vin",          "year",   "make",      "model",
-                                                          "item",         "kind",   "on",        "every_miles",
-                                                          "every_months", "action", "done_date", "done_miles"};
+constexpr std::array<std::string_view, Count> columnNames{
+    "vin",         "year",         "make",   "model",     "item",       "kind",        "on",
+    "every_miles", "every_months", "action", "done_date", "done_miles", "done_reading"};
+// Files written before done_reading was added lack it: every mark of theirs is a reading, as it was then.
+constexpr std::size_t requiredColumns = DoneReading;
 
 using Fields = std::array<std::string, Count>;
 
@@ -64,7 +81,7 @@ struct ReadRow {
     std::string error;
 };
 
-ReadRow readRow(const Fields &f)
+ReadRow readRow(const Fields &f, std::chrono::year_month_day today)
 {
     const std::string name(ascii::trimmed(f[Item]));
     if (name.empty())
@@ -93,10 +110,15 @@ ReadRow readRow(const Fields &f)
         const auto date = readServiceDate(f[DoneDate]);
         if (!date)
             return {{}, {}, "done_date is not a date: " + f[DoneDate]};
+        if (*date > today)
+            return {{}, {}, "done_date is after today: " + f[DoneDate]};
         const auto miles = wholeMiles(f[DoneMiles]);
         if (!miles)
             return {{}, {}, "done_miles is not an odometer reading: " + f[DoneMiles]};
-        return {{}, DoneMark{name, *date, *miles}, {}};
+        const std::string reading = ascii::folded(f[DoneReading]);
+        if (!reading.empty() && reading != "yes" && reading != "no")
+            return {{}, {}, "done_reading is neither yes nor no: " + f[DoneReading]};
+        return {{}, DoneMark{name, *date, *miles, reading != "no"}, {}};
     }
     return {{}, {}, "kind is neither item nor done: " + f[Kind]};
 }
@@ -105,11 +127,16 @@ ReadRow readRow(const Fields &f)
 
 std::optional<std::size_t> scheduleItemNumber(std::string_view name)
 {
-    const auto &items = ServiceSchedule::items();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (sameName(items[i], name))
-            return i + 1;
-    return std::nullopt;
+    // Folded once: a plan of many items of one's own asks this of every one of them.
+    static const std::map<std::string, std::size_t, std::less<>> numbers = [] {
+        std::map<std::string, std::size_t, std::less<>> byName;
+        const auto &items = ServiceSchedule::items();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            byName.try_emplace(ascii::folded(items[i]), i + 1);
+        return byName;
+    }();
+    const auto found = numbers.find(ascii::folded(name));
+    return found == numbers.end() ? std::nullopt : std::optional(found->second);
 }
 
 bool isScheduleItem(std::string_view name)
@@ -182,14 +209,14 @@ std::string maintenancePlanCsv(const MaintenancePlan &plan)
     appendCsvRow(out, std::vector<std::string>(columnNames.begin(), columnNames.end()));
     for (const MotorcyclePlan &bike : plan.motorcycles) {
         for (const PlanItem &item : bike.items) {
-            appendCsvRow(out,
-                         {bike.vin, bike.year, bike.make, bike.model, item.name, "item", item.on ? "yes" : "no",
-                          milesText(item.everyMiles),
-                          item.everyMonths ? std::to_string(*item.everyMonths) : std::string(), item.action, "", ""});
+            appendCsvRow(out, {bike.vin, bike.year, bike.make, bike.model, item.name, "item", item.on ? "yes" : "no",
+                               milesText(item.everyMiles),
+                               item.everyMonths ? std::to_string(*item.everyMonths) : std::string(), item.action, "",
+                               "", ""});
         }
         for (const DoneMark &mark : bike.done) {
             appendCsvRow(out, {bike.vin, bike.year, bike.make, bike.model, mark.item, "done", "", "", "", "",
-                               isoDate(mark.date), std::to_string(mark.miles)});
+                               isoDate(mark.date), std::to_string(mark.miles), mark.reading ? "yes" : "no"});
         }
     }
     for (const UnreadPlanRow &row : plan.unread)
@@ -197,7 +224,8 @@ std::string maintenancePlanCsv(const MaintenancePlan &plan)
     return out;
 }
 
-std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_view text)
+std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_view text,
+                                                                 std::chrono::year_month_day today)
 {
     auto rows = parseCsv(text);
     if (!rows)
@@ -212,43 +240,55 @@ std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_vie
         for (std::size_t c = 0; c < Count; ++c)
             if (!at[c] && ascii::folded(header.fields[i]) == columnNames[c])
                 at[c] = i;
-    for (std::size_t c = 0; c < Count; ++c)
+    for (std::size_t c = 0; c < requiredColumns; ++c)
         if (!at[c])
             return std::unexpected("line " + std::to_string(header.line) + ": not a maintenance plan, no column " +
                                    std::string(columnNames[c]));
 
     std::map<std::string, std::size_t> byKey;
+    // Each bike's items by folded name: a plan of many items of one's own must not look each one up in a list.
+    std::vector<std::map<std::string, std::size_t>> itemsOf;
     for (auto row = rows->begin() + 1; row != rows->end(); ++row) {
         Fields f;
         for (std::size_t c = 0; c < Count; ++c)
-            if (*at[c] < row->fields.size())
+            if (at[c] && *at[c] < row->fields.size())
                 f[c] = std::move(row->fields[*at[c]]);
-        ReadRow read = readRow(f);
+        ReadRow read = readRow(f, today);
         if (!read.error.empty()) {
             plan.unread.push_back({row->line, std::vector<std::string>(f.begin(), f.end()), std::move(read.error)});
             continue;
         }
         MotorcyclePlan named{f[Vin], f[Year], f[Make], f[Model], {}, {}};
         const auto [slot, added] = byKey.try_emplace(named.key(), plan.motorcycles.size());
-        if (added)
+        if (added) {
             plan.motorcycles.push_back(std::move(named));
+            itemsOf.emplace_back();
+        }
         MotorcyclePlan &bike = plan.motorcycles[slot->second];
-        if (read.item)
-            bike.setItem(std::move(*read.item));
-        else
+        if (read.item) {
+            // As setItem does: a later row of the same item replaces the earlier one in its place.
+            const auto [item, first] =
+                itemsOf[slot->second].try_emplace(ascii::folded(read.item->name), bike.items.size());
+            if (first)
+                bike.items.push_back(std::move(*read.item));
+            else
+                bike.items[item->second] = std::move(*read.item);
+        } else {
             bike.markDone(std::move(*read.done));
+        }
     }
     return plan;
 }
 
-std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesystem::path &file)
+std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesystem::path &file,
+                                                              std::chrono::year_month_day today)
 {
     const auto text = readTextFileIfAny(file);
     if (!text)
         return std::unexpected(text.error());
     if (!*text)
         return MaintenancePlan{};
-    auto plan = parseMaintenancePlan(**text);
+    auto plan = parseMaintenancePlan(**text, today);
     if (!plan)
         return std::unexpected(FileError{file, plan.error()});
     return std::move(*plan);

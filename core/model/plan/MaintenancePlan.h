@@ -39,6 +39,9 @@ struct DoneMark {
     std::string item;
     std::chrono::year_month_day date;
     long miles = 0;
+    // The miles were read off the odometer that day. False when they are only the last reading known then, as the
+    // window offers it: the mark then says when the item was done, but is no reading of the odometer.
+    bool reading = true;
 
     bool operator==(const DoneMark &) const = default;
 };
@@ -97,12 +100,15 @@ struct MaintenancePlan {
 std::string maintenancePlanCsv(const MaintenancePlan &plan);
 
 // Reads a plan file's text. Columns are found by their header names, so a spreadsheet may reorder them; a row
-// that cannot be read goes into `unread` with its reason. Text that is not a plan file (no header row with the
-// plan's columns, a quote left open) is an error naming the line.
-std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_view text);
+// that cannot be read goes into `unread` with its reason, and so does a mark dated after `today` (a slip of the
+// year would make it the bike's latest reading). Text that is not a plan file (no header row with the plan's
+// columns, a quote left open) is an error naming the line.
+std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_view text,
+                                                                 std::chrono::year_month_day today);
 
 // Reads the plan file; a missing file is an empty plan, every motorcycle on the schedule alone.
-std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesystem::path &file);
+std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesystem::path &file,
+                                                              std::chrono::year_month_day today);
 // Replaces the plan file through the atomic record writer; on failure the old file stays as it was.
 std::expected<void, FileError> writeMaintenancePlan(const std::filesystem::path &file, const MaintenancePlan &plan);
 

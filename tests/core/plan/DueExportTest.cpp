@@ -83,27 +83,66 @@ TEST(DueExport, CsvHasTheHeaderAndOneRowPerItemSwitchedOn)
               "motorcycle,item,action,last_done_date,last_done_miles,due_miles,due_date,estimated_date,state\r\n");
 }
 
-TEST(DueExport, TextLinesUpEachMotorcycleAndListsFilesThatCountForNothing)
+TEST(DueExport, TextLinesUpEachMotorcycle)
 {
     const DueFolder folder;
     // clang-format off
     EXPECT_EQ(dueText(folder.list(2012y / 3 / 10)), shadowName + R"(
   Last reading 4800 miles on 2012-03-03
-  State    Item                                       Action                                   Last done   Miles  Due miles  Due date    Estimated
-  later    Brake Fluid Reservoir Level and Condition  Inspect                                  never                         2014-03-03
-  later    Front Fork Oil                             Disasemble lube and inspect as required  never                  50000
+  State  Item                                       Action                                   Last done  Miles  Due miles  Due date    Estimated
+  later  Brake Fluid Reservoir Level and Condition  Inspect                                  never                        2014-03-03
+  later  Front Fork Oil                             Disasemble lube and inspect as required  never                 50000
 
 2004 Harley-Davidson Road King
   Last reading 10600 miles on 2012-03-01, about 10.0 miles a day
-  State    Item                                       Action                                   Last done   Miles  Due miles  Due date    Estimated
-  overdue  Chain lube, "wax"                          Lubricate; wipe\clean                    never                  10500
-  later    Engine Oil                                 Replace or Change                        2012-03-01  10600      15000              2013-05-15
-  later    Spark Plugs                                Inspect                                  2012-01-01  10000      15000              2013-05-15
-
-Service files that count for nothing:
-  s2.mrs: its odometer reading "??" cannot be read
+  State    Item               Action                 Last done   Miles  Due miles  Due date  Estimated
+  overdue  Chain lube, "wax"  Lubricate; wipe\clean  never                  10500
+  later    Engine Oil         Replace or Change      2012-03-01  10600      15000            2013-05-15
+  later    Spark Plugs        Inspect                2012-01-01  10000      15000            2013-05-15
 )");
     // clang-format on
+}
+
+DueItem laterItem(std::string name, std::string action)
+{
+    return {std::move(name), std::move(action), false, {}, 1000, {}, {}, DueState::Later};
+}
+
+TEST(DueExport, TextPadsEachTableOnItsOwnAndNoColumnPastItsBound)
+{
+    const std::string huge(1'000'000, 'x');
+    MotorcycleDue first{"First", "a", {}, {}, {laterItem("Chain", huge), laterItem("Tyres", "Replace")}};
+    MotorcycleDue second{"Second", "b", {}, {}, {laterItem("Battery", "Inspect")}};
+    const std::string both = dueText({2012y / 3 / 10, {first, second}, {}, {}});
+    EXPECT_TRUE(both.ends_with("\n" + dueText({2012y / 3 / 10, {second}, {}, {}})))
+        << "the other bike's long cell pads nothing of this one";
+    EXPECT_LT(both.size(), huge.size() + 1000) << "only the long cell is long";
+    // A column is as wide as its widest cell up to 60 characters.
+    const std::string sixty(60, 'y');
+    const std::string text =
+        dueText({2012y / 3 / 10, {{"B", "c", {}, {}, {laterItem("A", sixty + "z"), laterItem("B", "Z")}}}, {}, {}});
+    EXPECT_NE(text.find("  later  A     " + sixty + "z  never"), std::string::npos) << text;
+    EXPECT_NE(text.find("  later  B     Z" + std::string(59, ' ') + "  never"), std::string::npos) << text;
+}
+
+TEST(DueExport, WhatIsLeftOutIsOneLineEachPlanRowsFirst)
+{
+    const std::vector<UnreadPlanRow> rows{{3, {}, "every_miles is not a number of miles from 1 to 1000000: 0"},
+                                          {7, {}, "done_date is after today: 2062-03-07"}};
+    const std::vector<UnreadServiceFile> files{{"s2.mrs", "its odometer reading \"??\" cannot be read"},
+                                               {"bad\x1B.mrs", "it is not a regular file"}};
+    EXPECT_EQ(leftOutText(rows, files), "  maintenance-plan.csv line 3: every_miles is not a number of miles from 1 to "
+                                        "1000000: 0\n"
+                                        "  maintenance-plan.csv line 7: done_date is after today: 2062-03-07\n"
+                                        "  s2.mrs: its odometer reading \"??\" cannot be read\n"
+                                        "  bad\\x1B.mrs: it is not a regular file\n");
+    EXPECT_EQ(leftOutText(rows, files, 3), "  maintenance-plan.csv line 3: every_miles is not a number of miles from 1 "
+                                           "to 1000000: 0\n"
+                                           "  maintenance-plan.csv line 7: done_date is after today: 2062-03-07\n"
+                                           "  s2.mrs: its odometer reading \"??\" cannot be read\n"
+                                           "  and 1 more\n");
+    EXPECT_EQ(leftOutText(rows, files, 4), leftOutText(rows, files));
+    EXPECT_EQ(leftOutText({}, {}), "");
 }
 
 // Every line of a calendar ends in CR LF and is at most 75 octets long, never cut inside a UTF-8 character.
@@ -195,9 +234,56 @@ TEST(DueExport, EventUidsStayTheSameFromRunToRun)
     EXPECT_EQ(events, 4u);
 }
 
+// The dates of the event an item of that state and dates gets on 2012-03-10, "DTSTART/DTEND", or "none".
+std::string eventDates(DueState state, std::optional<year_month_day> due, std::optional<year_month_day> estimated,
+                       year_month_day today = 2012y / 3 / 10)
+{
+    DueItem item{"Engine Oil", "Replace", true, {}, {}, due, estimated, state};
+    const DueList list{today, {{"Bike", "k", {}, {}, {item}}}, {}, {}};
+    const std::string ics = dueIcs(list);
+    const std::size_t start = ics.find("DTSTART;VALUE=DATE:"), end = ics.find("DTEND;VALUE=DATE:");
+    if (start == std::string::npos || end == std::string::npos)
+        return "none";
+    return ics.substr(start + 19, ics.find('\r', start) - start - 19) + "/" +
+           ics.substr(end + 17, ics.find('\r', end) - end - 17);
+}
+
+TEST(DueExport, CalendarEventStandsOnTheEarlierDateNeverBeforeTodayNorOnTheLastDay)
+{
+    struct Case {
+        const char *name;
+        DueState state;
+        std::optional<year_month_day> due, estimated;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"the due date before the estimate", DueState::Later, 2012y / 5 / 1, 2012y / 6 / 1, "20120501/20120502"},
+        {"the estimate before the due date", DueState::Later, 2012y / 6 / 1, 2012y / 5 / 1, "20120501/20120502"},
+        {"the due date alone", DueState::Later, 2012y / 5 / 31, {}, "20120531/20120601"},
+        {"due today stays today", DueState::DueSoon, 2012y / 3 / 10, {}, "20120310/20120311"},
+        {"an estimate of yesterday moves to today", DueState::DueSoon, {}, 2012y / 3 / 9, "20120310/20120311"},
+        {"overdue on today, whatever its date", DueState::Overdue, 2012y / 5 / 1, {}, "20120310/20120311"},
+        {"due soon by miles alone on today", DueState::DueSoon, {}, {}, "20120310/20120311"},
+        {"later by miles alone: none", DueState::Later, {}, {}, "none"},
+        {"the day before the last", DueState::Later, 9999y / 12 / 30, {}, "99991230/99991231"},
+        {"the last day: none, it would end on a day no calendar holds", DueState::Later, 9999y / 12 / 31, {}, "none"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(eventDates(c.state, c.due, c.estimated), c.expected) << c.name;
+    EXPECT_EQ(eventDates(DueState::Overdue, {}, {}, 9999y / 12 / 31), "none") << "nor today on the last day";
+
+    const DueList last{2012y / 3 / 10,
+                       {{"Bike", "k", {}, {}, {{"Tyres", "", false, {}, {}, 9999y / 12 / 31, {}, DueState::Later}}}},
+                       {},
+                       {}};
+    EXPECT_EQ(calendarEventsLeftOut(last),
+              std::vector<std::string>{"Tyres (Bike): its day, 9999-12-31, is too late for a calendar"});
+    EXPECT_TRUE(calendarEventsLeftOut(DueList{}).empty());
+}
+
 TEST(DueExport, CalendarTextIsEscapedAndFolded)
 {
-    DueList list{2012y / 3 / 10, {}, {}};
+    DueList list{2012y / 3 / 10, {}, {}, {}};
     MotorcycleDue bike{"Bike", "vin\nx", {}, {}, {}};
     DueItem item{"A; b, c\\d", "Line one\r\nline two\x01", false, {}, {}, 2012y / 4 / 1, {}, DueState::Later};
     // The line is folded after 75 octets, which falls inside the first "é".

@@ -26,7 +26,7 @@ DueList listOf(std::vector<DueItem> items)
     bike.name = "2004 Harley-Davidson Road King";
     bike.key = "vin\n1hd1";
     bike.items = std::move(items);
-    return {year(2026) / 12 / 16, {bike}, {}};
+    return {year(2026) / 12 / 16, {bike}, {}, {}};
 }
 
 TEST(DueReminders, RemindOncePerItemAndStateAndAgainAfterAServiceBringsItBack)

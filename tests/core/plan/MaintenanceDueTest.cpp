@@ -80,13 +80,44 @@ TEST(MaintenanceDue, WhenEachItemIsDue)
         return roadKingPlan({{"Engine Oil", true, miles, months, ""}});
     };
     const Case cases[] = {
-        // Never done: the schedule's first mileage that asks work of the item.
-        {"never done, due at the first step",
+        // Never done: the schedule's first mileage above the bike's first reading that asks work of the item;
+        // the steps below it were due before the bike's history starts.
+        {"never done, due at the first step above the first reading",
          {{"2012-03-07", "3000", {}}},
          noPlan,
          2012y / 3 / 10,
          "Engine Oil",
-         "last never; due 1000 mi, by -; est -; overdue; Replace or Change"},
+         "last never; due 5000 mi, by -; est -; later; Replace or Change"},
+        {"never done, first recorded at 15,210 miles",
+         {{"2012-03-07", "15,210", {}}, {"2013-03-07", "16,000", {}}},
+         noPlan,
+         2013y / 3 / 10,
+         "Engine Oil",
+         "last never; due 20000 mi, by -; est 2018-03-30; later; Replace or Change"},
+        {"never done, first recorded at a step: the next one",
+         {{"2012-03-07", "15000", {}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last never; due 20000 mi, by -; est -; later; Replace or Change"},
+        {"never done, first recorded a mile below a step",
+         {{"2012-03-07", "14999", {}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last never; due 15000 mi, by -; est -; due soon; Replace or Change"},
+        {"never done, the first reading by date, not the lowest",
+         {{"2012-03-07", "6000", {}}, {"2011-03-07", "4000", {}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last never; due 5000 mi, by -; est -; overdue; Replace or Change"},
+        {"never done, no reading yet: the first step",
+         {{"2012-03-07", "", {}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last never; due 1000 mi, by -; est -; later; Replace or Change"},
         {"never done, first work at 10000",
          {{"2012-03-07", "3000", {}}},
          noPlan,
@@ -124,6 +155,30 @@ TEST(MaintenanceDue, WhenEachItemIsDue)
          2012y / 3 / 10,
          "Engine Oil",
          "last 2012-03-07 at 9800; due 15000 mi, by -; est -; later; Replace or Change"},
+        {"done exactly 500 miles before a step is that step's work",
+         {{"2012-03-07", "9500", {oil}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last 2012-03-07 at 9500; due 15000 mi, by -; est -; later; Replace or Change"},
+        {"done 501 miles before a step is not",
+         {{"2012-03-07", "9499", {oil}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last 2012-03-07 at 9499; due 10000 mi, by -; est -; later; Replace or Change"},
+        {"done 501 miles before the first step is not its work",
+         {{"2012-03-07", "499", {oil}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last 2012-03-07 at 499; due 1000 mi, by -; est -; later; Replace or Change"},
+        {"done 500 miles before the first step is its work",
+         {{"2012-03-07", "500", {oil}}},
+         noPlan,
+         2012y / 3 / 10,
+         "Engine Oil",
+         "last 2012-03-07 at 500; due 5000 mi, by -; est -; later; Replace or Change"},
         {"done 600 miles before a step is not",
          {{"2012-03-07", "9400", {oil}}},
          noPlan,
@@ -141,7 +196,7 @@ TEST(MaintenanceDue, WhenEachItemIsDue)
          noPlan,
          2012y / 3 / 10,
          "Wheel Spokes",
-         "last never; due 1000 mi, by -; est -; overdue; Inspect"},
+         "last never; due 20000 mi, by -; est -; later; Inspect"},
         {"regular service at 12600 is the 15000 step",
          {{"2012-03-07", "12600", {regular}}},
          noPlan,
@@ -186,6 +241,38 @@ TEST(MaintenanceDue, WhenEachItemIsDue)
          2012y / 1 / 21,
          "Engine Oil",
          "last 2012-01-01 at 9800; due 12800 mi, by -; est -; due soon; Replace or Change"},
+        {"own miles, 501 miles away is later",
+         {{"2012-01-01", "9800", {oil}}, {"2012-01-20", "12299", {}}},
+         ownOil(3000, {}),
+         2012y / 1 / 21,
+         "Engine Oil",
+         "last 2012-01-01 at 9800; due 12800 mi, by -; est -; later; Replace or Change"},
+        {"own miles, reached is due soon",
+         {{"2012-01-01", "9800", {oil}}, {"2012-01-20", "12800", {}}},
+         ownOil(3000, {}),
+         2012y / 1 / 21,
+         "Engine Oil",
+         "last 2012-01-01 at 9800; due 12800 mi, by -; est -; due soon; Replace or Change"},
+        {"own miles, a mile past is overdue",
+         {{"2012-01-01", "9800", {oil}}, {"2012-01-20", "12801", {}}},
+         ownOil(3000, {}),
+         2012y / 1 / 21,
+         "Engine Oil",
+         "last 2012-01-01 at 9800; due 12800 mi, by -; est -; overdue; Replace or Change"},
+        {"own months, due soon 30 days before the due date",
+         {{"2012-03-07", "12000", {}}},
+         roadKingPlan({{"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""}},
+                      {{"Brake Fluid Reservoir Level and Condition", 2012y / 3 / 7, 12000}}),
+         2014y / 2 / 5,
+         "Brake Fluid Reservoir Level and Condition",
+         "last 2012-03-07 at 12000; due - mi, by 2014-03-07; est -; due soon; Inspect"},
+        {"own months, later 31 days before",
+         {{"2012-03-07", "12000", {}}},
+         roadKingPlan({{"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""}},
+                      {{"Brake Fluid Reservoir Level and Condition", 2012y / 3 / 7, 12000}}),
+         2014y / 2 / 4,
+         "Brake Fluid Reservoir Level and Condition",
+         "last 2012-03-07 at 12000; due - mi, by 2014-03-07; est -; later; Inspect"},
         {"own months, due soon on the due date itself",
          {{"2012-03-07", "12000", {}}},
          roadKingPlan({{"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""}},
@@ -238,6 +325,12 @@ TEST(MaintenanceDue, WhenEachItemIsDue)
          2012y / 5 / 2,
          "Engine Oil",
          "last 2012-05-01 at 13010; due 15000 mi, by -; est 2012-08-18; later; Replace or Change"},
+        {"a mark at the reading offered counts, but is no reading",
+         {{"2012-01-07", "11000", {}}, {"2012-03-07", "12000", {oil}}},
+         roadKingPlan({}, {{"Spark Plugs", 2012y / 9 / 1, 12000, false}}),
+         2012y / 9 / 2,
+         "Spark Plugs",
+         "last 2012-09-01 at 12000; due 15000 mi, by -; est 2012-09-03; due soon; Inspect"},
         {"estimated date 30 days away",
          {{"2012-01-01", "10000", {}}, {"2012-03-01", "10600", {oil}}},
          noPlan,
@@ -297,11 +390,21 @@ TEST(MaintenanceDue, ReadingsAndRidingRateComeFromCountedServicesAndMarks)
          {},
          OdometerReading{2012y / 3 / 31, 12600},
          2600.0 / 90},
+        {"one reading: no rate",
+         {{"2012-03-01", "12000", {}}},
+         {},
+         OdometerReading{2012y / 3 / 1, 12000},
+         std::nullopt},
         {"a mark is the latest reading",
          {{"2012-03-01", "12000", {}}},
          {{"Battery", 2012y / 4 / 30, 12600}},
          OdometerReading{2012y / 4 / 30, 12600},
          10.0},
+        {"a mark at the reading offered is none",
+         {{"2012-01-01", "10000", {}}, {"2012-03-01", "12000", {}}},
+         {{"Battery", 2012y / 6 / 30, 12000, false}},
+         OdometerReading{2012y / 3 / 1, 12000},
+         2000.0 / 60},
         {"fewer miles later: no rate",
          {{"2012-03-01", "12000", {}}, {"2012-06-01", "11000", {}}},
          {},
@@ -319,13 +422,32 @@ TEST(MaintenanceDue, ReadingsAndRidingRateComeFromCountedServicesAndMarks)
     }
 }
 
+TEST(MaintenanceDue, AMarkDatedAfterTodayIsLeftOutAndSaysSo)
+{
+    // 2062 typed for 2026: as the bike's latest reading it would make every overdue item later.
+    const auto plan = parseMaintenancePlan(
+        "vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date,done_miles,done_reading\r\n"
+        "1HD1,2004,Harley-Davidson,Road King,Battery,done,,,,,2062-03-07,99000,yes\r\n",
+        2026y / 12 / 16);
+    ASSERT_TRUE(plan.has_value()) << plan.error();
+    const DueList list =
+        dueList(roadKingHistory({{"2026-03-01", "4000", {}}, {"2026-09-01", "9800", {oil}}}), *plan, 2026y / 12 / 16);
+    ASSERT_EQ(list.motorcycles.size(), 1u);
+    EXPECT_EQ(list.motorcycles[0].lastReading, (OdometerReading{2026y / 9 / 1, 9800}));
+    EXPECT_EQ(findItem(list.motorcycles[0], "Wheel Spokes")->state, DueState::Overdue);
+    ASSERT_EQ(list.planRowsLeftOut.size(), 1u);
+    EXPECT_EQ(list.planRowsLeftOut[0].line, 2u);
+    EXPECT_EQ(list.planRowsLeftOut[0].reason, "done_date is after today: 2062-03-07");
+}
+
 TEST(MaintenanceDue, ListsItemsSwitchedOnMostUrgentFirst)
 {
     // Readings 15 days apart: no riding rate, so no estimated dates.
     MotorcyclePlan plan = roadKingPlan({{"Battery", false, {}, {}, ""},
                                         {"Chain lubrication", true, 500, {}, ""},
                                         {"Old saddle", false, 100, {}, ""},
-                                        {"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""}},
+                                        {"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""},
+                                        {"Mirror bolts", true, 1000, {}, ""}},
                                        {{"Chain lubrication", 2012y / 2 / 20, 11000}});
     const MotorcycleDue due = motorcycleDue(
         roadKingHistory({{"2012-02-15", "10000", {regular}}, {"2012-03-01", "12000", {oil}}}).motorcycles.at(0), &plan,
@@ -333,12 +455,13 @@ TEST(MaintenanceDue, ListsItemsSwitchedOnMostUrgentFirst)
     std::vector<std::string> order;
     for (const DueItem &item : due.items)
         order.push_back(std::string(dueStateName(item.state)) + " " + item.item);
-    EXPECT_EQ(order.size(), 25u) << "24 schedule items and one of the rider's own";
+    EXPECT_EQ(order.size(), 26u) << "24 schedule items and two of the rider's own";
     EXPECT_EQ(std::ranges::count_if(order, [](const std::string &s) { return s.ends_with(" Battery"); }), 0);
     EXPECT_EQ(std::ranges::count_if(order, [](const std::string &s) { return s.ends_with(" Old saddle"); }), 0);
-    // Overdue: Wheel Spokes, never done (due at 1000), before the chain (due at 11500).
+    // Overdue: the mirror bolts, never done (due 1000 miles after the first reading), before the chain (due at
+    // 11500).
     ASSERT_GE(order.size(), 4u);
-    EXPECT_EQ(order[0], "overdue Wheel Spokes");
+    EXPECT_EQ(order[0], "overdue Mirror bolts");
     EXPECT_EQ(order[1], "overdue Chain lubrication");
     // Then the later ones: the one with a date first, then by miles, schedule order between equals.
     EXPECT_EQ(order[2], "later Brake Fluid Reservoir Level and Condition");

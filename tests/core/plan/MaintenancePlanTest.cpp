@@ -11,19 +11,22 @@ using namespace std::chrono;
 
 namespace {
 
-const std::string header = "vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date,done_miles\r\n";
+const std::string header =
+    "vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date,done_miles,done_reading\r\n";
+constexpr year_month_day today = 2026y / 12 / 16;
 
 MaintenancePlan samplePlan()
 {
     MaintenancePlan plan;
-    plan.motorcycles.push_back({"1HD1",
-                                "2004",
-                                "Harley-Davidson",
-                                "Road King",
-                                {{"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""},
-                                 {"Battery", false, {}, {}, ""},
-                                 {"Chain lube, \"wax\"", true, 500, {}, "Lubricate; wipe\r\nthe sprockets"}},
-                                {{"Chain lube, \"wax\"", 2012y / 3 / 7, 12000}, {"Engine Oil", 2012y / 4 / 1, 12500}}});
+    plan.motorcycles.push_back(
+        {"1HD1",
+         "2004",
+         "Harley-Davidson",
+         "Road King",
+         {{"Brake Fluid Reservoir Level and Condition", true, {}, 24, ""},
+          {"Battery", false, {}, {}, ""},
+          {"Chain lube, \"wax\"", true, 500, {}, "Lubricate; wipe\r\nthe sprockets"}},
+         {{"Chain lube, \"wax\"", 2012y / 3 / 7, 12000}, {"Engine Oil", 2012y / 4 / 1, 12500, false}}});
     plan.motorcycles.push_back({"", "1999", "Honda", "Shadow", {{"Tyres", true, 9000, 60, "Replace"}}, {}});
     return plan;
 }
@@ -37,16 +40,16 @@ TEST(MaintenancePlan, WritesOneRowAFactAndReadsItBack)
 {
     const std::string expected =
         header + "1HD1,2004,Harley-Davidson,Road King,Brake Fluid Reservoir Level and Condition,item,yes,,"
-                 "24,,,\r\n"
-                 "1HD1,2004,Harley-Davidson,Road King,Battery,item,no,,,,,\r\n"
+                 "24,,,,\r\n"
+                 "1HD1,2004,Harley-Davidson,Road King,Battery,item,no,,,,,,\r\n"
                  "1HD1,2004,Harley-Davidson,Road King,\"Chain lube, \"\"wax\"\"\",item,yes,500,,"
-                 "\"Lubricate; wipe\r\nthe sprockets\",,\r\n"
+                 "\"Lubricate; wipe\r\nthe sprockets\",,,\r\n"
                  "1HD1,2004,Harley-Davidson,Road King,\"Chain lube, \"\"wax\"\"\",done,,,,,2012-03-07,"
-                 "12000\r\n"
-                 "1HD1,2004,Harley-Davidson,Road King,Engine Oil,done,,,,,2012-04-01,12500\r\n"
-                 ",1999,Honda,Shadow,Tyres,item,yes,9000,60,Replace,,\r\n";
+                 "12000,yes\r\n"
+                 "1HD1,2004,Harley-Davidson,Road King,Engine Oil,done,,,,,2012-04-01,12500,no\r\n"
+                 ",1999,Honda,Shadow,Tyres,item,yes,9000,60,Replace,,,\r\n";
     EXPECT_EQ(maintenancePlanCsv(samplePlan()), expected);
-    EXPECT_EQ(parseMaintenancePlan(expected), samplePlan());
+    EXPECT_EQ(parseMaintenancePlan(expected, today), samplePlan());
     EXPECT_EQ(maintenancePlanCsv(MaintenancePlan{}), header);
 }
 
@@ -58,7 +61,7 @@ TEST(MaintenancePlan, ReadsWhatASpreadsheetMadeOfIt)
                              "done_miles,done_date\n"
                              "Tyres,item,1hd1,2004,Harley-Davidson,Road King,,\"9,000\",60\n"
                              "Tyres,done,1HD1 ,,,,,,,,\"12,000\",3/7/2012\n";
-    const auto plan = parseMaintenancePlan(text);
+    const auto plan = parseMaintenancePlan(text, today);
     ASSERT_TRUE(plan.has_value()) << plan.error();
     ASSERT_EQ(plan->motorcycles.size(), 1u);
     const MotorcyclePlan &bike = plan->motorcycles[0];
@@ -74,20 +77,27 @@ TEST(MaintenancePlan, KeepsRowsItCannotReadAndWritesThemBack)
         const char *reason;
     };
     const Case cases[] = {
-        {"1HD1,,,,,item,yes,,,,,", "no item name"},
-        {"1HD1,,,,Tyres,swap,,,,,,", "kind is neither item nor done: swap"},
-        {"1HD1,,,,Tyres,item,maybe,,,,,", "on is neither yes nor no: maybe"},
-        {"1HD1,,,,Tyres,item,yes,0,,,,", "every_miles is not a number of miles from 1 to 1000000: 0"},
-        {"1HD1,,,,Tyres,item,yes,1000001,,,,", "every_miles is not a number of miles from 1 to 1000000: 1000001"},
-        {"1HD1,,,,Tyres,item,yes,lots,,,,", "every_miles is not a number of miles from 1 to 1000000: lots"},
-        {"1HD1,,,,Tyres,item,yes,,1201,,,", "every_months is not a number of months from 1 to 1200: 1201"},
-        {"1HD1,,,,Tyres,item,yes,,-3,,,", "every_months is not a number of months from 1 to 1200: -3"},
-        {"1HD1,,,,Tyres,done,,,,,2012-02-30,100", "done_date is not a date: 2012-02-30"},
-        {"1HD1,,,,Tyres,done,,,,,2012-02-03,", "done_miles is not an odometer reading: "},
+        {"1HD1,,,,,item,yes,,,,,,", "no item name"},
+        {"1HD1,,,,Tyres,swap,,,,,,,", "kind is neither item nor done: swap"},
+        {"1HD1,,,,Tyres,item,maybe,,,,,,", "on is neither yes nor no: maybe"},
+        {"1HD1,,,,Tyres,item,yes,0,,,,,", "every_miles is not a number of miles from 1 to 1000000: 0"},
+        {"1HD1,,,,Tyres,item,yes,-500,,,,,", "every_miles is not a number of miles from 1 to 1000000: -500"},
+        {"1HD1,,,,Tyres,item,yes,0.4,,,,,", "every_miles is not a number of miles from 1 to 1000000: 0.4"},
+        {"1HD1,,,,Tyres,item,yes,1000001,,,,,", "every_miles is not a number of miles from 1 to 1000000: 1000001"},
+        {"1HD1,,,,Tyres,item,yes,1e300,,,,,", "every_miles is not a number of miles from 1 to 1000000: 1e300"},
+        {"1HD1,,,,Tyres,item,yes,lots,,,,,", "every_miles is not a number of miles from 1 to 1000000: lots"},
+        {"1HD1,,,,Tyres,item,yes,,0,,,,", "every_months is not a number of months from 1 to 1200: 0"},
+        {"1HD1,,,,Tyres,item,yes,,1201,,,,", "every_months is not a number of months from 1 to 1200: 1201"},
+        {"1HD1,,,,Tyres,item,yes,,-3,,,,", "every_months is not a number of months from 1 to 1200: -3"},
+        {"1HD1,,,,Tyres,done,,,,,2012-02-30,100,", "done_date is not a date: 2012-02-30"},
+        {"1HD1,,,,Tyres,done,,,,,2026-12-17,100,", "done_date is after today: 2026-12-17"},
+        {"1HD1,,,,Tyres,done,,,,,3/7/2062,100,", "done_date is after today: 3/7/2062"},
+        {"1HD1,,,,Tyres,done,,,,,2012-02-03,,", "done_miles is not an odometer reading: "},
+        {"1HD1,,,,Tyres,done,,,,,2012-02-03,100,typed", "done_reading is neither yes nor no: typed"},
     };
     for (const Case &c : cases) {
-        const std::string text = header + "1HD1,,,,Battery,item,no,,,,,\r\n" + c.row + "\r\n";
-        const auto plan = parseMaintenancePlan(text);
+        const std::string text = header + "1HD1,,,,Battery,item,no,,,,,,\r\n" + c.row + "\r\n";
+        const auto plan = parseMaintenancePlan(text, today);
         ASSERT_TRUE(plan.has_value()) << c.row;
         ASSERT_EQ(plan->unread.size(), 1u) << c.row;
         EXPECT_EQ(plan->unread[0].line, 3u) << c.row;
@@ -97,13 +107,37 @@ TEST(MaintenancePlan, KeepsRowsItCannotReadAndWritesThemBack)
     }
 }
 
+TEST(MaintenancePlan, ReadsIntervalsAtTheirLimitsMarksUpToTodayAndFilesWithoutTheReadingColumn)
+{
+    const auto plan = parseMaintenancePlan(header + "1HD1,,,,A,item,yes,1,1,,,,\r\n"
+                                                    "1HD1,,,,B,item,yes,\"1,000,000\",1200,,,,\r\n"
+                                                    "1HD1,,,,A,done,,,,,2026-12-16,100,\r\n"
+                                                    "1HD1,,,,A,done,,,,,2026-12-15,90,NO\r\n",
+                                           today);
+    ASSERT_TRUE(plan.has_value()) << plan.error();
+    EXPECT_TRUE(plan->unread.empty()) << plan->unread.front().reason;
+    EXPECT_EQ(plan->motorcycles.at(0).items,
+              (std::vector<PlanItem>{{"A", true, 1, 1, ""}, {"B", true, 1'000'000, 1200, ""}}));
+    EXPECT_EQ(plan->motorcycles.at(0).done,
+              (std::vector<DoneMark>{{"A", today, 100, true}, {"A", 2026y / 12 / 15, 90, false}}));
+
+    // Written before marks told a reading typed from one offered: every mark is a reading, as it was then.
+    const auto older =
+        parseMaintenancePlan("vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date,done_miles\r\n"
+                             "1HD1,,,,A,done,,,,,2012-03-07,12000\r\n",
+                             today);
+    ASSERT_TRUE(older.has_value()) << older.error();
+    EXPECT_EQ(older->motorcycles.at(0).done, (std::vector<DoneMark>{{"A", 2012y / 3 / 7, 12000, true}}));
+}
+
 TEST(MaintenancePlan, TextThatIsNoPlanIsAnError)
 {
-    EXPECT_EQ(parseMaintenancePlan("vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date\r\n"),
-              std::unexpected(std::string("line 1: not a maintenance plan, no column done_miles")));
-    EXPECT_EQ(parseMaintenancePlan(header + "1HD1,,,,\"Tyres,item\r\n"),
+    EXPECT_EQ(
+        parseMaintenancePlan("vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date\r\n", today),
+        std::unexpected(std::string("line 1: not a maintenance plan, no column done_miles")));
+    EXPECT_EQ(parseMaintenancePlan(header + "1HD1,,,,\"Tyres,item\r\n", today),
               std::unexpected(std::string("line 2: a quoted field is not closed")));
-    EXPECT_EQ(parseMaintenancePlan("\r\n\r\n"), MaintenancePlan{});
+    EXPECT_EQ(parseMaintenancePlan("\r\n\r\n", today), MaintenancePlan{});
 }
 
 TEST(MaintenancePlan, EditsFindItemsWithoutCaseOrBlanks)
@@ -146,16 +180,16 @@ TEST(MaintenancePlan, FileRoundTripsAndAMissingFileIsAnEmptyPlan)
 {
     TempFolder folder;
     const auto file = folder / maintenancePlanFileName;
-    EXPECT_EQ(readMaintenancePlan(file), MaintenancePlan{});
+    EXPECT_EQ(readMaintenancePlan(file, today), MaintenancePlan{});
 
     ASSERT_TRUE(writeMaintenancePlan(file, samplePlan()).has_value());
     EXPECT_EQ(readBytes(file), maintenancePlanCsv(samplePlan()));
-    EXPECT_EQ(readMaintenancePlan(file), samplePlan());
+    EXPECT_EQ(readMaintenancePlan(file, today), samplePlan());
     EXPECT_EQ(folder.names(), std::set<std::string>{"maintenance-plan.csv"}) << "no temporary file left";
 
     // Saved by a spreadsheet as Windows-1252.
-    writeBytes(file, header + ",1999,Honda,Shadow,Pneus \xE9t\xE9,item,yes,,12,,,\r\n");
-    EXPECT_EQ(readMaintenancePlan(file)->motorcycles.at(0).items.at(0).name, "Pneus \u00E9t\u00E9");
+    writeBytes(file, header + ",1999,Honda,Shadow,Pneus \xE9t\xE9,item,yes,,12,,,,\r\n");
+    EXPECT_EQ(readMaintenancePlan(file, today)->motorcycles.at(0).items.at(0).name, "Pneus \u00E9t\u00E9");
 }
 
 TEST(MaintenancePlan, FailuresNameTheFile)
@@ -163,10 +197,10 @@ TEST(MaintenancePlan, FailuresNameTheFile)
     TempFolder folder;
     const auto file = folder / "plan.csv";
     writeBytes(file, "not,a,plan\r\n");
-    EXPECT_EQ(readMaintenancePlan(file),
+    EXPECT_EQ(readMaintenancePlan(file, today),
               std::unexpected(FileError{file, "line 1: not a maintenance plan, no column vin"}));
     std::filesystem::create_directory(folder / "folder.csv");
-    EXPECT_FALSE(readMaintenancePlan(folder / "folder.csv").has_value());
+    EXPECT_FALSE(readMaintenancePlan(folder / "folder.csv", today).has_value());
     const auto written = writeMaintenancePlan(folder / "missing" / "plan.csv", samplePlan());
     ASSERT_FALSE(written.has_value());
     EXPECT_EQ(written.error().path, folder / "missing" / "plan.csv");
