@@ -26,8 +26,9 @@ TEST(DueWatch, RemindsWhileTheProgramRunsOncePerItemAndOpensThePlanOnAClick)
     TempHome home;
     ScriptedPlatform platform;
     platform.setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-    // A regular service at 9,800 miles: the wheel spokes have been due since 1,000, the engine oil comes due at
-    // 15,000.
+    // Bought at 900 miles, a regular service at 9,800: the wheel spokes have been due since 1,000, the engine oil
+    // comes due at 15,000.
+    writeVisit(home, "bought.mrs", false, "900", "2026-01-10");
     writeVisit(home, "service.mrs", true, "9,800", "2026-09-10");
     std::vector<std::string> opened;
     DueWatch watch(platform, [&](const std::string &motorcycle) { opened.push_back(motorcycle); });

@@ -18,12 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One Road King: a regular service at 9,800 miles in September, seen on 16 December.
+// One Road King, bought at 900 miles in January: a regular service at 9,800 miles in September, seen on 16
+// December.
 class frmMaintenancePlanTest : public WindowFixture {
 protected:
     void SetUp() override
     {
         platform.setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+        ASSERT_TRUE(writeServiceFile(home.moltrax() / "january.mrs", roadKingVisit("2026-01-10", "900")));
         ServiceRecord visit = roadKingVisit("2026-09-10", "9,800");
         visit.regularService = 1;
         ASSERT_TRUE(writeServiceFile(home.moltrax() / "september.mrs", visit));
@@ -73,7 +75,7 @@ enum Columns { Item, Action, LastDone, DueAt, DueBy, Estimated, State };
 TEST_F(frmMaintenancePlanTest, ShowsTheBikeWithItsOverdueItemsFirst)
 {
     EXPECT_EQ(window->cboMotorcycle->currentText(), "2004 Harley-Davidson Road King");
-    EXPECT_EQ(window->lblReading->text(), "Last reading 9,800 mi on 2026-09-10");
+    EXPECT_EQ(window->lblReading->text(), "Last reading 9,800 mi on 2026-09-10, about 37 mi a day");
     EXPECT_EQ(window->lstItems->topLevelItemCount(), 25);
     EXPECT_EQ(window->lstItems->topLevelItem(0)->text(State), "overdue");
     EXPECT_EQ(column("Engine Oil", LastDone), "2026-09-10 at 9,800 mi");
@@ -121,6 +123,39 @@ TEST_F(frmMaintenancePlanTest, MarkingDoneMovesTheItemOn)
     EXPECT_NE(column("Wheel Spokes", State), "overdue");
 }
 
+TEST_F(frmMaintenancePlanTest, MarkingDoneAtTheOfferedReadingAddsNoReadingAndALaterDayIsRefused)
+{
+    const QString reading = window->lblReading->text();
+    select("Wheel Spokes");
+    type(window, "txtDoneDate", "2062-12-01");
+    click(window, "cmdMarkDone");
+    EXPECT_EQ(platform.messageTexts(),
+              QStringList({"2062-12-01 is after today. Type the day it was done, today or before."}));
+    EXPECT_FALSE(fs::exists(planFile()));
+
+    // Today and the last reading, as offered: the item is done, but the bike was not ridden 0 miles since.
+    type(window, "txtDoneDate", "2026-12-16");
+    click(window, "cmdMarkDone");
+    using namespace std::chrono;
+    EXPECT_EQ(savedPlan().done, std::vector<DoneMark>({{"Wheel Spokes", 2026y / 12 / 16, 9800, false}}));
+    EXPECT_EQ(window->lblReading->text(), reading);
+    EXPECT_EQ(column("Wheel Spokes", LastDone), "2026-12-16 at 9,800 mi");
+}
+
+TEST_F(frmMaintenancePlanTest, ListsWhatThePlanLeavesOut)
+{
+    writeBytes(planFile(), "vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date,done_miles\r\n"
+                           "1HD1,2004,Harley-Davidson,Road King,Engine Oil,item,yes,0,,,,\r\n");
+    ASSERT_TRUE(writeServiceFile(home.moltrax() / "spring.mrs", roadKingVisit("spring", "10,000")));
+    window->reload();
+    EXPECT_TRUE(window->lblProblem->isVisibleTo(window));
+    EXPECT_EQ(window->lblProblem->text(),
+              "Left out of what is due:\n"
+              "  maintenance-plan.csv line 2: every_miles is not a number of miles from 1 to 1000000: 0\n"
+              "  spring.mrs: its date \"spring\" cannot be read");
+    EXPECT_TRUE(window->cmdSaveItem->isEnabled()) << "the plan itself can be read";
+}
+
 TEST_F(frmMaintenancePlanTest, AnItemSwitchedOffIsGreyedAtTheEndAndCanBeSwitchedOnAgain)
 {
     select("Engine Oil");
@@ -146,8 +181,8 @@ TEST_F(frmMaintenancePlanTest, AnItemOfTheRidersOwnIsAddedGivenAnIntervalAndRemo
     type(window, "txtAction", "Clean and lubricate");
     pressEnter("txtAction");
     EXPECT_EQ(savedPlan().items, std::vector<PlanItem>({{"Chain Lubrication", true, 500, {}, "Clean and lubricate"}}));
-    EXPECT_EQ(column("Chain Lubrication", DueAt), "10,300 mi");
-    EXPECT_EQ(column("Chain Lubrication", State), "due soon");
+    EXPECT_EQ(column("Chain Lubrication", DueAt), "1,400 mi") << "never done: 500 miles after the first reading";
+    EXPECT_EQ(column("Chain Lubrication", State), "overdue");
 
     // A name the plan has already is refused, a schedule item's too.
     for (const char *taken : {"chain lubrication", "Engine Oil"}) {

@@ -22,6 +22,26 @@ grep -q "^BEGIN:VCALENDAR" "$scratch/out" || say "--due-ics - did not write the 
 /usr/bin/python3 -c 'import sys, icalendar; icalendar.Calendar.from_ical(open(sys.argv[1], "rb").read())' \
     "$scratch/out" || say "the calendar does not read back"
 
+# On the last day a calendar can hold, the events that would end after it are left out, and said to be.
+run 0 --due-ics - --today 9999-12-31
+grep -q "DTEND;VALUE=DATE:100000101" "$scratch/out" && say "the calendar ends an event on a day no calendar reads"
+grep -q "the calendar leaves out Wheel Spokes (2004 Harley-Davidson Road King): its day, 9999-12-31" <<<"$err" ||
+    say "no word of the events left out of the calendar: $err"
+
+# What the plan and the service files leave out is said on standard error by every due command.
+crlf "vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date,done_miles" \
+    "1HD1,2004,Harley-Davidson,Road King,Engine Oil,item,yes,0,,,," \
+    "1HD1,2004,Harley-Davidson,Road King,Battery,done,,,,,2062-12-01,9800" >"$folder/maintenance-plan.csv"
+crlf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",0,0,0,0,0,"lots","2026-11-10","","","Joe",""' >"$folder/third.mrs"
+for options in "--due" "--due-csv due.csv" "--due-ics due.ics"; do
+    run 0 $options --today 2026-12-16
+    [ "$err" == "moltrax: left out of what is due:
+  maintenance-plan.csv line 2: every_miles is not a number of miles from 1 to 1000000: 0
+  maintenance-plan.csv line 3: done_date is after today: 2062-12-01
+  third.mrs: its odometer reading \"lots\" cannot be read" ] || say "moltrax $options does not list what it leaves out: $err"
+done
+rm "$folder/maintenance-plan.csv" "$folder/third.mrs"
+
 run 1 --due --vin NOSUCHVIN
 grep -q "no service file in .* has the VIN 'NOSUCHVIN'" <<<"$err" || say "no clear message for an unknown VIN: $err"
 run 1 --due-csv missing/due.csv

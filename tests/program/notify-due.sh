@@ -15,6 +15,7 @@ export HOME=$scratch LANG=en_US.UTF-8
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 folder=$scratch/Documents/Moltrax
 mkdir -p "$folder"
+printf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",0,0,0,0,0,"900","2026-01-10","","","Joe",""\r\n' >"$folder/0.mrs"
 printf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",0,0,0,0,1,"9,800","2026-09-10","","","Joe",""\r\n' >"$folder/a.mrs"
 
 fail=0
@@ -32,6 +33,11 @@ timeout 60 "$program" --notify-due --today 2026-12-16 || say "--notify-due faile
 [ "$(wc -l <"$scratch/notified")" -eq 1 ] || say "not one notification for the one motorcycle: $(cat "$scratch/notified")"
 grep -q '^Moltrax|Maintenance overdue|2004 Harley-Davidson Road King\\nWheel Spokes: Inspect, at 1000 miles (overdue)' \
     "$scratch/notified" || say "the notification says something else: $(cat "$scratch/notified")"
-timeout 60 "$program" --notify-due --today 2026-12-17 || say "the second check failed"
+crlf() { printf '%s\r\n' "$@"; }
+crlf "vin,year,make,model,item,kind,on,every_miles,every_months,action,done_date,done_miles" \
+    "1HD1,2004,Harley-Davidson,Road King,Engine Oil,item,yes,-5,,,," >"$folder/maintenance-plan.csv"
+timeout 60 "$program" --notify-due --today 2026-12-17 2>"$scratch/err" || say "the second check failed"
+grep -q "maintenance-plan.csv line 2: every_miles is not a number of miles from 1 to 1000000: -5" "$scratch/err" ||
+    say "--notify-due does not list what it leaves out: $(cat "$scratch/err")"
 [ "$(wc -l <"$scratch/notified")" -eq 1 ] || say "the same items were reminded of again: $(cat "$scratch/notified")"
 exit $fail

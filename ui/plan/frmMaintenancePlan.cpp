@@ -289,7 +289,7 @@ void frmMaintenancePlan::reload()
                             "file can be read.");
     // At most a screenful: the command line lists them all.
     if (const std::string leftOut = leftOutText(plan.unread, serviceFilesNotCounted(history), 10); !leftOut.empty())
-        problems << QStringLiteral("Left out of what is due:\n") + toQ(leftOut).trimmed();
+        problems << QStringLiteral("Left out of what is due:\n") + toQ(leftOut).chopped(1);
     lblProblem->setText(problems.join(QLatin1Char('\n')));
     lblProblem->setVisible(!problems.isEmpty());
 
