@@ -118,6 +118,13 @@ TEST(ServiceHistoryGrouping, SummaryCountsDatesMileageAndWork)
 
     const ServiceHistory one = buildServiceHistory({{"a.mrs", first}});
     EXPECT_EQ(one.motorcycles[0].summary.mileageCovered, std::nullopt) << "one reading covers no distance";
+    const ServiceHistory two = buildServiceHistory({{"a.mrs", first}, {"b.mrs", second}});
+    EXPECT_EQ(two.motorcycles[0].summary.mileageCovered, 6500.0) << "two readings are the fewest that cover one";
+    // The first and the last day are those of any dated service, with a reading or without.
+    const ServiceHistory ends = buildServiceHistory(
+        {{"a.mrs", roadKingVisit("2010-05-31", "")}, {"b.mrs", first}, {"c.mrs", roadKingVisit("2011-05-03", "")}});
+    EXPECT_EQ(ends.motorcycles[0].summary.firstDate, 2010y / May / 31);
+    EXPECT_EQ(ends.motorcycles[0].summary.lastDate, 2011y / May / 3);
 }
 
 TEST(ServiceHistoryGrouping, OneMotorcycleByVinKeepsTheUnreadFiles)

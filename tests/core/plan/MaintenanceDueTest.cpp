@@ -253,6 +253,12 @@ TEST(MaintenanceDue, WhenEachItemIsDue)
          2012y / 1 / 21,
          "Engine Oil",
          "last 2012-01-01 at 9800; due 12800 mi, by -; est -; due soon; Replace or Change"},
+        {"own miles reached with a rate: estimated on the last reading's day",
+         {{"2012-01-01", "9800", {oil}}, {"2012-02-15", "12800", {}}},
+         ownOil(3000, {}),
+         2012y / 2 / 16,
+         "Engine Oil",
+         "last 2012-01-01 at 9800; due 12800 mi, by -; est 2012-02-15; due soon; Replace or Change"},
         {"own miles, a mile past is overdue",
          {{"2012-01-01", "9800", {oil}}, {"2012-01-20", "12801", {}}},
          ownOil(3000, {}),
@@ -469,6 +475,22 @@ TEST(MaintenanceDue, ListsItemsSwitchedOnMostUrgentFirst)
     EXPECT_TRUE(
         std::all_of(order.begin() + 2, order.end(), [](const std::string &s) { return s.starts_with("later"); }));
     EXPECT_EQ(order.back(), "later Front Fork Oil");
+}
+
+TEST(MaintenanceDue, AnItemIsOrderedByTheEarlierOfItsDates)
+{
+    // 10 miles a day. The tyres are estimated at 11,200 miles on 2012-04-30, long before their date; the battery
+    // box is due on 2012-05-01. Both later, the tyres come first by their earlier date.
+    const MotorcyclePlan plan = roadKingPlan({{"Battery box", true, {}, 4, ""}, {"Tyres", true, 1200, 24, ""}});
+    const MotorcycleDue due =
+        motorcycleDue(roadKingHistory({{"2012-01-01", "10000", {}}, {"2012-03-01", "10600", {}}}).motorcycles.at(0),
+                      &plan, 2012y / 3 / 10);
+    std::vector<std::string> own;
+    for (const DueItem &item : due.items)
+        if (!item.scheduleItem)
+            own.push_back(item.item + ": " + described(item));
+    EXPECT_EQ(own, (std::vector<std::string>{"Tyres: last never; due 11200 mi, by 2014-01-01; est 2012-04-30; later; ",
+                                             "Battery box: last never; due - mi, by 2012-05-01; est -; later; "}));
 }
 
 TEST(MaintenanceDue, ListsEveryMotorcycleAndTheFilesThatCountForNothing)
