@@ -385,17 +385,17 @@ void frmMaintenancePlan::showMotorcycle()
             stateColour(item.state), item.state == DueState::Overdue);
     }
     // Items switched off stay listed, greyed, so that they can be switched on again.
-    auto addOff = [&](const std::string &name) {
-        const PlanItem *planned = own ? own->item(name) : nullptr;
+    auto addOff = [&](const PlanItem *planned) {
         if (planned && !planned->on)
             add({toQ(planned->name), toQ(planned->action), {}, {}, {}, {}, QStringLiteral("off")}, offColour, false);
     };
     for (std::string_view name : ServiceSchedule::items())
-        addOff(std::string(name));
+        addOff(own ? own->item(name) : nullptr);
+    // Each item of one's own as it stands: looking each up by name again would take the square of a long plan.
     if (own)
         for (const PlanItem &item : own->items)
             if (!isScheduleItem(item.name))
-                addOff(item.name);
+                addOff(&item);
     if (lstItems->topLevelItemCount() > 0)
         lstItems->setCurrentItem(lstItems->topLevelItem(0));
     showItem();

@@ -151,7 +151,8 @@ std::string MotorcyclePlan::key() const
 
 const PlanItem *MotorcyclePlan::item(std::string_view name) const
 {
-    const auto found = std::ranges::find_if(items, [&](const PlanItem &i) { return sameName(i.name, name); });
+    const std::string wanted = ascii::folded(name);
+    const auto found = std::ranges::find_if(items, [&](const PlanItem &i) { return ascii::folded(i.name) == wanted; });
     return found == items.end() ? nullptr : &*found;
 }
 
