@@ -107,17 +107,19 @@ TEST(MaintenancePlan, KeepsRowsItCannotReadAndWritesThemBack)
     }
 }
 
-TEST(MaintenancePlan, ReadsIntervalsAtTheirLimitsMarksUpToTodayAndFilesWithoutTheReadingColumn)
+TEST(MaintenancePlan, ReadsLimitsMarksUpToTodayRepeatedItemsAndOlderFiles)
 {
     const auto plan = parseMaintenancePlan(header + "1HD1,,,,A,item,yes,1,1,,,,\r\n"
                                                     "1HD1,,,,B,item,yes,\"1,000,000\",1200,,,,\r\n"
+                                                    "1HD1,,,, a ,item,yes,2,,,,,\r\n"
                                                     "1HD1,,,,A,done,,,,,2026-12-16,100,\r\n"
                                                     "1HD1,,,,A,done,,,,,2026-12-15,90,NO\r\n",
                                            today);
     ASSERT_TRUE(plan.has_value()) << plan.error();
     EXPECT_TRUE(plan->unread.empty()) << plan->unread.front().reason;
     EXPECT_EQ(plan->motorcycles.at(0).items,
-              (std::vector<PlanItem>{{"A", true, 1, 1, ""}, {"B", true, 1'000'000, 1200, ""}}));
+              (std::vector<PlanItem>{{"a", true, 2, {}, ""}, {"B", true, 1'000'000, 1200, ""}}))
+        << "a later row of an item replaces the earlier one in its place";
     EXPECT_EQ(plan->motorcycles.at(0).done,
               (std::vector<DoneMark>{{"A", today, 100, true}, {"A", 2026y / 12 / 15, 90, false}}));
 
