@@ -147,11 +147,12 @@ std::optional<FileError> refusedKind(const std::filesystem::path &target, mode_t
     return FileError{target, "Not a file, a device or a pipe"};
 }
 
-// Opens a device or a pipe to be written in place. O_NONBLOCK keeps a pipe that nobody reads from from hanging
-// the program; the writes after it may wait for the reader.
+// Opens a device or a pipe to be written in place, or a file to append to. O_NONBLOCK keeps a pipe that nobody
+// reads from from hanging the program; the writes after it may wait for the reader. A file the append creates
+// gets the usual permissions through the umask.
 std::expected<int, FileError> openInPlace(const std::filesystem::path &target, int flags)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | flags);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | flags, 0666);
     if (fd < 0) {
         if (errno == ENXIO)
             return std::unexpected(FileError{target, "Is a pipe that nothing reads from"});

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstddef>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <linux/filter.h>
@@ -396,6 +397,32 @@ TEST(RecordWriter, AppendAddsLinesAtTheEnd)
     EXPECT_EQ(readBytes(list), "\"/bikes/one.mtx\"\r\n\"/bikes/two.mtx\"\r\n") << "each line goes out at once";
     ASSERT_TRUE(writer->commit());
     EXPECT_EQ(folder.names(), std::set<std::string>{"metafiles.paj"});
+}
+
+// Every way the writer makes a file, under the umasks riders have: 0666 less the umask, so that its owner may
+// append to it and replace it again, and nothing more or less.
+TEST(RecordWriter, ANewFileGetsTheUsualPermissionsLessTheUmask)
+{
+    using Create = std::function<std::expected<void, FileError>(const std::filesystem::path &)>;
+    const std::vector<std::pair<const char *, Create>> ways = {
+        {"appendLine", [](const auto &path) { return appendLine(path, std::vector{text("x")}); }},
+        {"openAppend", [](const auto &path) { return RecordWriter::openAppend(path)->commit(); }},
+        {"replaceFile", [](const auto &path) { return replaceFile(path, std::vector<std::vector<Value>>{}); }},
+        {"replaceFileBytes", [](const auto &path) { return replaceFileBytes(path, "x"); }},
+        {"openOutput", [](const auto &path) { return RecordWriter::openOutput(path)->commit(); }},
+    };
+    for (const mode_t mask : {mode_t{022}, mode_t{002}, mode_t{077}, mode_t{0}}) {
+        for (const auto &[name, create] : ways) {
+            SCOPED_TRACE(std::string(name) + ", umask " + std::to_string(mask));
+            TempFolder folder;
+            const mode_t old = ::umask(mask);
+            const auto created = create(folder / "metafiles.paj");
+            ::umask(old);
+            ASSERT_TRUE(created);
+            EXPECT_EQ(permissionBits(folder / "metafiles.paj"), 0666 & ~mask);
+            EXPECT_TRUE(appendLine(folder / "metafiles.paj", std::vector{text("again")})) << "its owner adds to it";
+        }
+    }
 }
 
 // What a writer of whole files is handed: binary bytes, NULs and line ends among them, never changed.
