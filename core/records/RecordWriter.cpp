@@ -1,5 +1,6 @@
 #include "core/records/RecordWriter.h"
 
+#include "core/records/FileDescriptor.h"
 #include "core/records/TextEncoding.h"
 #include "core/records/WorkingFolder.h"
 
@@ -365,17 +366,26 @@ std::expected<void, FileError> RecordWriter::commit()
         return std::unexpected(*failure);
     if (fd < 0)
         return {};
-    if (mode == Mode::Replace && ::fsync(fd) != 0)
+    if (mode != Mode::Replace) {
+        const int closeResult = ::close(std::exchange(fd, -1));
+        if (closeResult != 0 && errno != EINTR)
+            return fail(errno);
+        return {};
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    // The temporary file's lock keeps other saves' tidying off it until it has its final name: a second
+    // descriptor holds it past the rename, while the close of the first still reports what it finds.
+    const FileDescriptor locked(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (locked.get() < 0)
         return fail(errno);
     const int closeResult = ::close(std::exchange(fd, -1));
     if (closeResult != 0 && errno != EINTR)
         return fail(errno);
-    if (mode == Mode::Replace) {
-        if (::rename(temp.c_str(), finalPath.c_str()) != 0)
-            return fail(errno);
-        temp.clear();
-        syncFolder(finalPath.parent_path());
-    }
+    if (::rename(temp.c_str(), finalPath.c_str()) != 0)
+        return fail(errno);
+    temp.clear();
+    syncFolder(finalPath.parent_path());
     return {};
 }
 

@@ -323,5 +323,48 @@ TEST_F(RecordWriterFaultInjection, ASaveThatCannotKeepThePermissionsNeverWidensT
     injectEach(save, changesPermissions);
 }
 
+// A save that has written and closed its temporary file waits at its rename (strace holds it there) while a
+// second save of the same file tidies up: the second must take the first's file for a live one, never for a
+// leftover, so both saves end well and the last rename wins.
+TEST_F(RecordWriterFaultInjection, ASaveAboutToRenameKeepsItsTemporaryFileFromAnotherSavesTidying)
+{
+    TempFolder folder;
+    const fs::path target = folder / "bike.mtx";
+    writeBytes(target, oldRecord);
+    const std::string helper =
+        std::string("'") + MOLTRAX_RECORD_FILE_OPERATION + "' replacebytes '" + target.string() + "'";
+    // What the helper writes, as a normal save leaves it.
+    ASSERT_EQ(std::system((helper + " >/dev/null").c_str()), 0);
+    const std::string saved = readBytes(target);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        writeBytes(target, oldRecord);
+        const std::string delayed = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -o "
+                                    "/dev/null -e inject=rename:delay_enter=1500000 " +
+                                    helper + " 2>&1";
+        FILE *first = ::popen(delayed.c_str(), "r");
+        ASSERT_NE(first, nullptr);
+        // Its temporary file whole, and a moment more for the sync and the close.
+        const auto written = [&] {
+            for (const auto &name : folder.names())
+                if (name.starts_with(".bike.mtx.") && fs::file_size(folder / name) == saved.size())
+                    return true;
+            return false;
+        };
+        for (int wait = 0; wait < 1000 && !written(); ++wait)
+            ::usleep(10000);
+        ::usleep(300000);
+        EXPECT_EQ(std::system((helper + " >/dev/null").c_str()), 0) << "the second save";
+        std::string output;
+        char buffer[4096];
+        for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, first)) > 0;)
+            output.append(buffer, count);
+        EXPECT_EQ(::pclose(first), 0);
+        EXPECT_EQ(output, "ok\n") << "the first save";
+        EXPECT_EQ(readBytes(target), saved);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"bike.mtx"});
+    }
+}
+
 } // namespace
 } // namespace moltrax
