@@ -4,6 +4,12 @@
 //     record_file_operation save|append|delete|replacebytes FILE
 //
 // Prints "ok" and exits 0, or prints "error: " and the reason and exits 1.
+//
+//     record_file_operation hold FILE [--OPTION]
+//
+// Takes FILE's lock as a writer of the file would, prints "locked" and its pid, and keeps it until its standard
+// input ends; the option stands for what a holder would be doing, for the waiter's message.
+#include "core/records/FileLock.h"
 #include "core/records/FileOps.h"
 #include "core/records/RecordWriter.h"
 
@@ -26,6 +32,19 @@ void mark()
 int main(int argc, char **argv)
 {
     using namespace moltrax;
+    if (argc >= 3 && argv[1] == std::string_view("hold")) {
+        const auto lock = FileLock::acquire(argv[2]);
+        if (!lock) {
+            std::printf("error: %s\n", describe(lock.error()).c_str());
+            return 1;
+        }
+        std::printf("locked %d\n", static_cast<int>(::getpid()));
+        std::fflush(stdout);
+        char ignored;
+        while (::read(0, &ignored, 1) > 0) {
+        }
+        return 0;
+    }
     if (argc != 3) {
         std::fputs("usage: record_file_operation save|append|delete|replacebytes FILE\n", stderr);
         return 2;

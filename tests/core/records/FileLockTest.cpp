@@ -1,0 +1,205 @@
+#include "core/records/FileLock.h"
+#include "core/records/WorkingFolder.h"
+#include "support/files/Bytes.h"
+#include "support/files/TempFolder.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef MOLTRAX_RECORD_FILE_OPERATION
+#error "MOLTRAX_RECORD_FILE_OPERATION must name the helper program"
+#endif
+
+namespace moltrax {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Another process that holds a file's lock until it is let go, as a second program writing the file would.
+class Holder {
+public:
+    Holder(const fs::path &file, const char *option)
+    {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::execl(MOLTRAX_RECORD_FILE_OPERATION, "record_file_operation", "hold", file.c_str(), option, nullptr);
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        release = in[1];
+        char buffer[64];
+        const ssize_t count = ::read(out[0], buffer, sizeof buffer);
+        said = std::string(buffer, count > 0 ? static_cast<std::size_t>(count) : 0);
+        ::close(out[0]);
+    }
+    ~Holder() { letGo(); }
+
+    // Ends the holder, and with it its lock.
+    void letGo()
+    {
+        if (release >= 0)
+            ::close(release);
+        release = -1;
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    pid_t pid = -1;
+    std::string said; // "locked PID"
+
+private:
+    int release = -1;
+};
+
+class Environment {
+public:
+    Environment(const char *name, std::optional<std::string> value) : name(name)
+    {
+        if (const char *old = std::getenv(name))
+            before = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~Environment()
+    {
+        if (before)
+            ::setenv(name, before->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+
+private:
+    const char *name;
+    std::optional<std::string> before;
+};
+
+TEST(FileLock, ASecondWriterWaitsItsTimeThenSaysWhoHoldsTheLock)
+{
+    TempFolder folder;
+    const fs::path log = folder / "fuellog.csv";
+    Holder holder(log, "--import-fuel");
+    ASSERT_EQ(holder.said, "locked " + std::to_string(holder.pid) + "\n");
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto refused = FileLock::acquire(log, 300ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << "it waited before it gave up";
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              (FileError{log, "It is being changed by record_file_operation (pid " + std::to_string(holder.pid) +
+                                  ", --import-fuel); try again when it has finished"}));
+
+    holder.letGo();
+    EXPECT_TRUE(FileLock::acquire(log, 300ms)) << "the lock ends with its holder";
+}
+
+TEST(FileLock, AWriterThatWaitsGetsTheLockWhenItsHolderFinishes)
+{
+    TempFolder folder;
+    const fs::path plan = folder / "maintenance-plan.csv";
+    Holder holder(plan, nullptr);
+    ASSERT_TRUE(holder.said.starts_with("locked"));
+    std::thread finishing([&] {
+        std::this_thread::sleep_for(200ms);
+        holder.letGo();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const auto waited = FileLock::acquire(plan, 10s);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+    finishing.join();
+    EXPECT_TRUE(waited);
+}
+
+TEST(FileLock, EveryNameOfAFileHasOneLockOutsideItsFolder)
+{
+    TempFolder folder;
+    TempFolder runtime;
+    const Environment xdg("XDG_RUNTIME_DIR", runtime.path().string());
+    fs::create_directory(folder / "sync");
+    const fs::path log = folder / "sync" / "fuellog.csv";
+    writeBytes(log, "");
+    fs::create_symlink(log, folder / "link.csv");
+    const fs::path oldWorking = workingFolder();
+    setWorkingFolder(folder / "sync");
+
+    const auto lock = fileLockPath(log);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->parent_path(), runtime / "moltrax");
+    EXPECT_TRUE(lock->filename().string().starts_with("fuellog.csv.")) << *lock;
+    for (const fs::path &name :
+         {fs::path("fuellog.csv"), folder / "link.csv", folder / "sync" / ".." / "sync" / "fuellog.csv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fileLockPath(name), lock);
+    }
+    for (const fs::path &other : {folder / "sync" / "fuelunits.csv", folder / "fuellog.csv"}) {
+        SCOPED_TRACE(other);
+        EXPECT_NE(fileLockPath(other), lock);
+    }
+    setWorkingFolder(oldWorking);
+
+    ASSERT_TRUE(FileLock::acquire(log));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"link.csv", "sync"}));
+    std::set<std::string> beside;
+    for (const auto &entry : fs::directory_iterator(folder / "sync"))
+        beside.insert(entry.path().filename().string());
+    EXPECT_EQ(beside, std::set<std::string>{"fuellog.csv"}) << "nothing beside the file";
+}
+
+TEST(FileLock, WithoutARuntimeFolderOfItsOwnTheLockIsInAPrivateFolderInTmp)
+{
+    TempFolder folder;
+    const fs::path file = folder / "maintenance-reminders.csv";
+    TempFolder readOnly;
+    ::chmod(readOnly.path().c_str(), 0500);
+    const fs::path fallback = "/tmp/moltrax-" + std::to_string(::geteuid());
+    struct Case {
+        const char *name;
+        std::optional<std::string> runtime;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt},
+        {"empty", ""},
+        {"relative", "run/user"},
+        {"missing", (folder / "nowhere").string()},
+        {"not writable", readOnly.path().string()},
+        {"a file", file.string()},
+    };
+    writeBytes(file, "");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Environment xdg("XDG_RUNTIME_DIR", c.runtime);
+        // Left open to others by someone: made private again.
+        ::chmod(fallback.c_str(), 0755);
+        const auto lock = fileLockPath(file);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->parent_path(), fallback);
+        struct stat info {};
+        ASSERT_EQ(::lstat(fallback.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        EXPECT_TRUE(FileLock::acquire(file));
+    }
+    ::chmod(readOnly.path().c_str(), 0700);
+}
+
+} // namespace
+} // namespace moltrax
