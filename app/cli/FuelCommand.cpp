@@ -6,6 +6,7 @@
 #include "core/model/fuel/FuelImport.h"
 #include "core/model/fuel/FuelLog.h"
 #include "core/model/fuel/FuelUnitsFile.h"
+#include "core/records/FileLock.h"
 #include "core/records/RecordReader.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Text.h"
@@ -100,6 +101,13 @@ int exportFuel(const QString &file, const std::optional<QString> &vin)
 int importFuel(const QString &file, const std::optional<QString> &vin, const std::optional<QString> &bikeName)
 {
     const std::filesystem::path folder = moltraxFolder();
+    // From the read to the rename: an import or a window writing the log meanwhile would lose one of the two.
+    const auto lock = FileLock::acquire(folder / fuelLogFileName);
+    if (!lock) {
+        std::fprintf(stderr, "moltrax: the fuel log %s could not be changed: %s\n", shown(lock.error().path).c_str(),
+                     lock.error().reason.c_str());
+        return exitFailure;
+    }
     auto files = readFuelFiles(folder);
     if (!files)
         return exitFailure;

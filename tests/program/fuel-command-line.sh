@@ -46,4 +46,22 @@ run 2 --import-fuel tracker.csv
 run 2 --import-fuel tracker.csv --vin 1hd1 --bike "1999 Honda Shadow"
 run 2 --bike "1999 Honda Shadow" --fuel-csv x.csv
 run 2 --fuel-csv x.csv --due
+
+# Two imports at once, as two terminals or a script and a timer start them: each waits its turn for the log, and
+# neither's fill-ups are lost.
+printf 'Date,Odometer,Gallons,Total Cost,Partial_Fuelup\n2026-03-01,1300,4.0,14.00,0\n' >"$scratch/march.csv"
+printf 'Date,Odometer,Gallons,Total Cost,Partial_Fuelup\n2026-04-01,1400,4.0,14.00,0\n' >"$scratch/april.csv"
+for round in $(seq 50); do
+    cp "$scratch/before.csv" "$folder/fuellog.csv"
+    (cd "$scratch" && timeout 60 "$program" --import-fuel march.csv --vin 1hd1 >"$scratch/march.out" 2>&1) &
+    first=$!
+    (cd "$scratch" && timeout 60 "$program" --import-fuel april.csv --vin 1hd1 >"$scratch/april.out" 2>&1) &
+    second=$!
+    wait $first || say "round $round: the first import failed: $(cat "$scratch/march.out")"
+    wait $second || say "round $round: the second import failed: $(cat "$scratch/april.out")"
+    for day in 2026-03-01 2026-04-01; do
+        grep -q "$day" "$folder/fuellog.csv" || say "round $round: the fill-up of $day was lost"
+    done
+    [ $fail -eq 0 ] || break
+done
 exit $fail

@@ -40,4 +40,19 @@ timeout 60 "$program" --notify-due --today 2026-12-17 2>"$scratch/err" || say "t
 grep -q "maintenance-plan.csv line 2: every_miles is not a number of miles from 1 to 1000000: -5" "$scratch/err" ||
     say "--notify-due does not list what it leaves out: $(cat "$scratch/err")"
 [ "$(wc -l <"$scratch/notified")" -eq 1 ] || say "the same items were reminded of again: $(cat "$scratch/notified")"
+
+# Two checks at once, the timer's while the running program checks: the second waits for the first's memory, so
+# the items are reminded of once.
+for round in $(seq 50); do
+    rm -f "$folder/maintenance-reminders.csv"
+    : >"$scratch/notified"
+    timeout 60 "$program" --notify-due --today 2026-12-16 2>"$scratch/first.err" &
+    first=$!
+    timeout 60 "$program" --notify-due --today 2026-12-16 2>"$scratch/second.err" &
+    second=$!
+    wait $first || say "round $round: the first check failed: $(cat "$scratch/first.err")"
+    wait $second || say "round $round: the second check failed: $(cat "$scratch/second.err")"
+    [ "$(wc -l <"$scratch/notified")" -eq 1 ] || say "round $round: not one reminder: $(cat "$scratch/notified")"
+    [ $fail -eq 0 ] || break
+done
 exit $fail

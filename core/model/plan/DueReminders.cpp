@@ -4,6 +4,7 @@
 #include "core/model/plan/DueExport.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/records/Csv.h"
+#include "core/records/FileLock.h"
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 
@@ -90,6 +91,11 @@ std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folde
     if (!plan)
         return std::unexpected(plan.error());
     const std::filesystem::path memoryFile = folder / dueRemindersFileName;
+    // From the read to the write, so that a check running at the same time (the timer while the program runs)
+    // waits for this one's memory rather than reminding of the same items again.
+    const auto lock = FileLock::acquire(memoryFile);
+    if (!lock)
+        return std::unexpected(lock.error());
     auto memory = readDueReminders(memoryFile);
     if (!memory)
         return std::unexpected(memory.error());

@@ -41,8 +41,10 @@ std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &me
 
 // The whole check, as the running program and the daily check of a closed one make it: what is due in the folder
 // on `today`, the reminders it calls for handed to `send`, and the memory kept when every one was sent (else the
-// next check tries them again). Written only when it changed. The list it worked out, so that the caller can say
-// what it leaves out; an error when the folder, the plan or the memory cannot be read or written.
+// next check tries them again). Written only when it changed, and the memory's lock held from its read to its
+// write, so that two checks at once remind once. The list it worked out, so that the caller can say what it leaves
+// out; an error when the folder, the plan or the memory cannot be read or written, or another check held the memory
+// too long.
 std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
                                               const std::function<bool(const DueReminder &)> &send);
 
