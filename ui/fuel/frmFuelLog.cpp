@@ -3,8 +3,9 @@
 #include "core/model/common/BoxNumber.h"
 #include "core/model/fuel/FuelEconomy.h"
 #include "core/model/fuel/FuelImport.h"
-#include "core/model/service/ServiceDate.h"
 #include "core/model/history/ServiceHistoryFolder.h"
+#include "core/model/service/ServiceDate.h"
+#include "core/records/FileLock.h"
 #include "core/records/RecordReader.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Controls.h"
@@ -544,6 +545,12 @@ bool frmFuelLog::rereadChangedLog()
 
 bool frmFuelLog::writeFillUps(std::vector<FillUp> changed)
 {
+    // From the check for a change made elsewhere to the rename, so that no other writer comes in between.
+    const auto lock = FileLock::acquire(moltraxFolder() / fuelLogFileName);
+    if (!lock) {
+        platform().message(fileErrorText(QStringLiteral("saved"), lock.error()));
+        return false;
+    }
     if (rereadChangedLog()) {
         platform().message(QStringLiteral("The fuel log was changed outside this window. It is shown again as it is "
                                           "now, and nothing was saved: make the change once more."),
@@ -580,9 +587,10 @@ void frmFuelLog::cboUnits_Click()
         return;
     const FuelUnits chosen{unitOf<DistanceUnit>(cboDistance), unitOf<VolumeUnit>(cboQuantity),
                            unitOf<EconomyUnit>(cboEconomy)};
-    FuelUnitsTable next = unitsTable;
-    next.set(*bike, chosen);
-    if (const auto written = writeFuelUnits(moltraxFolder() / fuelUnitsFileName, next); !written) {
+    // Set on the file as it is now: another bike's units chosen elsewhere meanwhile stay.
+    auto written =
+        changeFuelUnits(moltraxFolder() / fuelUnitsFileName, [&](FuelUnitsTable &table) { table.set(*bike, chosen); });
+    if (!written) {
         platform().message(fileErrorText(QStringLiteral("saved"), written.error()));
         const FuelUnits units = currentUnits();
         showUnit(cboDistance, units.distance);
@@ -590,7 +598,7 @@ void frmFuelLog::cboUnits_Click()
         showUnit(cboEconomy, units.economy);
         return;
     }
-    unitsTable = std::move(next);
+    unitsTable = std::move(*written);
     showFillUps();
     if (!editing)
         showUnitsInBoxes(chosen.distance, chosen.volume);

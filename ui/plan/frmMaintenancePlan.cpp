@@ -429,14 +429,14 @@ bool frmMaintenancePlan::changePlan(const std::function<void(MotorcyclePlan &)> 
     const MotorcycleHistory *bike = selectedBike();
     if (!bike || planUnreadable)
         return false;
-    MaintenancePlan changed = plan;
-    change(changed.of(*bike));
-    const auto written = writeMaintenancePlan(moltraxFolder() / maintenancePlanFileName, changed);
+    // Made on the plan as the file has it now, under its lock: a change made elsewhere meanwhile stays.
+    auto written = changeMaintenancePlan(moltraxFolder() / maintenancePlanFileName,
+                                         [&](MaintenancePlan &now) { change(now.of(*bike)); });
     if (!written) {
         platform().message(fileErrorText(QStringLiteral("saved"), written.error()), MessageStyle::Ok, commandTitle);
         return false;
     }
-    plan = std::move(changed);
+    plan = std::move(*written);
     showMotorcycle();
     const auto found = lstItems->findItems(toQ(selectAfter), Qt::MatchFixedString, ItemColumn);
     if (!found.isEmpty())

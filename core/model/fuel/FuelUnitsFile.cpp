@@ -1,6 +1,7 @@
 #include "core/model/fuel/FuelUnitsFile.h"
 
 #include "core/records/Csv.h"
+#include "core/records/FileLock.h"
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 #include "core/records/WorkingFolder.h"
@@ -48,6 +49,21 @@ std::string fuelUnitsCsv(const FuelUnitsTable &table)
 std::expected<void, FileError> writeFuelUnits(const std::filesystem::path &name, const FuelUnitsTable &table)
 {
     return replaceFileBytes(name, fuelUnitsCsv(table));
+}
+
+std::expected<FuelUnitsTable, FileError> changeFuelUnits(const std::filesystem::path &name,
+                                                         const std::function<void(FuelUnitsTable &)> &change)
+{
+    const auto lock = FileLock::acquire(name);
+    if (!lock)
+        return std::unexpected(lock.error());
+    auto table = readFuelUnits(name);
+    if (!table)
+        return std::unexpected(table.error());
+    change(*table);
+    if (auto written = writeFuelUnits(name, *table); !written)
+        return std::unexpected(written.error());
+    return std::move(*table);
 }
 
 std::expected<FuelUnitsTable, FileError> readFuelUnits(const std::filesystem::path &name)

@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ struct FuelUnitsTable {
 std::expected<FuelUnitsTable, FileError> readFuelUnits(const std::filesystem::path &name);
 // Replaces the file through the atomic record writer.
 std::expected<void, FileError> writeFuelUnits(const std::filesystem::path &name, const FuelUnitsTable &table);
+// Reads the file, hands it to `change` and writes what it became, holding the file's lock (FileLock) from the
+// read to the rename, so that a bike's units set elsewhere meanwhile are kept. The table as written.
+std::expected<FuelUnitsTable, FileError> changeFuelUnits(const std::filesystem::path &name,
+                                                         const std::function<void(FuelUnitsTable &)> &change);
 std::string fuelUnitsCsv(const FuelUnitsTable &table);
 
 } // namespace moltrax

@@ -5,6 +5,7 @@
 #include "core/model/service/ServiceOdometer.h"
 #include "core/model/service/ServiceSchedule.h"
 #include "core/records/Csv.h"
+#include "core/records/FileLock.h"
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 #include "core/records/WorkingFolder.h"
@@ -298,6 +299,21 @@ std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesys
 std::expected<void, FileError> writeMaintenancePlan(const std::filesystem::path &file, const MaintenancePlan &plan)
 {
     return replaceFileBytes(file, maintenancePlanCsv(plan));
+}
+
+std::expected<MaintenancePlan, FileError> changeMaintenancePlan(const std::filesystem::path &file,
+                                                                const std::function<void(MaintenancePlan &)> &change)
+{
+    const auto lock = FileLock::acquire(file);
+    if (!lock)
+        return std::unexpected(lock.error());
+    auto plan = readMaintenancePlan(file);
+    if (!plan)
+        return std::unexpected(plan.error());
+    change(*plan);
+    if (auto written = writeMaintenancePlan(file, *plan); !written)
+        return std::unexpected(written.error());
+    return std::move(*plan);
 }
 
 } // namespace moltrax
