@@ -1,4 +1,5 @@
 #include "core/model/service/ServiceFile.h"
+#include "core/records/FileLock.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/WindowFixture.h"
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -297,6 +299,43 @@ TEST_F(frmFuelLogTest, AChangeMadeElsewhereIsShownAndNeverWrittenOver)
                               "2024-06-08,12150,mi,2,US gal,8.4,yes,no,Joe's,\r\n" + roadKing +
                               "2024-06-12,12300,mi,3,US gal,12,yes,no,,\r\n")
         << "the same fill-up is changed, next to the one added elsewhere";
+}
+
+// While another program writes the log (an import holding its lock), the window waits its time, then names the
+// holder, writes nothing and keeps what was typed; once the other has finished, the same click saves.
+TEST_F(frmFuelLogTest, WhileAnotherWriterHoldsTheLogNothingIsWrittenAndTheHolderIsNamed)
+{
+    writeBytes(folder() / "fuellog.csv", threeFillUps);
+    reopen();
+    {
+        const auto held = FileLock::acquire(folder() / "fuellog.csv");
+        ASSERT_TRUE(held);
+        enter("2024-06-12", "12300", "3", "12");
+    }
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const QString said = platform.lastMessage().text;
+    EXPECT_TRUE(said.startsWith("The file could not be saved:\n" + toQ(folder() / "fuellog.csv") +
+                                "\nIt is being changed by test_fuel (pid " + QString::number(::getpid())))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith("; try again when it has finished.")) << said.toStdString();
+    EXPECT_EQ(logBytes(), threeFillUps);
+    EXPECT_EQ(box("txtOdometer"), "12300") << "what was typed stays";
+
+    click(w, "cmdSave");
+    EXPECT_EQ(logBytes(), threeFillUps + roadKing + "2024-06-12,12300,mi,3,US gal,12,yes,no,,\r\n");
+}
+
+// Units chosen here are set on the units file as it is now: those chosen for another bike meanwhile stay.
+TEST_F(frmFuelLogTest, UnitsChosenHereKeepThoseChosenElsewhereMeanwhile)
+{
+    const std::string unitsHeader = "vin,year,make,model,distance_unit,quantity_unit,economy_unit\r\n";
+    const std::string shadow = ",1999,Honda,Shadow,km,L,L/100 km\r\n";
+    writeBytes(folder() / "fuelunits.csv", unitsHeader + shadow);
+    auto *economy = control<QComboBox>(w, "cboEconomy");
+    economy->setFocus();
+    QTest::keyClick(economy, Qt::Key_Down);
+    QTest::keyClick(economy, Qt::Key_Down); // km/L
+    EXPECT_EQ(readBytes(folder() / "fuelunits.csv"), unitsHeader + shadow + roadKing + "mi,US gal,km/L\r\n");
 }
 
 TEST_F(frmFuelLogTest, AnImportIsPreviewedAndWrittenOnlyOnOkAndNotTwice)

@@ -156,6 +156,25 @@ TEST_F(frmMaintenancePlanTest, ListsWhatThePlanLeavesOut)
     EXPECT_TRUE(window->cmdSaveItem->isEnabled()) << "the plan itself can be read";
 }
 
+// Another writer's change to the plan while the window is open (a second window, another program) stays: the
+// window's change is made on the file as it is now.
+TEST_F(frmMaintenancePlanTest, AChangeMadeElsewhereMeanwhileIsKept)
+{
+    select("Engine Oil");
+    type(window, "txtEveryMonths", "2");
+    pressEnter("txtEveryMonths");
+    ASSERT_TRUE(changeMaintenancePlan(planFile(), [](MaintenancePlan &plan) {
+        plan.motorcycles.front().items.push_back({"Air Filter", true, {}, 6, ""});
+    }));
+
+    select("Wheel Spokes");
+    click(window, "cmdMarkDone");
+    const MotorcyclePlan saved = savedPlan();
+    EXPECT_EQ(saved.items, std::vector<PlanItem>({{"Engine Oil", true, {}, 2, ""}, {"Air Filter", true, {}, 6, ""}}));
+    ASSERT_EQ(saved.done.size(), 1u);
+    EXPECT_EQ(saved.done.front().item, "Wheel Spokes");
+}
+
 TEST_F(frmMaintenancePlanTest, AnItemSwitchedOffIsGreyedAtTheEndAndCanBeSwitchedOnAgain)
 {
     select("Engine Oil");
