@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace moltrax;
@@ -164,6 +165,25 @@ TEST_F(frmMain2ProjectsTest, SaveWritesTheShortFormAndAListLineInTheProjectsFold
     EXPECT_EQ(control<QTabWidget>(main, "SSTab1")->currentIndex(), 1) << "the tab shown is not changed";
     EXPECT_FALSE(enabled("cmdSave"));
     EXPECT_FALSE(enabled("chkAddPicture"));
+}
+
+// Every file a Save New Project makes (the project, the list files beside the picture) gets 0666 less the umask,
+// so that its owner's next Save New Project can add its lines to the lists.
+TEST_F(frmMain2ProjectsTest, EveryFileASaveMakesIsItsOwnersToAddToAgain)
+{
+    const fs::path fxr = picture("fxr.png", {200, 120});
+    const mode_t old = ::umask(027);
+    saveFxr(bikes / "fxr.mtx", fxr);
+    saveFxr(bikes / "second.mtx", fxr);
+    ::umask(old);
+    for (const fs::path &made : {bikes / "fxr.mtx", pictures / "metafiles.paj", pictures / "pictures.pig"}) {
+        SCOPED_TRACE(made);
+        struct stat info {};
+        ASSERT_EQ(::stat(made.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
+    EXPECT_EQ(readBytes(pictures / "pictures.pig"), quotedField(fxr) + "\r\n" + quotedField(fxr) + "\r\n");
+    EXPECT_EQ(readBytes(pictures / "metafiles.paj"), fxrLine(quotedField(fxr)) + fxrLine(quotedField(fxr)));
 }
 
 TEST_F(frmMain2ProjectsTest, DatesAndSpacesAreStoredTrimmed)
