@@ -160,40 +160,54 @@ std::expected<FileLock, FileError> FileLock::acquire(const std::filesystem::path
     if (!path)
         return std::unexpected(path.error());
     const auto target = resolveName(file);
-    // Owner-only: nobody else may hold our lock.
-    const int fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-    if (fd < 0)
-        return std::unexpected(lockError(target, *path, errno));
     const auto deadline = std::chrono::steady_clock::now() + patience;
     std::chrono::milliseconds pause{1};
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int errorNumber = errno;
-        if (errorNumber == EINTR)
-            continue;
-        const auto now = std::chrono::steady_clock::now();
-        if (errorNumber != EWOULDBLOCK || now >= deadline) {
-            const FileError refused =
-                errorNumber != EWOULDBLOCK ? lockError(target, *path, errorNumber) : FileError{target, heldBy(fd)};
-            ::close(fd);
-            return std::unexpected(refused);
+    for (;;) {
+        // Owner-only: nobody else may hold our lock.
+        const int fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (fd < 0)
+            return std::unexpected(lockError(target, *path, errno));
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int errorNumber = errno;
+            if (errorNumber == EINTR)
+                continue;
+            const auto now = std::chrono::steady_clock::now();
+            if (errorNumber != EWOULDBLOCK || now >= deadline) {
+                const FileError refused =
+                    errorNumber != EWOULDBLOCK ? lockError(target, *path, errorNumber) : FileError{target, heldBy(fd)};
+                ::close(fd);
+                return std::unexpected(refused);
+            }
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds{50});
         }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds{50});
+        // The holder before us removes the lock file as it lets go: a lock on a file that lost its name keeps
+        // nobody out, so the lock is taken again on the file that has the name now.
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::lstat(path->c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            // Telling who holds it is a courtesy: a lock file that cannot take it still locks.
+            const std::string &holder = holderText();
+            if (::ftruncate(fd, 0) == 0)
+                (void)::pwrite(fd, holder.data(), holder.size(), 0);
+            return FileLock(fd, *path);
+        }
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::unexpected(FileError{target, "It is being changed by another program; try again when it "
+                                                     "has finished"});
     }
-    // Telling who holds it is a courtesy: a lock file that cannot take it still locks.
-    const std::string &holder = holderText();
-    if (::ftruncate(fd, 0) == 0)
-        (void)::pwrite(fd, holder.data(), holder.size(), 0);
-    return FileLock(fd);
 }
 
-FileLock::FileLock(FileLock &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+FileLock::FileLock(FileLock &&other) noexcept : fd(std::exchange(other.fd, -1)), name(std::move(other.name)) {}
 
 FileLock &FileLock::operator=(FileLock &&other) noexcept
 {
     if (this != &other) {
         release();
         fd = std::exchange(other.fd, -1);
+        name = std::move(other.name);
     }
     return *this;
 }
@@ -207,8 +221,10 @@ void FileLock::release() noexcept
 {
     if (fd < 0)
         return;
-    // A name left in a lock nobody holds would only mislead.
-    (void)::ftruncate(fd, 0);
+    // Removed while still held, so that lock files never pile up; a writer waiting on this one then takes the
+    // lock again by its name. One that cannot be removed is emptied: a name in a lock nobody holds would mislead.
+    if (::unlink(name.c_str()) != 0)
+        (void)::ftruncate(fd, 0);
     ::close(std::exchange(fd, -1));
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <expected>
 #include <filesystem>
+#include <utility>
 
 namespace moltrax {
 
@@ -15,7 +16,8 @@ namespace moltrax {
 // $XDG_RUNTIME_DIR/moltrax, or /tmp/moltrax-<uid> when that is unset or not ours to write. Never beside the
 // file: riders keep the Moltrax folder in a sync tool's folder, which would carry a lock file to their other
 // machines. The holder writes its pid and what it runs into the lock file, so that a writer that waited in vain
-// can say who holds it. The lock ends with the object, or with its process however it ends.
+// can say who holds it, and removes it as it lets go. The lock ends with the object, or with its process however
+// it ends.
 class FileLock {
 public:
     static constexpr std::chrono::milliseconds defaultPatience{5000};
@@ -32,10 +34,11 @@ public:
     ~FileLock();
 
 private:
-    explicit FileLock(int fd) : fd(fd) {}
+    FileLock(int fd, std::filesystem::path name) : fd(fd), name(std::move(name)) {}
     void release() noexcept;
 
     int fd = -1;
+    std::filesystem::path name; // of the lock file
 };
 
 // The lock file of `file`: the same for every name of one file (relative, through a link), another for every

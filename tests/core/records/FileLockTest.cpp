@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #ifndef MOLTRAX_RECORD_FILE_OPERATION
 #error "MOLTRAX_RECORD_FILE_OPERATION must name the helper program"
@@ -126,6 +127,41 @@ TEST(FileLock, AWriterThatWaitsGetsTheLockWhenItsHolderFinishes)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
     finishing.join();
     EXPECT_TRUE(waited);
+}
+
+// Writers that read, change and replace one file, many times over at once, each under the lock: none loses
+// another's change, however often the lock file is removed and made again between them.
+TEST(FileLock, WritersTakingTurnsLoseNothing)
+{
+    TempFolder folder;
+    const fs::path counter = folder / "counter";
+    writeBytes(counter, "0");
+    constexpr int writers = 4, turns = 50;
+    std::vector<pid_t> children;
+    for (int i = 0; i < writers; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int turn = 0; turn < turns; ++turn) {
+                const auto lock = FileLock::acquire(counter, 20s);
+                if (!lock)
+                    ::_exit(1);
+                const int count = std::stoi(readBytes(counter));
+                writeBytes(folder / "next", std::to_string(count + 1));
+                fs::rename(folder / "next", counter);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(readBytes(counter), std::to_string(writers * turns));
+    const auto lock = fileLockPath(counter);
+    ASSERT_TRUE(lock);
+    EXPECT_FALSE(fs::exists(*lock)) << "the last writer took its lock file along";
 }
 
 TEST(FileLock, EveryNameOfAFileHasOneLockOutsideItsFolder)
