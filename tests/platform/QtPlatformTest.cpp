@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -191,7 +192,14 @@ TEST_F(QtPlatformTest, PrintingRendersTheWindowOntoOnePdfPage)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setOutputFileName(dir.filePath("page.pdf"));
-    ASSERT_TRUE(renderWindow(&window, printer));
+    // A page kept as PDF is the rider's file like any other: 0666 less the umask.
+    const mode_t mask = ::umask(027);
+    const bool rendered = renderWindow(&window, printer);
+    ::umask(mask);
+    ASSERT_TRUE(rendered);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.filePath("page.pdf")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
     QFile pdf(dir.filePath("page.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
