@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -235,6 +236,60 @@ TEST(FileLock, WithoutARuntimeFolderOfItsOwnTheLockIsInAPrivateFolderInTmp)
         EXPECT_TRUE(FileLock::acquire(file));
     }
     ::chmod(readOnly.path().c_str(), 0700);
+}
+
+// Anyone may make a name in /tmp first: a folder there that another user made, or a link, is never used. Only
+// root can plant one for another user, so this runs in the root pass (.AsRoot); as anyone else it has nothing to
+// set up.
+TEST(FileLock, AFolderInTmpThatIsNotTheUsersOwnIsRefused)
+{
+    if (::geteuid() != 0)
+        return;
+    TempFolder folder;
+    const fs::path file = folder / "fuellog.csv";
+    struct Case {
+        const char *name;
+        uid_t user;
+        std::function<void(const fs::path &)> plant;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"another user's folder", 4242, [](const fs::path &at) { fs::create_directory(at); },
+         "Belongs to another user"},
+        {"a link to a folder of the user's", 4243,
+         [&](const fs::path &at) {
+             fs::create_directory(folder / "elsewhere");
+             ::chown((folder / "elsewhere").c_str(), 4243, 4243);
+             fs::create_directory_symlink(folder / "elsewhere", at);
+         },
+         "Not a directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path planted = "/tmp/moltrax-" + std::to_string(c.user);
+        fs::remove_all(planted);
+        c.plant(planted);
+        int result[2];
+        ASSERT_EQ(::pipe(result), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::unsetenv("XDG_RUNTIME_DIR");
+            if (::setresgid(c.user, c.user, c.user) != 0 || ::setresuid(c.user, c.user, c.user) != 0)
+                ::_exit(2);
+            const auto lock = FileLock::acquire(file, 0ms);
+            const std::string said = lock ? "locked" : lock.error().reason;
+            (void)!::write(result[1], said.data(), said.size());
+            ::_exit(0);
+        }
+        ::close(result[1]);
+        char buffer[256];
+        const ssize_t count = ::read(result[0], buffer, sizeof buffer);
+        ::close(result[0]);
+        ::waitpid(child, nullptr, 0);
+        EXPECT_EQ(std::string(buffer, count > 0 ? static_cast<std::size_t>(count) : 0),
+                  "Its lock cannot be taken: " + planted.string() + ": " + c.reason);
+        fs::remove_all(planted);
+    }
 }
 
 } // namespace
