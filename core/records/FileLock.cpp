@@ -78,9 +78,10 @@ std::string printablePart(std::string_view text, std::size_t most)
 
 // What this process tells a writer that waits for it: its pid, its program, and the option it runs ("moltrax",
 // "--import-fuel"), never the file names it was given.
-const std::string &holderText()
+std::string holderText()
 {
-    static const std::string text = [] {
+    // The pid is asked each time: a child forked after the first lock is another holder.
+    static const std::string program = [] {
         std::string activity;
         std::ifstream in("/proc/self/cmdline", std::ios::binary);
         const std::string line{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -93,10 +94,9 @@ const std::string &holderText()
             }
             start = end;
         }
-        return std::to_string(::getpid()) + "\n" + printablePart(program_invocation_short_name, 40) + "\n" + activity +
-               "\n";
+        return printablePart(program_invocation_short_name, 40) + "\n" + activity + "\n";
     }();
-    return text;
+    return std::to_string(::getpid()) + "\n" + program;
 }
 
 // Who holds the lock, from what the holder wrote into the lock file.
@@ -188,7 +188,7 @@ std::expected<FileLock, FileError> FileLock::acquire(const std::filesystem::path
         if (::fstat(fd, &held) == 0 && ::lstat(path->c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             // Telling who holds it is a courtesy: a lock file that cannot take it still locks.
-            const std::string &holder = holderText();
+            const std::string holder = holderText();
             if (::ftruncate(fd, 0) == 0)
                 (void)::pwrite(fd, holder.data(), holder.size(), 0);
             return FileLock(fd, *path);

@@ -4,6 +4,7 @@
 #include "support/files/TempFolder.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -111,6 +112,34 @@ TEST(FileLock, ASecondWriterWaitsItsTimeThenSaysWhoHoldsTheLock)
 
     holder.letGo();
     EXPECT_TRUE(FileLock::acquire(log, 300ms)) << "the lock ends with its holder";
+}
+
+// A holder forked from a process that held a lock before is named by its own pid, never its parent's.
+TEST(FileLock, AForkedHolderIsNamedByItsOwnPid)
+{
+    TempFolder folder;
+    const fs::path units = folder / "fuelunits.csv";
+    ASSERT_TRUE(FileLock::acquire(units));
+    int locked[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto lock = FileLock::acquire(units);
+        (void)!::write(locked[1], "x", 1);
+        ::sleep(lock ? 10 : 0);
+        ::_exit(0);
+    }
+    char ready;
+    ASSERT_EQ(::read(locked[0], &ready, 1), 1);
+    const auto refused = FileLock::acquire(units, 0ms);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(locked[0]);
+    ::close(locked[1]);
+    EXPECT_TRUE(FileLock::acquire(units, 1s)) << "a killed holder's lock ends with it";
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().reason.find("(pid " + std::to_string(child)), std::string::npos)
+        << refused.error().reason;
 }
 
 TEST(FileLock, AWriterThatWaitsGetsTheLockWhenItsHolderFinishes)
