@@ -163,7 +163,7 @@ TEST_F(frmMaintenancePlanTest, AChangeMadeElsewhereMeanwhileIsKept)
     select("Engine Oil");
     type(window, "txtEveryMonths", "2");
     pressEnter("txtEveryMonths");
-    ASSERT_TRUE(changeMaintenancePlan(planFile(), [](MaintenancePlan &plan) {
+    ASSERT_TRUE(changeMaintenancePlan(planFile(), std::chrono::year(2026) / 12 / 16, [](MaintenancePlan &plan) {
         plan.motorcycles.front().items.push_back({"Air Filter", true, {}, 6, ""});
     }));
 

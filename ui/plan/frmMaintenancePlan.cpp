@@ -430,7 +430,7 @@ bool frmMaintenancePlan::changePlan(const std::function<void(MotorcyclePlan &)> 
     if (!bike || planUnreadable)
         return false;
     // Made on the plan as the file has it now, under its lock: a change made elsewhere meanwhile stays.
-    auto written = changeMaintenancePlan(moltraxFolder() / maintenancePlanFileName,
+    auto written = changeMaintenancePlan(moltraxFolder() / maintenancePlanFileName, toCalendarDay(platform().today()),
                                          [&](MaintenancePlan &now) { change(now.of(*bike)); });
     if (!written) {
         platform().message(fileErrorText(QStringLiteral("saved"), written.error()), MessageStyle::Ok, commandTitle);

@@ -302,12 +302,13 @@ std::expected<void, FileError> writeMaintenancePlan(const std::filesystem::path 
 }
 
 std::expected<MaintenancePlan, FileError> changeMaintenancePlan(const std::filesystem::path &file,
+                                                                std::chrono::year_month_day today,
                                                                 const std::function<void(MaintenancePlan &)> &change)
 {
     const auto lock = FileLock::acquire(file);
     if (!lock)
         return std::unexpected(lock.error());
-    auto plan = readMaintenancePlan(file);
+    auto plan = readMaintenancePlan(file, today);
     if (!plan)
         return std::unexpected(plan.error());
     change(*plan);

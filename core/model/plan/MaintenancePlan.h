@@ -112,10 +112,11 @@ std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesys
                                                               std::chrono::year_month_day today);
 // Replaces the plan file through the atomic record writer; on failure the old file stays as it was.
 std::expected<void, FileError> writeMaintenancePlan(const std::filesystem::path &file, const MaintenancePlan &plan);
-// Reads the plan file, hands it to `change` and writes what it became, holding the file's lock (FileLock) from
-// the read to the rename, so that a change made elsewhere meanwhile is kept, never written over. The plan as
+// Reads the plan file as on `today`, hands it to `change` and writes what it became, holding the file's lock (FileLock)
+// from the read to the rename, so that a change made elsewhere meanwhile is kept, never written over. The plan as
 // written; on failure the file stays as it was.
 std::expected<MaintenancePlan, FileError> changeMaintenancePlan(const std::filesystem::path &file,
+                                                                std::chrono::year_month_day today,
                                                                 const std::function<void(MaintenancePlan &)> &change);
 
 } // namespace moltrax
