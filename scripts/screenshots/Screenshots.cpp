@@ -1,9 +1,11 @@
 // Makes the README's pictures: the program's own windows with a small sample project, driven through their
 // controls as a user would, each saved as a PNG. Run by scripts/screenshots.sh on a display.
 #include "app/Windows.h"
+#include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
+#include "support/files/SampleRecords.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
@@ -145,6 +147,21 @@ int main(int argc, char *argv[])
     });
     trigger(fuel, QStringLiteral("mnuImport"));
     save(fuel, QStringLiteral("fuel-log-window"));
+
+    // The maintenance plan of the Road King, with a regular service of the year before the one saved above, so
+    // that it can tell how far the bike goes in a day.
+    ServiceRecord lastYear = serviceFor("1HD1FRW164Y000000", "2004", "Harley-Davidson", "Road King");
+    lastYear.dealership = "Thunder Road Cycles";
+    lastYear.date = "06/02/2025";
+    lastYear.odometer = "4950";
+    lastYear.regularService = 1;
+    lastYear.oilChange = 1;
+    if (!writeServiceFile(home.moltrax() / "road-king-2025.mrs", lastYear)) {
+        std::fprintf(stderr, "screenshots: the sample service file could not be written\n");
+        ++failures;
+    }
+    registry.show(WindowId::frmMaintenancePlan);
+    save(registry.find(WindowId::frmMaintenancePlan), QStringLiteral("maintenance-plan-window"));
 
     registry.endProgram();
     return failures == 0 ? 0 : 1;

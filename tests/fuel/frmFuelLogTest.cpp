@@ -142,7 +142,7 @@ protected:
 TEST_F(frmFuelLogTest, AddedFillUpsAreWrittenAtOnceAndListedNewestFirstWithTheirEconomy)
 {
     EXPECT_EQ(control<QComboBox>(w, "cboBike")->currentText(), "2004 Harley-Davidson Road King");
-    EXPECT_EQ(box("txtDate"), "2024-06-15") << "a new fill-up is today's";
+    EXPECT_EQ(box("txtDate"), "6/15/2024") << "a new fill-up is today's, in the locale's short date";
     enter("2024-06-01", "12000", "3.5", "14");
     EXPECT_EQ(logBytes(), header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n");
     EXPECT_EQ(box("txtOdometer"), "") << "the boxes are ready for the next one";
@@ -153,14 +153,61 @@ TEST_F(frmFuelLogTest, AddedFillUpsAreWrittenAtOnceAndListedNewestFirstWithTheir
     click(w, "cmdSave");
     enter("2024-06-08", "12,150", "2", "8.20");
 
-    EXPECT_EQ(rows(), QStringList({"2024-06-08 | 12150 mi | 2 US gal | 50.00", "2024-06-05 | 12060 mi | 1 US gal | ",
-                                   "2024-06-01 | 12000 mi | 3.5 US gal | "}));
+    EXPECT_EQ(rows(), QStringList({"6/8/2024 | 12,150 mi | 2 US gal | 50.00", "6/5/2024 | 12,060 mi | 1 US gal | ",
+                                   "6/1/2024 | 12,000 mi | 3.5 US gal | "}));
     EXPECT_EQ(list()->headerItem()->text(6), "Economy (US mpg)");
     EXPECT_EQ(logBytes(), header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
                               "2024-06-05,12060,mi,1,US gal,,no,no,,\r\n" + roadKing +
                               "2024-06-08,12150,mi,2,US gal,8.2,yes,no,,\r\n");
     EXPECT_EQ(control<EconomyChart>(w, "chtEconomy")->points(), 1);
     EXPECT_TRUE(platform.messages.empty());
+}
+
+// Typed as the locale writes them or as the file keeps them, days and numbers are kept as ISO dates and "." decimals.
+TEST_F(frmFuelLogTest, DaysAndNumbersAreTypedTheLocalesWayOrTheFilesAndKeptTheFilesWay)
+{
+    enter("6/1/2024", "12,000", "3.5", "14.00");
+    enter("2024-06-05", "12060.5", "1", "4");
+    EXPECT_TRUE(platform.messages.empty()) << platform.messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(logBytes(), header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
+                              "2024-06-05,12060.5,mi,1,US gal,4,yes,no,,\r\n");
+    EXPECT_EQ(rows(),
+              QStringList({"6/5/2024 | 12,060.5 mi | 1 US gal | 60.50", "6/1/2024 | 12,000 mi | 3.5 US gal | "}));
+    choose(0);
+    EXPECT_EQ(box("txtDate"), "6/5/2024");
+    EXPECT_EQ(box("txtOdometer"), "12060.5") << "a box holds the number as it is typed back";
+}
+
+// A rider in Germany: day first, a decimal comma, a point between thousands, kilometres and litres.
+TEST_F(frmFuelLogTest, InGermanyDaysAndNumbersAreShownAndTypedAsGermanyWritesThem)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(box("txtDate"), "15.06.2024") << "today";
+    enter("1.6.2024", "12.000", "10,5", "18,90");
+    enter("2024-06-08", "12400", "12.4");
+    EXPECT_TRUE(platform.messages.empty()) << platform.messageTexts().join(" / ").toStdString();
+    const std::string kept = header + roadKing + "2024-06-01,12000,km,10.5,L,18.9,yes,no,,\r\n" + roadKing +
+                             "2024-06-08,12400,km,12.4,L,,yes,no,,\r\n";
+    EXPECT_EQ(logBytes(), kept);
+    EXPECT_EQ(rows(), QStringList({"08.06.2024 | 12.400 km | 12,4 L | 3,10", "01.06.2024 | 12.000 km | 10,5 L | "}));
+    EXPECT_EQ(list()->topLevelItem(1)->text(3), "18,90");
+    EXPECT_EQ(text("lblEconomyAll"), "3,10");
+
+    choose(1);
+    EXPECT_EQ(box("txtDate"), "01.06.2024");
+    EXPECT_EQ(box("txtOdometer"), "12000");
+    EXPECT_EQ(box("txtQuantity"), "10,5");
+    EXPECT_EQ(box("txtCost"), "18,9");
+    click(w, "cmdSave");
+    EXPECT_EQ(logBytes(), kept) << "saved as shown, the fill-up is unchanged";
+
+    click(w, "cmdNew");
+    enter("6/15/2024", "12800", "12");
+    EXPECT_EQ(platform.messageTexts(),
+              QStringList({"The date \"6/15/2024\" cannot be read. Type it as 15.06.2024 or 2024-06-15."}))
+        << "the United States' order is not Germany's";
+    EXPECT_EQ(logBytes(), kept);
 }
 
 TEST_F(frmFuelLogTest, RefusesWhatItCannotTakeAndWritesNothing)
@@ -175,7 +222,8 @@ TEST_F(frmFuelLogTest, RefusesWhatItCannotTakeAndWritesNothing)
          "The odometer reading 12100 mi is lower than 12150 mi, the reading of the fill-up before it on 2024-06-08."},
         {"higher than the one after", "2024-06-02", "12070", "2", "",
          "The odometer reading 12070 mi is higher than 12060 mi, the reading of the fill-up after it on 2024-06-05."},
-        {"date", "yesterday", "12200", "2", "", "The date \"yesterday\" cannot be read. Type it as 2024-06-15."},
+        {"date", "yesterday", "12200", "2", "",
+         "The date \"yesterday\" cannot be read. Type it as 6/15/2024 or 2024-06-15."},
         {"odometer", "2024-06-10", "12k", "2", "", "The odometer reading \"12k\" is not a number."},
         {"quantity", "2024-06-10", "12200", "", "", "The quantity \"\" is not a number."},
         {"cost", "2024-06-10", "12200", "2", "$9",
@@ -209,13 +257,13 @@ TEST_F(frmFuelLogTest, AChosenFillUpIsChangedAndDeleted)
                                 "2024-06-05,12060,mi,1,US gal,4,no,no,,\r\n" + roadKing +
                                 "2024-06-08,12210,mi,2,US gal,8.2,yes,no,Joe's,\r\n";
     EXPECT_EQ(logBytes(), changed);
-    EXPECT_EQ(rows().front(), "2024-06-08 | 12210 mi | 2 US gal | 70.00");
+    EXPECT_EQ(rows().front(), "6/8/2024 | 12,210 mi | 2 US gal | 70.00");
     EXPECT_EQ(list()->topLevelItemCount(), 3) << "a change adds nothing";
 
     choose(1); // 2024-06-05
     platform.answerNo();
     click(w, "cmdDelete");
-    EXPECT_EQ(platform.lastMessage().text, "Delete the fill-up of 2024-06-05 at 12060 mi?");
+    EXPECT_EQ(platform.lastMessage().text, "Delete the fill-up of 6/5/2024 at 12,060 mi?");
     EXPECT_EQ(platform.lastMessage().style, MessageStyle::YesNoQuestion);
     EXPECT_EQ(logBytes(), changed);
     platform.answerYes();
@@ -223,7 +271,7 @@ TEST_F(frmFuelLogTest, AChosenFillUpIsChangedAndDeleted)
     EXPECT_EQ(logBytes(), header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
                               "2024-06-08,12210,mi,2,US gal,8.2,yes,no,Joe's,\r\n");
     EXPECT_EQ(rows(),
-              QStringList({"2024-06-08 | 12210 mi | 2 US gal | 105.00", "2024-06-01 | 12000 mi | 3.5 US gal | "}));
+              QStringList({"6/8/2024 | 12,210 mi | 2 US gal | 105.00", "6/1/2024 | 12,000 mi | 3.5 US gal | "}));
     EXPECT_EQ(control<QPushButton>(w, "cmdSave")->text(), "&Add Fill-Up");
 }
 
@@ -254,7 +302,7 @@ TEST_F(frmFuelLogTest, UnitsChosenForABikeAreKeptAndShowTheEconomyInThem)
     QTest::keyClick(economy, Qt::Key_Down); // km/L
     EXPECT_EQ(readBytes(folder() / "fuelunits.csv"),
               "vin,year,make,model,distance_unit,quantity_unit,economy_unit\r\n" + roadKing + "mi,US gal,km/L\r\n");
-    EXPECT_EQ(rows().front(), "2024-06-08 | 12150 mi | 2 US gal | 21.26");
+    EXPECT_EQ(rows().front(), "6/8/2024 | 12,150 mi | 2 US gal | 21.26");
     EXPECT_EQ(text("lblEconomyHead"), "ECONOMY\nkm/L");
     reopen();
     EXPECT_EQ(control<QComboBox>(w, "cboEconomy")->currentText(), "km/L");
@@ -343,7 +391,7 @@ TEST_F(frmFuelLogTest, AnImportIsPreviewedAndWrittenOnlyOnOkAndNotTwice)
     const std::string csv = trackerHeader + "2024-05-01,9000,3,12,0,0,first\r\n" + "2024-05-04,9100,1,4,1,0,\r\n" +
                             "2024-05-07,nine,2,8,0,0,\r\n" + "2024-05-09,9250,2,8,0,0,\r\n";
     import(csv, [&](QDialog *preview) {
-        EXPECT_EQ(added(preview), QStringList({"2024-05-01 9000 mi", "2024-05-04 9100 mi", "2024-05-09 9250 mi"}));
+        EXPECT_EQ(added(preview), QStringList({"5/1/2024 9,000 mi", "5/4/2024 9,100 mi", "5/9/2024 9,250 mi"}));
     EXPECT_EQ(label(preview, "lblSummary"),
               "3 fill-ups from export.csv will be added to 2004 Harley-Davidson Road King.");
     auto *unreadable = preview->findChild<QTreeWidget *>("lstUnreadable");
@@ -363,7 +411,7 @@ const std::string imported = header + roadKing + "2024-05-01,9000,mi,3,US gal,12
                              "2024-05-04,9100,mi,1,US gal,4,no,no,,\r\n" + roadKing +
                              "2024-05-09,9250,mi,2,US gal,8,yes,no,,\r\n";
 EXPECT_EQ(logBytes(), imported);
-EXPECT_EQ(rows().front(), "2024-05-09 | 9250 mi | 2 US gal | 83.33");
+EXPECT_EQ(rows().front(), "5/9/2024 | 9,250 mi | 2 US gal | 83.33");
 
     import(csv, [&](QDialog *preview) {
         EXPECT_TRUE(added(preview).isEmpty());
@@ -377,17 +425,39 @@ EXPECT_EQ(rows().front(), "2024-05-09 | 9250 mi | 2 US gal | 83.33");
     {
         const std::string csv = trackerHeader + "3/7/2024,9000,3,12,0,0,\r\n" + "4/8/2024,9100,2,8,0,0,\r\n";
     import(csv, [&](QDialog *preview) {
-        EXPECT_EQ(added(preview), QStringList({"2024-03-07 9000 mi", "2024-04-08 9100 mi"}));
+        EXPECT_EQ(added(preview), QStringList({"3/7/2024 9,000 mi", "4/8/2024 9,100 mi"}));
     EXPECT_FALSE(label(preview, "lblDateNotice").isEmpty());
     auto *dayFirst = preview->findChild<QRadioButton *>("optDayFirst");
     ASSERT_TRUE(dayFirst->isVisibleTo(preview));
     EXPECT_TRUE(preview->findChild<QRadioButton *>("optMonthFirst")->isChecked());
     click(preview, "optDayFirst");
-    EXPECT_EQ(added(preview), QStringList({"2024-07-03 9000 mi", "2024-08-04 9100 mi"}));
+    EXPECT_EQ(added(preview), QStringList({"7/3/2024 9,000 mi", "8/4/2024 9,100 mi"}));
     click(preview, "cmdOK");
     });
     EXPECT_EQ(logBytes(), header + roadKing + "2024-07-03,9000,mi,3,US gal,12,yes,no,,\r\n" + roadKing +
                               "2024-08-04,9100,mi,2,US gal,8,yes,no,,\r\n");
+    }
+
+    // Only the list and the chart take the room of a larger window; the boxes keep their height.
+    TEST_F(frmFuelLogTest, TheListAndTheChartGrowWithTheWindowWhichCanBeMaximised)
+    {
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QWidget *chart = control(w, "chtEconomy");
+        QWidget *notes = control(w, "txtNotes");
+        const QSize listBefore = list()->size(), chartBefore = chart->size(), notesBefore = notes->size();
+        const int boxHeight = control(w, "txtDate")->height();
+        w->showMaximized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry() == w->screen()->availableGeometry(); }))
+            << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+        settle();
+        EXPECT_GT(list()->width(), listBefore.width());
+        EXPECT_GT(list()->height(), listBefore.height());
+        EXPECT_GT(chart->width(), chartBefore.width());
+        EXPECT_GT(chart->height(), chartBefore.height());
+        EXPECT_EQ(notes->height(), notesBefore.height());
+        EXPECT_EQ(control(w, "txtDate")->height(), boxHeight);
+        EXPECT_TRUE(w->rect().contains(
+            QRect(control(w, "cmdDelete")->mapTo(w, QPoint(0, 0)), control(w, "cmdDelete")->size())));
     }
 
     TEST_F(frmFuelLogTest, KeyboardFirstInTheProgramsColours)

@@ -10,6 +10,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/platform/Text.h"
 
+#include <QLocale>
 #include <QTreeWidget>
 
 using namespace moltrax;
@@ -19,9 +20,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // One Road King, bought at 900 miles in January: a regular service at 9,800 miles in September, seen on 16
-// December.
+// December by a rider in the United States, whose dates read month first.
 class frmMaintenancePlanTest : public WindowFixture {
 protected:
+    frmMaintenancePlanTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~frmMaintenancePlanTest() override { QLocale::setDefault(savedLocale); }
+
     void SetUp() override
     {
         platform.setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
@@ -67,6 +71,7 @@ protected:
 
     void pressEnter(const char *box) { QTest::keyClick(control(window, box), Qt::Key_Return); }
 
+    QLocale savedLocale;
     frmMaintenancePlan *window = nullptr;
 };
 
@@ -75,10 +80,10 @@ enum Columns { Item, Action, LastDone, DueAt, DueBy, Estimated, State };
 TEST_F(frmMaintenancePlanTest, ShowsTheBikeWithItsOverdueItemsFirst)
 {
     EXPECT_EQ(window->cboMotorcycle->currentText(), "2004 Harley-Davidson Road King");
-    EXPECT_EQ(window->lblReading->text(), "Last reading 9,800 mi on 2026-09-10, about 37 mi a day");
+    EXPECT_EQ(window->lblReading->text(), "Last reading 9,800 mi on 9/10/2026, about 37 mi a day");
     EXPECT_EQ(window->lstItems->topLevelItemCount(), 25);
     EXPECT_EQ(window->lstItems->topLevelItem(0)->text(State), "overdue");
-    EXPECT_EQ(column("Engine Oil", LastDone), "2026-09-10 at 9,800 mi");
+    EXPECT_EQ(column("Engine Oil", LastDone), "9/10/2026 at 9,800 mi");
     EXPECT_EQ(column("Engine Oil", DueAt), "15,000 mi");
     EXPECT_EQ(column("Engine Oil", State), "later");
     EXPECT_FALSE(window->lblProblem->isVisible());
@@ -92,7 +97,7 @@ TEST_F(frmMaintenancePlanTest, AnIntervalOfItsOwnMovesTheItemAndIsWrittenAtOnce)
     pressEnter("txtEveryMonths");
 
     EXPECT_EQ(savedPlan().items, std::vector<PlanItem>({{"Engine Oil", true, {}, 2, ""}}));
-    EXPECT_EQ(column("Engine Oil", DueBy), "2026-11-10");
+    EXPECT_EQ(column("Engine Oil", DueBy), "11/10/2026");
     EXPECT_EQ(column("Engine Oil", State), "overdue");
     EXPECT_LT(rowOf("Engine Oil"), before);
     EXPECT_EQ(window->lstItems->currentItem()->text(Item), "Engine Oil") << "the item stays chosen";
@@ -108,7 +113,7 @@ TEST_F(frmMaintenancePlanTest, MarkingDoneMovesTheItemOn)
 {
     ASSERT_EQ(column("Wheel Spokes", State), "overdue");
     select("Wheel Spokes");
-    EXPECT_EQ(boxText(control(window, "txtDoneDate")), "2026-12-16");
+    EXPECT_EQ(boxText(control(window, "txtDoneDate")), "12/16/2026");
     EXPECT_EQ(boxText(control(window, "txtDoneMiles")), "9800");
     type(window, "txtDoneDate", "12/1/2026");
     type(window, "txtDoneMiles", "10,100");
@@ -119,7 +124,7 @@ TEST_F(frmMaintenancePlanTest, MarkingDoneMovesTheItemOn)
                   {{"Wheel Spokes",
                     std::chrono::year_month_day{std::chrono::year(2026), std::chrono::December, std::chrono::day(1)},
                     10100}}));
-    EXPECT_EQ(column("Wheel Spokes", LastDone), "2026-12-01 at 10,100 mi");
+    EXPECT_EQ(column("Wheel Spokes", LastDone), "12/1/2026 at 10,100 mi");
     EXPECT_NE(column("Wheel Spokes", State), "overdue");
 }
 
@@ -130,7 +135,7 @@ TEST_F(frmMaintenancePlanTest, MarkingDoneAtTheOfferedReadingAddsNoReadingAndALa
     type(window, "txtDoneDate", "2062-12-01");
     click(window, "cmdMarkDone");
     EXPECT_EQ(platform.messageTexts(),
-              QStringList({"2062-12-01 is after today. Type the day it was done, today or before."}));
+              QStringList({"12/1/2062 is after today. Type the day it was done, today or before."}));
     EXPECT_FALSE(fs::exists(planFile()));
 
     // Today and the last reading, as offered: the item is done, but the bike was not ridden 0 miles since.
@@ -139,7 +144,7 @@ TEST_F(frmMaintenancePlanTest, MarkingDoneAtTheOfferedReadingAddsNoReadingAndALa
     using namespace std::chrono;
     EXPECT_EQ(savedPlan().done, std::vector<DoneMark>({{"Wheel Spokes", 2026y / 12 / 16, 9800, false}}));
     EXPECT_EQ(window->lblReading->text(), reading);
-    EXPECT_EQ(column("Wheel Spokes", LastDone), "2026-12-16 at 9,800 mi");
+    EXPECT_EQ(column("Wheel Spokes", LastDone), "12/16/2026 at 9,800 mi");
 }
 
 TEST_F(frmMaintenancePlanTest, ListsWhatThePlanLeavesOut)
@@ -173,6 +178,49 @@ TEST_F(frmMaintenancePlanTest, AChangeMadeElsewhereMeanwhileIsKept)
     EXPECT_EQ(saved.items, std::vector<PlanItem>({{"Engine Oil", true, {}, 2, ""}, {"Air Filter", true, {}, 6, ""}}));
     ASSERT_EQ(saved.done.size(), 1u);
     EXPECT_EQ(saved.done.front().item, "Wheel Spokes");
+}
+
+// A day typed as the locale writes it or as ISO 8601 is kept as ISO, and numbers without their grouping.
+TEST_F(frmMaintenancePlanTest, DaysAndMilesAreTypedTheLocalesWayOrTheFilesAndKeptTheFilesWay)
+{
+    const std::string bike = "1HD1,2004,Harley-Davidson,Road King,";
+    select("Wheel Spokes");
+    type(window, "txtDoneDate", "12/1/2026");
+    type(window, "txtDoneMiles", "10,100");
+    click(window, "cmdMarkDone");
+    select("Spark Plugs");
+    type(window, "txtDoneDate", "2026-12-05");
+    type(window, "txtDoneMiles", "10150");
+    click(window, "cmdMarkDone");
+    EXPECT_TRUE(platform.messages.empty()) << platform.messageTexts().join(" / ").toStdString();
+    EXPECT_NE(readBytes(planFile()).find(bike + "Wheel Spokes,done,,,,,2026-12-01,10100\r\n"), std::string::npos)
+        << readBytes(planFile());
+    EXPECT_NE(readBytes(planFile()).find(bike + "Spark Plugs,done,,,,,2026-12-05,10150\r\n"), std::string::npos);
+    EXPECT_EQ(column("Spark Plugs", LastDone), "12/5/2026 at 10,150 mi");
+
+    // In Germany: day first, a point between thousands.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    window->reload();
+    EXPECT_EQ(column("Spark Plugs", LastDone), "05.12.2026 at 10.150 mi");
+    select("Air Cleaner");
+    EXPECT_EQ(boxText(control(window, "txtDoneDate")), "16.12.2026");
+    type(window, "txtEveryMiles", "1.500");
+    click(window, "cmdSaveItem");
+    type(window, "txtDoneDate", "6.12.2026");
+    type(window, "txtDoneMiles", "10.200");
+    click(window, "cmdMarkDone");
+    select("Drive Belt");
+    type(window, "txtDoneDate", "12/7/2026");
+    click(window, "cmdMarkDone");
+    EXPECT_EQ(platform.messageTexts(),
+              QStringList({"\"12/7/2026\" is not a date. Type the day it was done, for example 16.12.2026 or "
+                           "2026-12-16."}));
+    EXPECT_NE(readBytes(planFile()).find(bike + "Air Cleaner,item,yes,1500,,,,\r\n"), std::string::npos)
+        << readBytes(planFile());
+    EXPECT_NE(readBytes(planFile()).find(bike + "Air Cleaner,done,,,,,2026-12-06,10200\r\n"), std::string::npos);
+    EXPECT_EQ(column("Air Cleaner", LastDone), "06.12.2026 at 10.200 mi");
+    select("Air Cleaner");
+    EXPECT_EQ(boxText(control(window, "txtEveryMiles")), "1500");
 }
 
 TEST_F(frmMaintenancePlanTest, AnItemSwitchedOffIsGreyedAtTheEndAndCanBeSwitchedOnAgain)
@@ -257,9 +305,10 @@ TEST_F(frmMaintenancePlanTest, AServiceSavedWhileTheWindowIsOpenShowsWithoutReop
     ServiceRecord oil = roadKingVisit("2026-12-10", "12,000");
     oil.oilChange = 1;
     ASSERT_TRUE(writeServiceFile(home.moltrax() / "december.mrs", oil));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return column("Engine Oil", LastDone) == "2026-12-10 at 12,000 mi"; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return column("Engine Oil", LastDone) == "12/10/2026 at 12,000 mi"; }, 5000))
         << column("Engine Oil", LastDone).toStdString();
-    EXPECT_EQ(window->lblReading->text().left(35), "Last reading 12,000 mi on 2026-12-1");
+    EXPECT_TRUE(window->lblReading->text().startsWith("Last reading 12,000 mi on 12/10/2026"))
+        << window->lblReading->text().toStdString();
 }
 
 TEST_F(frmMaintenancePlanTest, AReminderShowsItsOwnMotorcycle)

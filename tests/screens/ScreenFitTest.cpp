@@ -1,24 +1,112 @@
+#include "ui/forms/ScreenFit.h"
+#include "core/model/fuel/FuelImport.h"
+#include "core/model/service/ServiceFile.h"
+#include "support/Drive.h"
 #include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Twips.h"
+#include "ui/fuel/FuelImportDialog.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 using namespace moltrax;
 using namespace moltrax::testing;
 
 namespace {
 
-// Run once a screen (tests/CMakeLists.txt): 1600 x 1000 pixels at scale 1, at 150% and at 200%.
+// Run once a screen (tests/CMakeLists.txt): 1600 x 1000 pixels at scale 1, at 150% and at 200%, and a laptop's
+// 1366 x 768 at scale 1.
 class ScreenFitTest : public WindowFixture {
 protected:
+    ScreenFitTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~ScreenFitTest() override { QLocale::setDefault(savedLocale); }
+
     static bool scaled() { return QGuiApplication::primaryScreen()->devicePixelRatio() != 1; }
+    static QRect area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // A window laid out with Qt layouts shows every control whole without scrolling: each lies inside the window
+    // and inside everything that holds it, and none is squeezed below the size its text and frame need.
+    static void expectWhole(QWidget *window)
+    {
+        EXPECT_EQ(window->findChild<QScrollArea *>(QStringLiteral("formScroller")), nullptr)
+            << "a window laid out to fit does not scroll";
+        int checked = 0;
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || control->isWindow() ||
+                !control->isVisibleTo(window) || insideAControl(control, window))
+                continue;
+            ++checked;
+            const std::string what = name.toStdString();
+            for (QWidget *inner = control; inner != window; inner = inner->parentWidget()) {
+                const QWidget *holder = inner->parentWidget();
+                EXPECT_TRUE(holder->rect().contains(inner->geometry()))
+                    << what << " is cut off by " << holder->objectName().toStdString();
+            }
+            if (qobject_cast<QLabel *>(control) && static_cast<QLabel *>(control)->wordWrap()) {
+                EXPECT_GE(control->height(), control->heightForWidth(control->width())) << what << " is squeezed";
+            } else if (qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control) ||
+                       qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)) {
+                const QSize needs = control->minimumSizeHint();
+                EXPECT_GE(control->width(), needs.width()) << what << " is squeezed";
+                EXPECT_GE(control->height(), needs.height()) << what << " is squeezed";
+            }
+        }
+        EXPECT_GE(checked, 8) << "the controls were not found";
+    }
+
+    // A part of a list, a chart or a combo box, which the control itself lays out.
+    static bool insideAControl(const QWidget *widget, const QWidget *window)
+    {
+        for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea *>(up) || qobject_cast<const QComboBox *>(up))
+                return true;
+        return false;
+    }
+
+    // Rows of a list that show without scrolling.
+    static int rowsShown(const QTreeWidget *list)
+    {
+        const int row = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
+        return list->viewport()->height() / row;
+    }
+
+    // The Road King with a year of fill-ups, read by the fuel log when it opens.
+    void writeFuelLog()
+    {
+        ServiceRecord service;
+        service.year = "2004";
+        service.make = "Harley-Davidson";
+        service.model = "Road King";
+        service.vin = "1HD1FRW";
+        ASSERT_TRUE(writeServiceFile(home.moltrax() / "RoadKing.mrs", service));
+        std::string log = "vin,year,make,model,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,"
+                          "missed,station,notes\r\n";
+        for (int i = 0; i < 40; ++i)
+            log += "1HD1FRW,2004,Harley-Davidson,Road King," +
+                   QDate(2025, 3, 2).addDays(9 * i).toString(Qt::ISODate).toStdString() + "," +
+                   std::to_string(8000 + 150 * i) + ",mi,3.5,US gal,12.80,yes,no,Shell,\r\n";
+        writeBytes(home.moltrax() / "fuellog.csv", log);
+    }
+
+    QLocale savedLocale;
 
     // Every control of a form that scrolls can be brought into view by its scroll bars, as much of it as the form
     // itself shows (a guide's text runs past its window's edge by design).
@@ -67,7 +155,9 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
             << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
             << window->frameGeometry().width() << "x" << window->frameGeometry().height();
         auto *scroller = window->findChild<QScrollArea *>(QStringLiteral("formScroller"));
-        if (!scaled()) {
+        if (id == WindowId::frmFuelLog || (id == WindowId::frmMaintenancePlan && !scroller)) {
+            expectWhole(window);
+        } else if (!scaled()) {
             EXPECT_EQ(scroller, nullptr) << "a window that fits does not scroll";
         } else if (id == WindowId::frmMain2) {
             EXPECT_NE(scroller, nullptr) << "the main window is larger than the scaled screen";
@@ -76,6 +166,101 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
             expectReachable(scroller);
         registry.unload(id);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The fuel log on every screen: whole inside it, every control in reach without scrolling, the list and the chart
+// with room to show something, and a maximise button to give them more.
+TEST_F(ScreenFitTest, TheFuelLogFitsWithEveryControlWholeAndItsListAndChartShowing)
+{
+    ASSERT_NO_FATAL_FAILURE(writeFuelLog());
+    Form *window = open(WindowId::frmFuelLog);
+    ASSERT_NE(window, nullptr);
+    settle();
+    EXPECT_TRUE(area().contains(window->frameGeometry()));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    expectWhole(window);
+    auto *list = control<QTreeWidget>(window, "lstFillUps");
+    EXPECT_EQ(list->topLevelItemCount(), 40);
+    EXPECT_GE(rowsShown(list), 8) << list->viewport()->height();
+    QWidget *chart = control(window, "chtEconomy");
+    EXPECT_GE(chart->height(), 150);
+    EXPECT_GE(chart->width(), 240);
+    // The boxes of a fill-up keep the width that their texts need.
+    const QLineEdit *date = control<QLineEdit>(window, "txtDate");
+    EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(QStringLiteral("12/31/2026")));
+}
+
+// The import preview of a long export that cannot tell days from months: its every part, the Import and Cancel
+// buttons first, on the screen over the fuel log.
+TEST_F(ScreenFitTest, TheImportPreviewFitsWithEveryControlWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(writeFuelLog());
+    Form *window = open(WindowId::frmFuelLog);
+    ASSERT_NE(window, nullptr);
+    std::string csv = "Date,Odometer,Gallons,Total Cost,Partial_Fuelup,MissedFuelup,Notes\r\n";
+    for (int i = 0; i < 60; ++i)
+        csv += std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 12) + "/" + std::to_string(2020 + i / 12) +
+               "," + std::to_string(1000 + 100 * i) + ",3,12,0,0,Long ride to the coast and back again\r\n";
+    csv += "5/5/2031,nine,2,8,0,0,\r\n";
+    auto preview = importFuelCsv(csv, {}, {});
+    ASSERT_TRUE(preview.has_value()) << preview.error();
+    ASSERT_FALSE(preview->dateNotice.empty());
+    ASSERT_EQ(preview->unreadable.size(), 1u);
+    FuelImportDialog dialog(
+        QStringLiteral("2004 Harley-Davidson Road King"), QStringLiteral("fuelly-export.csv"), *preview,
+        [&](DateOrder) { return preview; }, window);
+    dialog.show();
+    settle();
+    EXPECT_TRUE(area().contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " " << dialog.frameGeometry().width()
+        << "x" << dialog.frameGeometry().height();
+    expectWhole(&dialog);
+    for (const char *button : {"cmdOK", "cmdCancel", "optMonthFirst", "optDayFirst"}) {
+        QWidget *part = control(&dialog, button);
+        EXPECT_TRUE(part->isVisibleTo(&dialog)) << button;
+        EXPECT_TRUE(area().contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())))
+            << button << " is off the screen";
+    }
+    EXPECT_GE(rowsShown(control<QTreeWidget>(&dialog, "lstAdd")), 4);
+    dialog.reject();
+}
+
+// A window laid out with Qt layouts that is larger than the screen even at its smallest scrolls, and its form grows
+// with it; one with a menu bar keeps the bar above what scrolls.
+TEST_F(ScreenFitTest, ALaidOutWindowLargerThanTheScreenAtItsSmallestScrollsAndItsFormGrows)
+{
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "with a menu bar" : "without one");
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QWidget *shown = &window;
+        if (menu) {
+            layout->setMenuBar(new QMenuBar(&window));
+            layout->menuBar()->setObjectName(QStringLiteral("menuBar"));
+            shown = new QWidget(&window);
+            shown->setObjectName(QStringLiteral("client"));
+            layout->addWidget(shown);
+        }
+        auto *inner = shown == &window ? layout : new QVBoxLayout(shown);
+        auto *huge = new QWidget(shown);
+        huge->setObjectName(QStringLiteral("huge"));
+        huge->setMinimumSize(area().size() * 2);
+        inner->addWidget(huge);
+        window.resize(area().size() * 2);
+        fitToScreen(&window);
+        window.show();
+        settle();
+        EXPECT_TRUE(area().contains(window.frameGeometry()));
+        auto *scroller = window.findChild<QScrollArea *>(QStringLiteral("formScroller"));
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_TRUE(scroller->widgetResizable());
+        EXPECT_EQ(huge->window(), &window);
+        if (menu) {
+            EXPECT_EQ(scroller->widget(), shown) << "the menu bar stays above";
+        }
+        expectReachable(scroller);
+        EXPECT_GT(window.maximumWidth(), area().width()) << "it can be made as large as the desktop allows";
     }
 }
 

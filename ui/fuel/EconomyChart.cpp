@@ -4,6 +4,8 @@
 #include "ui/platform/Text.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QtCharts/QChart>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
@@ -65,6 +67,10 @@ void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::op
         delete axis;
     }
 
+    // The axes' figures and month names as the rider's locale writes them.
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
+
     auto *line = new QLineSeries;
     line->setName(QStringLiteral("Economy"));
     QList<QPointF> points;
@@ -105,12 +111,12 @@ void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::op
     const qreal day = 86'400'000.0;
     x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(firstDay - (firstDay == lastDay ? 15 * day : 0)), Qt::UTC),
                 QDateTime::fromMSecsSinceEpoch(qint64(lastDay + (firstDay == lastDay ? 15 * day : 0)), Qt::UTC));
-    // Five dates a quarter of the span apart: no two of them may read the same.
+    // Up to five dates, a quarter of the span apart or more: no two of them may read the same.
     const qreal days = (lastDay - firstDay) / day;
     x->setFormat(days >= 4 * 366 ? QStringLiteral("yyyy")
                  : days >= 150   ? QStringLiteral("MMM yyyy")
                                  : QStringLiteral("d MMM yyyy"));
-    x->setTickCount(5);
+    fitDateTicks();
     const qreal span = std::max(high.y() - low.y(), std::max(1.0, high.y() * 0.05));
     y->setRange(std::max(0.0, low.y() - span * 0.15), high.y() + span * 0.15);
     y->applyNiceNumbers();
@@ -131,6 +137,26 @@ void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::op
         level->attachAxis(x);
         level->attachAxis(y);
     }
+}
+
+void EconomyChart::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    fitDateTicks();
+}
+
+void EconomyChart::fitDateTicks()
+{
+    const QList<QAbstractAxis *> axes = chart()->axes(Qt::Horizontal);
+    auto *x = axes.isEmpty() ? nullptr : qobject_cast<QDateTimeAxis *>(axes.front());
+    if (!x || !x->isVisible())
+        return;
+    // A date of a long month name, with a gap either side; the value axis and the margins take about 70 pixels.
+    const QString sample =
+        chart()->locale().toString(QDateTime(QDate(2000, 9, 28), QTime(12, 0), Qt::UTC), x->format());
+    const int each = QFontMetrics(x->labelsFont()).horizontalAdvance(sample) + 16;
+    const int room = std::max(0, width() - 70);
+    x->setTickCount(std::clamp(room / std::max(1, each) + 1, 2, 5));
 }
 
 qsizetype EconomyChart::points() const

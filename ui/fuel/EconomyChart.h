@@ -17,7 +17,7 @@ namespace moltrax {
 class EconomyChart final : public QChartView {
     Q_OBJECT
 public:
-    // The size the fuel log window gives it.
+    // The size it has in the fuel log window at the window's first size; it grows and shrinks with the window.
     static constexpr QSize windowSize{392, 446};
 
     explicit EconomyChart(QWidget *parent = nullptr);
@@ -27,6 +27,15 @@ public:
               std::optional<double> average, EconomyUnit unit);
     // How many fill-ups the economy line runs through.
     qsizetype points() const;
+
+    QSize sizeHint() const override { return windowSize; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // As many dates under the chart as fit beside each other, up to five.
+    void fitDateTicks();
 };
 
 } // namespace moltrax

@@ -1,14 +1,13 @@
 #include "ui/fuel/FuelImportDialog.h"
 
-#include "core/model/common/BoxNumber.h"
-#include "core/model/service/ServiceDate.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/LocaleText.h"
+#include "ui/forms/ScreenFit.h"
 #include "ui/platform/Text.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace moltrax {
@@ -18,9 +17,10 @@ namespace {
 const QColor black(0, 0, 0);
 const QColor orange(255, 128, 0);
 
-QString number(double value)
+// A reading or a quantity with its unit: "12,150 mi".
+QString withUnit(double value, auto unit)
 {
-    return toQ(formatBoxNumber(value, toStd(QLocale().decimalPoint())));
+    return numberText(value) + QLatin1Char(' ') + toQ(std::string(unitSymbol(unit)));
 }
 
 QTreeWidget *makeList(QWidget *parent, const QString &name, const QStringList &headers)
@@ -103,37 +103,41 @@ FuelImportDialog::FuelImportDialog(const QString &bikeName, const QString &fileT
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(760, 540);
     showPreview();
+    // As large as the screen it opens on has room for: the lists take what is left.
+    resize(760, 540);
+    fitSizeToScreen(this, parent ? parent->screen() : screen());
 }
 
 void FuelImportDialog::showPreview()
 {
-    lblSummary->setText(
-        QStringLiteral("%1 fill-ups from %2 will be added to %3.").arg(shown.toAdd.size()).arg(fileTitle, bikeName));
+    lblSummary->setText(QStringLiteral("%1 fill-ups from %2 will be added to %3.")
+                            .arg(wholeText(shown.toAdd.size()), fileTitle, bikeName));
     lstAdd->clear();
     QList<QTreeWidgetItem *> rows;
     for (const FillUp &f : shown.toAdd) {
-        rows.append(new QTreeWidgetItem(QStringList{
-            toQ(isoDate(f.date)), number(f.odometer) + QLatin1Char(' ') + toQ(std::string(unitSymbol(f.distanceUnit))),
-            number(f.quantity) + QLatin1Char(' ') + toQ(std::string(unitSymbol(f.volumeUnit))),
-            f.totalCost ? QLocale().toString(*f.totalCost, 'f', 2) : QString(),
+        auto *row = new QTreeWidgetItem(QStringList{
+            dayText(f.date), withUnit(f.odometer, f.distanceUnit), withUnit(f.quantity, f.volumeUnit),
+            f.totalCost ? decimalText(*f.totalCost, 2) : QString(),
             f.full ? QStringLiteral("full") : QStringLiteral("partial"), f.missed ? QStringLiteral("yes") : QString(),
-            toQ(f.station), toQ(f.notes).replace(QStringLiteral("\r\n"), QStringLiteral(" "))}));
+            toQ(f.station), toQ(f.notes).replace(QStringLiteral("\r\n"), QStringLiteral(" "))});
+        // Figures line up on their last digit, as in the fuel log.
+        for (int column : {1, 2, 3})
+            row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        rows.append(row);
     }
     lstAdd->addTopLevelItems(rows);
     for (int column = 0; column < 6; ++column)
         lstAdd->resizeColumnToContents(column);
 
-    lblDuplicates->setText(QStringLiteral("Already in the log, skipped: %1 rows.").arg(shown.duplicates));
+    lblDuplicates->setText(QStringLiteral("Already in the log, skipped: %1 rows.").arg(wholeText(shown.duplicates)));
     lblUnreadable->setText(
         shown.unreadable.empty()
             ? QStringLiteral("Every other row can be read.")
-            : QStringLiteral("Rows that cannot be read, left out: %1.").arg(shown.unreadable.size()));
+            : QStringLiteral("Rows that cannot be read, left out: %1.").arg(wholeText(shown.unreadable.size())));
     lstUnreadable->clear();
     for (const FuelImportProblem &problem : shown.unreadable)
-        lstUnreadable->addTopLevelItem(
-            new QTreeWidgetItem(QStringList{QString::number(problem.line), toQ(problem.reason)}));
+        lstUnreadable->addTopLevelItem(new QTreeWidgetItem(QStringList{wholeText(problem.line), toQ(problem.reason)}));
     lstUnreadable->resizeColumnToContents(0);
     lstUnreadable->setVisible(!shown.unreadable.empty());
 

@@ -1,6 +1,5 @@
 #include "ui/fuel/frmFuelLog.h"
 
-#include "core/model/common/BoxNumber.h"
 #include "core/model/fuel/FuelEconomy.h"
 #include "core/model/fuel/FuelImport.h"
 #include "core/model/history/ServiceHistoryFolder.h"
@@ -11,7 +10,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
-#include "ui/forms/Twips.h"
+#include "ui/forms/LocaleText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/fuel/EconomyChart.h"
 #include "ui/fuel/FuelImportDialog.h"
@@ -20,7 +19,9 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScreen>
@@ -37,17 +38,8 @@ namespace moltrax {
 
 namespace {
 
-constexpr int clientWidth = 1020; // pixels at 96 dpi, as twips() gives them
-constexpr int clientHeight = 664;
-
 const QColor black(0, 0, 0);
 const QColor orange(255, 128, 0);
-
-// Laid out in pixels at 96 dpi; twips keep the program's one conversion.
-QRect place(int x, int y, int w, int h)
-{
-    return twipsRect(x * 15, y * 15, w * 15, h * 15);
-}
 
 const QString noFigure = QStringLiteral("—");
 
@@ -56,26 +48,15 @@ QString unitText(auto unit)
     return toQ(std::string(unitSymbol(unit)));
 }
 
-QString numberText(double value)
-{
-    return toQ(formatBoxNumber(value, toStd(QLocale().decimalPoint())));
-}
-
 QString fixed(std::optional<double> value, int decimals)
 {
-    return value ? QLocale().toString(*value, 'f', decimals) : noFigure;
+    return value ? decimalText(*value, decimals) : noFigure;
 }
 
-// A number as the rider types it: with the locale's decimal mark or a point.
-std::optional<double> typedNumber(const QString &text)
+// A reading or a quantity with its unit: "12,150 mi".
+QString withUnit(double value, auto unit)
 {
-    bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return numberText(value) + QLatin1Char(' ') + unitText(unit);
 }
 
 FuelUnits localeUnits()
@@ -115,7 +96,7 @@ template <class Unit> void showUnit(QComboBox *box, Unit unit)
 frmFuelLog::frmFuelLog(WindowRegistry &registry)
     : Form(registry, WindowId::frmFuelLog,
            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       state(registry.state<FuelLogState>())
 {
     buildUi();
@@ -134,7 +115,6 @@ void frmFuelLog::buildUi()
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setMinimumSize(twips(clientWidth * 15), twips(clientHeight * 15));
     client->setAutoFillBackground(true);
     paint(client, QPalette::Window, black);
     layout->addWidget(client);
@@ -143,93 +123,191 @@ void frmFuelLog::buildUi()
     const QFont labelFont = designFont(QStringLiteral("Times New Roman"), 8.25, true);
     const QFont headFont = designFont(QStringLiteral("Times New Roman"), 11.25, true, true);
     const QFont boxFont = designFont(QStringLiteral("MS Sans Serif"), 8.25);
+    const QFont figureFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     // A caption whose "&" letter takes the keyboard to its box.
-    auto label = [&](const char *name, const char *caption, QRect at, QWidget *buddy = nullptr,
+    auto label = [&](const char *name, const char *caption, QWidget *buddy = nullptr,
                      Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
         QLabel *made =
-            makeLabel(client, QString::fromLatin1(name), QString::fromUtf8(caption), at, labelFont, labelColour, align);
+            makeLabel(client, QString::fromLatin1(name), QString::fromUtf8(caption), {}, labelFont, labelColour, align);
         if (buddy)
             made->setBuddy(buddy);
         return made;
     };
-    auto lineBox = [&](QLineEdit *&box, const char *name, QRect at) {
-        box = makeBox<QLineEdit>(client, QString::fromLatin1(name), at);
+    // A box at least as wide as `sample` typed into it.
+    auto lineBox = [&](QLineEdit *&box, const char *name, const QString &sample = {}) {
+        box = makeBox<QLineEdit>(client, QString::fromLatin1(name), {});
         box->setFont(boxFont);
+        if (!sample.isEmpty())
+            box->setMinimumWidth(QFontMetrics(boxFont).horizontalAdvance(sample) + 12);
         connect(box, &QLineEdit::returnPressed, this, &frmFuelLog::cmdSave_Click);
     };
+    auto line = [&](const char *name) {
+        QWidget *made = makeLine(client, QString::fromLatin1(name), {}, orange);
+        made->setFixedHeight(1);
+        return made;
+    };
 
-    makeLabel(client, QStringLiteral("lblHeading"), QStringLiteral("Fuel Log"), place(8, 6, 200, 24), headFont,
-              Qt::white);
-    lblNotice =
-        makeLabel(client, QStringLiteral("lblNotice"), QString(), place(300, 6, 712, 24), boxFont, orange, right);
+    // The page from top to bottom: the heading, the units, then the fill-ups beside the averages and the chart.
+    // Only the list and the chart grow with the window.
+    auto *page = new QVBoxLayout(client);
+    page->setContentsMargins(0, 6, 0, 8);
+    page->setSpacing(6);
+    auto *heading = new QHBoxLayout;
+    heading->setContentsMargins(8, 0, 8, 0);
+    heading->addWidget(
+        makeLabel(client, QStringLiteral("lblHeading"), QStringLiteral("Fuel Log"), {}, headFont, Qt::white));
+    lblNotice = makeLabel(client, QStringLiteral("lblNotice"), QString(), {}, boxFont, orange, right);
+    lblNotice->setWordWrap(true);
+    heading->addWidget(lblNotice, 1);
+    page->addLayout(heading);
 
     // The controls that take the keyboard are made in the order the Tab key visits them.
-    cboBike = makeBox<QComboBox>(client, QStringLiteral("cboBike"), place(112, 38, 300, 24));
-    label("lblBike", "&MOTORCYCLE", place(8, 38, 100, 24), cboBike);
-    cboDistance = makeBox<QComboBox>(client, QStringLiteral("cboDistance"), place(508, 38, 70, 24));
-    label("lblDistance", "&DISTANCE", place(420, 38, 84, 24), cboDistance);
+    auto *units = new QHBoxLayout;
+    units->setContentsMargins(8, 4, 8, 4);
+    units->setSpacing(4);
+    cboBike = makeBox<QComboBox>(client, QStringLiteral("cboBike"), {});
+    cboBike->setMinimumWidth(160);
+    cboBike->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboBike->setMinimumContentsLength(16);
+    units->addWidget(label("lblBike", "&MOTORCYCLE", cboBike));
+    units->addWidget(cboBike, 1);
+    cboDistance = makeBox<QComboBox>(client, QStringLiteral("cboDistance"), {});
     fillUnits(cboDistance, {DistanceUnit::Miles, DistanceUnit::Kilometres});
-    cboQuantity = makeBox<QComboBox>(client, QStringLiteral("cboQuantity"), place(650, 38, 90, 24));
-    label("lblQuantityUnits", "&FUEL", place(586, 38, 60, 24), cboQuantity);
+    cboQuantity = makeBox<QComboBox>(client, QStringLiteral("cboQuantity"), {});
     fillUnits(cboQuantity, {VolumeUnit::UsGallons, VolumeUnit::ImperialGallons, VolumeUnit::Litres});
-    cboEconomy = makeBox<QComboBox>(client, QStringLiteral("cboEconomy"), place(832, 38, 100, 24));
-    label("lblEconomyUnits", "ECONOM&Y", place(748, 38, 80, 24), cboEconomy);
+    cboEconomy = makeBox<QComboBox>(client, QStringLiteral("cboEconomy"), {});
     fillUnits(cboEconomy,
               {EconomyUnit::UsMpg, EconomyUnit::ImperialMpg, EconomyUnit::KmPerLitre, EconomyUnit::LitresPer100Km});
+    const std::pair<const char *, const char *> unitCaptions[] = {
+        {"lblDistance", "&DISTANCE"}, {"lblQuantityUnits", "&FUEL"}, {"lblEconomyUnits", "ECONOM&Y"}};
+    QComboBox *const unitBoxes[] = {cboDistance, cboQuantity, cboEconomy};
+    for (std::size_t i = 0; i < std::size(unitBoxes); ++i) {
+        units->addSpacing(12);
+        units->addWidget(label(unitCaptions[i].first, unitCaptions[i].second, unitBoxes[i]));
+        units->addWidget(unitBoxes[i]);
+    }
     for (QComboBox *box : {cboBike, cboDistance, cboQuantity, cboEconomy})
         box->setFont(boxFont);
-    makeLine(client, QStringLiteral("lineUnits"), place(0, 72, clientWidth, 1), orange);
+    page->addLayout(units);
+    page->addWidget(line("lineUnits"));
 
-    lstFillUps = makeBox<QTreeWidget>(client, QStringLiteral("lstFillUps"), place(8, 104, 600, 330));
-    label("lblFillUps", "FILL-&UPS, NEWEST FIRST", place(8, 80, 300, 22), lstFillUps, left);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(8, 0, 8, 0);
+    body->setSpacing(8);
+    page->addLayout(body, 1);
+
+    auto *fillUps = new QVBoxLayout;
+    fillUps->setSpacing(6);
+    body->addLayout(fillUps, 3);
+    lstFillUps = makeBox<QTreeWidget>(client, QStringLiteral("lstFillUps"), {});
+    fillUps->addWidget(label("lblFillUps", "FILL-&UPS, NEWEST FIRST", lstFillUps, left));
     lstFillUps->setFont(boxFont);
     lstFillUps->setAccessibleName(QStringLiteral("Fill-ups"));
     lstFillUps->setRootIsDecorated(false);
     lstFillUps->setUniformRowHeights(true);
     lstFillUps->setAllColumnsShowFocus(true);
     lstFillUps->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A few rows however small the screen: the header and four fill-ups.
+    lstFillUps->setMinimumSize(240, 5 * QFontMetrics(boxFont).height() + 16);
+    fillUps->addWidget(lstFillUps, 1);
+    fillUps->addWidget(line("lineEntry"));
 
-    makeLine(client, QStringLiteral("lineEntry"), place(8, 444, 600, 1), orange);
-    lineBox(txtDate, "txtDate", place(100, 456, 100, 22));
-    label("lblDate", "DAT&E", place(8, 456, 88, 22), txtDate);
-    lineBox(txtOdometer, "txtOdometer", place(306, 456, 90, 22));
-    label("lblOdometer", "&ODOMETER", place(208, 456, 94, 22), txtOdometer);
-    lblOdometerUnit = label("lblOdometerUnit", "", place(400, 456, 40, 22), nullptr, left);
-    lineBox(txtQuantity, "txtQuantity", place(512, 456, 60, 22));
-    label("lblQuantity", "&QUANTITY", place(436, 456, 72, 22), txtQuantity);
-    lblQuantityUnit = label("lblQuantityUnit", "", place(576, 456, 40, 22), nullptr, left);
-    lineBox(txtCost, "txtCost", place(100, 486, 100, 22));
-    label("lblCost", "TOTAL &COST", place(8, 486, 88, 22), txtCost);
-    chkPartial = makeBox<QCheckBox>(client, QStringLiteral("chkPartial"), place(212, 486, 150, 22));
+    // The boxes of one fill-up: each caption before its box, the units after theirs, the buttons under them.
+    auto *entry = new QGridLayout;
+    entry->setHorizontalSpacing(4);
+    entry->setVerticalSpacing(6);
+    const QString sampleDate =
+        dayText(std::chrono::year_month_day{std::chrono::year(2026), std::chrono::December, std::chrono::day(31)});
+    lineBox(txtDate, "txtDate", sampleDate);
+    entry->addWidget(label("lblDate", "DAT&E", txtDate), 0, 0);
+    entry->addWidget(txtDate, 0, 1);
+    lineBox(txtOdometer, "txtOdometer", wholeText(999999) + QStringLiteral(".9"));
+    entry->addWidget(label("lblOdometer", "&ODOMETER", txtOdometer), 0, 2);
+    entry->addWidget(txtOdometer, 0, 3);
+    lblOdometerUnit = label("lblOdometerUnit", "", nullptr, left);
+    entry->addWidget(lblOdometerUnit, 0, 4);
+    lineBox(txtQuantity, "txtQuantity", decimalText(99.999, 3));
+    entry->addWidget(label("lblQuantity", "&QUANTITY", txtQuantity), 0, 5);
+    entry->addWidget(txtQuantity, 0, 6);
+    lblQuantityUnit = label("lblQuantityUnit", "", nullptr, left);
+    entry->addWidget(lblQuantityUnit, 0, 7);
+    lineBox(txtCost, "txtCost", decimalText(999.99, 2));
+    entry->addWidget(label("lblCost", "TOTAL &COST", txtCost), 1, 0);
+    entry->addWidget(txtCost, 1, 1);
+    chkPartial = makeBox<QCheckBox>(client, QStringLiteral("chkPartial"), {});
     chkPartial->setText(QStringLiteral("&Partial fill-up"));
-    chkMissed = makeBox<QCheckBox>(client, QStringLiteral("chkMissed"), place(366, 486, 240, 22));
+    chkMissed = makeBox<QCheckBox>(client, QStringLiteral("chkMissed"), {});
     chkMissed->setText(QStringLiteral("A fill-up before it was &not recorded"));
+    auto *checks = new QHBoxLayout;
+    checks->setSpacing(16);
     for (QCheckBox *box : {chkPartial, chkMissed}) {
         box->setFont(labelFont);
         paint(box, QPalette::WindowText, labelColour);
+        checks->addWidget(box);
     }
-    lineBox(txtStation, "txtStation", place(100, 516, 506, 22));
-    label("lblStation", "S&TATION", place(8, 516, 88, 22), txtStation);
-    txtNotes = makeBox<QPlainTextEdit>(client, QStringLiteral("txtNotes"), place(100, 546, 506, 60));
+    checks->addStretch(1);
+    entry->addLayout(checks, 1, 2, 1, 6);
+    lineBox(txtStation, "txtStation");
+    entry->addWidget(label("lblStation", "S&TATION", txtStation), 2, 0);
+    entry->addWidget(txtStation, 2, 1, 1, 7);
+    txtNotes = makeBox<QPlainTextEdit>(client, QStringLiteral("txtNotes"), {});
     txtNotes->setFont(boxFont);
     txtNotes->setTabChangesFocus(true);
-    label("lblNotes", "NOTE&S", place(8, 546, 88, 22), txtNotes);
+    // Three lines when there is room, two when there is not.
+    const int noteLine = QFontMetrics(boxFont).lineSpacing();
+    txtNotes->setMinimumHeight(2 * noteLine + 12);
+    txtNotes->setMaximumHeight(3 * noteLine + 16);
+    txtNotes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    entry->addWidget(label("lblNotes", "NOTE&S", txtNotes, Qt::AlignRight | Qt::AlignTop), 3, 0);
+    entry->addWidget(txtNotes, 3, 1, 1, 7);
+    cmdSave = makeButton(client, QStringLiteral("cmdSave"), QString(), {}, labelFont);
+    cmdNew = makeButton(client, QStringLiteral("cmdNew"), QStringLiteral("Ne&w Fill-Up"), {}, labelFont);
+    cmdDelete = makeButton(client, QStringLiteral("cmdDelete"), QStringLiteral("De&lete Fill-Up"), {}, labelFont);
+    // As wide as each other and as tall as the design's.
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    for (QPushButton *button : {cmdSave, cmdNew, cmdDelete}) {
+        button->setMinimumHeight(30);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(button, 1);
+    }
+    entry->addLayout(buttons, 4, 1, 1, 7);
+    entry->setRowMinimumHeight(4, 30);
+    // The unit columns keep the room of their widest unit, and a gap before the next caption.
+    auto widest = [&](auto units) {
+        int most = 0;
+        for (const auto unit : units)
+            most = std::max(most, QFontMetrics(labelFont).horizontalAdvance(unitText(unit)));
+        return most + 8;
+    };
+    entry->setColumnMinimumWidth(
+        4, widest(std::initializer_list<DistanceUnit>{DistanceUnit::Miles, DistanceUnit::Kilometres}));
+    entry->setColumnMinimumWidth(7, widest(std::initializer_list<VolumeUnit>{
+                                        VolumeUnit::UsGallons, VolumeUnit::ImperialGallons, VolumeUnit::Litres}));
+    entry->setColumnStretch(1, 10);
+    entry->setColumnStretch(3, 9);
+    entry->setColumnStretch(6, 6);
+    fillUps->addLayout(entry);
 
-    cmdSave = makeButton(client, QStringLiteral("cmdSave"), QString(), place(100, 618, 160, 30), labelFont);
-    cmdNew = makeButton(client, QStringLiteral("cmdNew"), QStringLiteral("Ne&w Fill-Up"), place(272, 618, 160, 30),
-                        labelFont);
-    cmdDelete = makeButton(client, QStringLiteral("cmdDelete"), QStringLiteral("De&lete Fill-Up"),
-                           place(446, 618, 160, 30), labelFont);
+    auto *sections = makeLine(client, QStringLiteral("lineSections"), {}, orange);
+    sections->setFixedWidth(1);
+    body->addWidget(sections);
 
-    makeLine(client, QStringLiteral("lineSections"), place(620, 80, 1, 568), orange);
-    label("lblAverages", "AVERAGES", place(632, 80, 120, 22), nullptr, left);
+    auto *summary = new QVBoxLayout;
+    summary->setSpacing(6);
+    body->addLayout(summary, 2);
+    auto *averages = new QGridLayout;
+    averages->setHorizontalSpacing(6);
+    averages->setVerticalSpacing(4);
+    averages->addWidget(label("lblAverages", "AVERAGES", nullptr, Qt::AlignLeft | Qt::AlignTop), 0, 0);
     // Each heading takes two lines, so three fit over their figures.
-    lblEconomyHead = label("lblEconomyHead", "", place(740, 80, 90, 34));
-    lblCostPerDistanceHead = label("lblCostPerDistanceHead", "", place(834, 80, 80, 34));
-    label("lblCostPerMonthHead", "COST\nPER MONTH", place(922, 80, 90, 34));
-    const QFont figureFont = designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    lblEconomyHead = label("lblEconomyHead", "");
+    lblCostPerDistanceHead = label("lblCostPerDistanceHead", "");
+    averages->addWidget(lblEconomyHead, 0, 1);
+    averages->addWidget(lblCostPerDistanceHead, 0, 2);
+    averages->addWidget(label("lblCostPerMonthHead", "COST\nPER MONTH"), 0, 3);
     struct Period {
         const char *caption, *name;
         QLabel **economy, **perDistance, **perMonth;
@@ -243,25 +321,34 @@ void frmFuelLog::buildUi()
         {"ALL TIME", "lblAllTime", &lblEconomyAll, &lblCostPerDistanceAll, &lblCostPerMonthAll, "lblEconomyAll",
          "lblCostPerDistanceAll", "lblCostPerMonthAll"},
     };
-    int top = 118;
+    int row = 1;
     for (const Period &period : periods) {
-        label(period.name, period.caption, place(632, top, 120, 22), nullptr, left);
-        auto figure = [&](const char *name, int x, int w) {
-            return makeLabel(client, QString::fromLatin1(name), noFigure, place(x, top, w, 22), figureFont, orange,
-                             right);
+        averages->addWidget(label(period.name, period.caption, nullptr, left), row, 0);
+        auto figure = [&](const char *name, int column) {
+            QLabel *made = makeLabel(client, QString::fromLatin1(name), noFigure, {}, figureFont, orange, right);
+            made->setMinimumHeight(22);
+            averages->addWidget(made, row, column);
+            return made;
         };
-        *period.economy = figure(period.economyName, 740, 90);
-        *period.perDistance = figure(period.perDistanceName, 834, 80);
-        *period.perMonth = figure(period.perMonthName, 922, 90);
-        top += 26;
+        *period.economy = figure(period.economyName, 1);
+        *period.perDistance = figure(period.perDistanceName, 2);
+        *period.perMonth = figure(period.perMonthName, 3);
+        ++row;
     }
+    // The room to spare is shared, so that the figures stand apart on a wide window.
+    for (int column = 0; column < 4; ++column)
+        averages->setColumnStretch(column, column == 0 ? 2 : 1);
+    summary->addLayout(averages);
 
     chtEconomy = new EconomyChart(client);
     chtEconomy->setObjectName(QStringLiteral("chtEconomy"));
     chtEconomy->setAccessibleName(QStringLiteral("Economy over time"));
-    chtEconomy->setGeometry(QRect(place(626, 206, 0, 0).topLeft(), EconomyChart::windowSize));
+    chtEconomy->setMinimumSize(240, 150);
+    chtEconomy->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    summary->addWidget(chtEconomy, 1);
 
-    resize(client->minimumSize().width(), client->minimumSize().height() + menuBar->sizeHint().height());
+    // The design's size where the screen has room for it (ScreenFit makes it smaller where it has not).
+    resize(1020, 680);
 
     connect(cboBike, &QComboBox::activated, this, &frmFuelLog::cboBike_Click);
     for (QComboBox *box : {cboDistance, cboQuantity, cboEconomy})
@@ -373,7 +460,7 @@ void frmFuelLog::showBike()
         lblNotice->setText(QStringLiteral("No motorcycle yet: save a service file with its year, make and model."));
     else if (!log.unread.empty())
         lblNotice->setText(QStringLiteral("%1 rows of the fuel log could not be read; they are kept as they stand.")
-                               .arg(log.unread.size()));
+                               .arg(wholeText(log.unread.size())));
     else
         lblNotice->clear();
 
@@ -403,9 +490,8 @@ void frmFuelLog::showFillUps()
         QString notes = toQ(f.notes);
         notes.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
         auto *row = new QTreeWidgetItem(QStringList{
-            toQ(isoDate(f.date)), numberText(f.odometer) + QLatin1Char(' ') + unitText(f.distanceUnit),
-            numberText(f.quantity) + QLatin1Char(' ') + unitText(f.volumeUnit),
-            f.totalCost ? QLocale().toString(*f.totalCost, 'f', 2) : QString(),
+            dayText(f.date), withUnit(f.odometer, f.distanceUnit), withUnit(f.quantity, f.volumeUnit),
+            f.totalCost ? decimalText(*f.totalCost, 2) : QString(),
             f.full ? QStringLiteral("full") : QStringLiteral("partial"), f.missed ? QStringLiteral("yes") : QString(),
             economy[i] ? fixed(economy[i], 2) : QString(), toQ(f.station), notes});
         row->setData(0, Qt::UserRole, qulonglong(i));
@@ -447,7 +533,7 @@ void frmFuelLog::showUnitsInBoxes(DistanceUnit distance, VolumeUnit volume)
 
 void frmFuelLog::emptyBoxes()
 {
-    txtDate->setText(toQ(isoDate(toCalendarDay(platform().today()))));
+    txtDate->setText(dayText(toCalendarDay(platform().today())));
     for (QLineEdit *box : {txtOdometer, txtQuantity, txtCost, txtStation})
         box->clear();
     txtNotes->clear();
@@ -459,10 +545,10 @@ void frmFuelLog::emptyBoxes()
 
 void frmFuelLog::showInBoxes(const FillUp &fillUp)
 {
-    txtDate->setText(toQ(isoDate(fillUp.date)));
-    txtOdometer->setText(numberText(fillUp.odometer));
-    txtQuantity->setText(numberText(fillUp.quantity));
-    txtCost->setText(fillUp.totalCost ? numberText(*fillUp.totalCost) : QString());
+    txtDate->setText(dayText(fillUp.date));
+    txtOdometer->setText(boxNumberText(fillUp.odometer));
+    txtQuantity->setText(boxNumberText(fillUp.quantity));
+    txtCost->setText(fillUp.totalCost ? boxNumberText(*fillUp.totalCost) : QString());
     chkPartial->setChecked(!fillUp.full);
     chkMissed->setChecked(fillUp.missed);
     txtStation->setText(toQ(fillUp.station));
@@ -480,10 +566,11 @@ std::optional<FillUp> frmFuelLog::fillUpFromBoxes()
         return std::nullopt;
     };
     FillUp fillUp;
-    const auto date = readServiceDate(toStd(txtDate->text()));
+    const auto date = typedDay(txtDate->text());
+    const auto today = toCalendarDay(platform().today());
     if (!date)
-        return refuse(txtDate, QStringLiteral("The date \"%1\" cannot be read. Type it as %2.")
-                                   .arg(txtDate->text(), toQ(isoDate(toCalendarDay(platform().today())))));
+        return refuse(txtDate, QStringLiteral("The date \"%1\" cannot be read. Type it as %2 or %3.")
+                                   .arg(txtDate->text(), dayText(today), isoDayText(today)));
     fillUp.date = *date;
     const auto odometer = typedNumber(txtOdometer->text());
     if (!odometer)
@@ -665,7 +752,7 @@ void frmFuelLog::cmdDelete_Click()
         return;
     const FillUp &fillUp = bikeLog->fillUps[*editing];
     if (platform().message(QStringLiteral("Delete the fill-up of %1 at %2?")
-                               .arg(toQ(isoDate(fillUp.date)), toQ(readingText(fillUp.odometer, fillUp.distanceUnit))),
+                               .arg(dayText(fillUp.date), withUnit(fillUp.odometer, fillUp.distanceUnit)),
                            MessageStyle::YesNoQuestion, QStringLiteral("Fuel Log")) != Answer::Yes)
         return;
     std::vector<FillUp> changed = bikeLog->fillUps;

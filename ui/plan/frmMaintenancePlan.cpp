@@ -9,6 +9,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/LocaleText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
@@ -19,7 +20,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,12 +44,12 @@ enum Column { ItemColumn, ActionColumn, LastDoneColumn, DueMilesColumn, DueDateC
 
 QString miles(double value)
 {
-    return QLocale().toString(std::llround(value)) + QStringLiteral(" mi");
+    return wholeText(value) + QStringLiteral(" mi");
 }
 
 QString day(const std::chrono::year_month_day &date)
 {
-    return toQ(isoDate(date));
+    return dayText(date);
 }
 
 QString day(const std::optional<std::chrono::year_month_day> &date)
@@ -73,15 +73,12 @@ QColor stateColour(DueState state)
 // A whole number the rider typed for an interval: empty is none, anything else must be 1 to `limit`.
 std::optional<std::optional<long>> intervalOf(const QString &typed, long limit)
 {
-    QString text = typed.trimmed();
-    text.remove(QLatin1Char(','));
-    if (text.isEmpty())
+    if (typed.trimmed().isEmpty())
         return std::optional<long>();
-    bool ok = false;
-    const long value = text.toLong(&ok);
-    if (!ok || value < 1 || value > limit)
+    const std::optional<double> value = typedNumber(typed);
+    if (!value || *value != std::floor(*value) || *value < 1 || *value > double(limit))
         return std::nullopt;
-    return std::optional<long>(value);
+    return std::optional<long>(std::lround(*value));
 }
 
 QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
@@ -409,8 +406,8 @@ void frmMaintenancePlan::showItem()
     const bool schedule = name && isScheduleItem(*name);
     lblItem->setText(name ? toQ(*name) + (schedule ? QString() : QStringLiteral(" (an item of your own)"))
                           : QStringLiteral("No item chosen"));
-    txtEveryMiles->setText(planned && planned->everyMiles ? QString::number(*planned->everyMiles) : QString());
-    txtEveryMonths->setText(planned && planned->everyMonths ? QString::number(*planned->everyMonths) : QString());
+    txtEveryMiles->setText(planned && planned->everyMiles ? boxNumberText(double(*planned->everyMiles)) : QString());
+    txtEveryMonths->setText(planned && planned->everyMonths ? boxNumberText(*planned->everyMonths) : QString());
     txtAction->setText(planned ? toQ(planned->action) : QString());
     txtEveryMiles->setPlaceholderText(schedule ? QStringLiteral("schedule") : QStringLiteral("none"));
     chkOn->setChecked(!planned || planned->on);
@@ -421,7 +418,7 @@ void frmMaintenancePlan::showItem()
         control->setEnabled(editable);
     cmdSchedule->setEnabled(editable && planned);
     txtDoneDate->setText(day(toCalendarDay(platform().today())));
-    txtDoneMiles->setText(lastReading ? QString::number(lastReading->miles) : QString());
+    txtDoneMiles->setText(lastReading ? boxNumberText(double(lastReading->miles)) : QString());
 }
 
 bool frmMaintenancePlan::changePlan(const std::function<void(MotorcyclePlan &)> &change, const std::string &selectAfter)
@@ -479,7 +476,7 @@ void frmMaintenancePlan::cmdSaveItem_Click()
     const auto everyMiles = intervalOf(txtEveryMiles->text(), maxIntervalMiles);
     if (!everyMiles) {
         platform().message(QStringLiteral("The miles between services must be a whole number from 1 to %1, or empty.")
-                               .arg(QLocale().toString(static_cast<qlonglong>(maxIntervalMiles))),
+                               .arg(wholeText(maxIntervalMiles)),
                            MessageStyle::Ok, commandTitle);
         txtEveryMiles->setFocus();
         return;
@@ -487,7 +484,7 @@ void frmMaintenancePlan::cmdSaveItem_Click()
     const auto everyMonths = intervalOf(txtEveryMonths->text(), maxIntervalMonths);
     if (!everyMonths) {
         platform().message(QStringLiteral("The months between services must be a whole number from 1 to %1, or empty.")
-                               .arg(maxIntervalMonths),
+                               .arg(wholeText(maxIntervalMonths)),
                            MessageStyle::Ok, commandTitle);
         txtEveryMonths->setFocus();
         return;
@@ -524,10 +521,10 @@ void frmMaintenancePlan::cmdMarkDone_Click()
     if (!name)
         return;
     const auto today = toCalendarDay(platform().today());
-    const auto date = readServiceDate(toStd(txtDoneDate->text()));
+    const auto date = typedDay(txtDoneDate->text());
     if (!date) {
-        platform().message(QStringLiteral("\"%1\" is not a date. Type the day it was done, for example %2.")
-                               .arg(txtDoneDate->text(), day(today)),
+        platform().message(QStringLiteral("\"%1\" is not a date. Type the day it was done, for example %2 or %3.")
+                               .arg(txtDoneDate->text(), day(today), isoDayText(today)),
                            MessageStyle::Ok, commandTitle);
         txtDoneDate->setFocus();
         return;
@@ -539,7 +536,10 @@ void frmMaintenancePlan::cmdMarkDone_Click()
         txtDoneDate->setFocus();
         return;
     }
-    const auto odometer = readOdometer(toStd(txtDoneMiles->text()));
+    // As the locale writes it ("10.100" in Germany), or as the service manager reads it ("10,100 mi").
+    std::optional<double> odometer = typedNumber(txtDoneMiles->text());
+    if (!odometer || *odometer < 0 || *odometer >= odometerLimit)
+        odometer = readOdometer(toStd(txtDoneMiles->text()));
     if (!odometer) {
         platform().message(QStringLiteral("\"%1\" is not an odometer reading. Type the miles it was done at.")
                                .arg(txtDoneMiles->text()),

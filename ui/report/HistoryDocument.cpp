@@ -2,7 +2,7 @@
 
 #include "core/records/RecordWriter.h"
 
-#include "ui/forms/ShortDate.h"
+#include "ui/forms/LocaleText.h"
 #include "ui/forms/StoredText.h"
 #include "ui/platform/Text.h"
 
@@ -57,18 +57,12 @@ QTextCharFormat textFormat(qreal points = bodyPoints, bool bold = false, const Q
     return format;
 }
 
-// In the user's short format but with the year in full, as every date the program shows.
-QString reportDate(std::chrono::year_month_day date)
-{
-    return shortDate(QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                           static_cast<int>(static_cast<unsigned>(date.day()))));
-}
-
+// A reading with a tenth of a mile where it has one.
 QString mileage(double miles)
 {
     if (miles == std::floor(miles))
-        return QLocale().toString(static_cast<qlonglong>(miles));
-    return QLocale().toString(miles, 'f', 1);
+        return wholeText(miles);
+    return decimalText(miles, 1);
 }
 
 QString workDone(const ServiceRecord &record)
@@ -82,8 +76,8 @@ QString workDone(const ServiceRecord &record)
 
 QString serviceHeading(const HistoryService &service, std::size_t number, std::size_t count)
 {
-    QStringList parts{QStringLiteral("Service %1 of %2").arg(number).arg(count)};
-    parts << (service.date ? reportDate(*service.date) : QStringLiteral("date not given"));
+    QStringList parts{QStringLiteral("Service %1 of %2").arg(wholeText(number), wholeText(count))};
+    parts << (service.date ? dayText(*service.date) : QStringLiteral("date not given"));
     if (service.odometer)
         parts << QStringLiteral("Odometer ") + mileage(*service.odometer);
     else if (!fromStored(service.record.odometer).trimmed().isEmpty())
@@ -361,9 +355,9 @@ void insertSummary(QTextCursor &cursor, const MotorcycleHistory &bike)
     const HistorySummary &s = bike.summary;
     const QString none = QStringLiteral("not known");
     const QList<std::pair<QString, QString>> figures{
-        {QStringLiteral("Services"), QString::number(s.services)},
-        {QStringLiteral("First service"), s.firstDate ? reportDate(*s.firstDate) : none},
-        {QStringLiteral("Last service"), s.lastDate ? reportDate(*s.lastDate) : none},
+        {QStringLiteral("Services"), wholeText(s.services)},
+        {QStringLiteral("First service"), s.firstDate ? dayText(*s.firstDate) : none},
+        {QStringLiteral("Last service"), s.lastDate ? dayText(*s.lastDate) : none},
         {QStringLiteral("Mileage covered"), s.mileageCovered ? mileage(*s.mileageCovered) : none},
     };
     const int rows = static_cast<int>(std::max<std::size_t>(figures.size(), allServiceWork.size()));
@@ -380,7 +374,7 @@ void insertSummary(QTextCursor &cursor, const MotorcycleHistory &bike)
     for (int row = 0; row < static_cast<int>(allServiceWork.size()); ++row) {
         setCell(table, row, 2, toQ(std::string(serviceWorkName(allServiceWork[row]))),
                 textFormat(bodyPoints, true, quiet));
-        setCell(table, row, 3, QString::number(s.workCounts[row]), textFormat());
+        setCell(table, row, 3, wholeText(s.workCounts[row]), textFormat());
     }
     cursor.movePosition(QTextCursor::End);
 }
@@ -508,11 +502,10 @@ void buildDocument(QTextDocument &document, const ServiceHistory &history, const
     if (history.motorcycles.size() == 1)
         subject = toQ(history.motorcycles.front().name());
     else if (history.motorcycles.size() > 1)
-        subject = QStringLiteral("%1 motorcycles").arg(history.motorcycles.size());
+        subject = QStringLiteral("%1 motorcycles").arg(wholeText(history.motorcycles.size()));
     if (!subject.isEmpty())
         insertParagraph(cursor, subject, textFormat(13, true, quiet), spaced(document, 0, 2));
-    insertParagraph(cursor,
-                    QStringLiteral("Kept with Moltrax; made on ") + QLocale().toString(madeOn, QLocale::LongFormat),
+    insertParagraph(cursor, QStringLiteral("Kept with Moltrax; made on ") + longDayText(madeOn),
                     textFormat(smallPoints, false, quiet), spaced(document, 0, 6));
     if (cover)
         insertCover(cursor, document, *cover);
@@ -615,7 +608,7 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
         painter.setPen(quiet);
         painter.drawText(footLine, Qt::AlignLeft | Qt::AlignVCenter, title);
         painter.drawText(footLine, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
+                         QStringLiteral("Page %1 of %2").arg(wholeText(index + 1), wholeText(pages)));
     }
     return painter.end();
 }

@@ -1,8 +1,9 @@
 #include "ui/report/HistoryReportCommand.h"
 
-#include "core/model/projects/ProjectFile.h"
 #include "core/model/history/ServiceHistory.h"
+#include "core/model/projects/ProjectFile.h"
 #include "ui/forms/FileErrorText.h"
+#include "ui/forms/LocaleText.h"
 #include "ui/platform/Text.h"
 #include "ui/report/HistoryDocument.h"
 #include "ui/state/OpenProject.h"
@@ -19,8 +20,9 @@ const QString commandTitle = QStringLiteral("History Report");
 QString motorcycleItem(const MotorcycleHistory &bike)
 {
     QString item = toQ(bike.name());
-    const QString services = bike.services.size() == 1 ? QStringLiteral("1 service")
-                                                       : QStringLiteral("%1 services").arg(bike.services.size());
+    const QString services = bike.services.size() == 1
+                                 ? QStringLiteral("1 service")
+                                 : QStringLiteral("%1 services").arg(wholeText(bike.services.size()));
     // Two motorcycles of the same year, make and model differ by their VIN.
     if (!bike.vin.empty() && bike.name() != "VIN " + bike.vin)
         return item + QStringLiteral(" (VIN %1, %2)").arg(toQ(bike.vin), services);

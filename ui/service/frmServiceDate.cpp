@@ -6,7 +6,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
-#include "ui/forms/ShortDate.h"
+#include "ui/forms/LocaleText.h"
 #include "ui/forms/StoredText.h"
 #include "ui/forms/Twips.h"
 #include "ui/forms/WindowRegistry.h"
@@ -113,7 +113,7 @@ void frmServiceDate::formLoad()
     folder = moltraxFolder();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    setWindowTitle(shortDate(platform().today()));
+    setWindowTitle(dayText(platform().today()));
     const std::pair<QComboBox *, QStringList> lists[] = {
         {cboMonth, numbers(1, 12, 2)}, {cboDay, numbers(1, 31, 2)}, {cboYear, numbers(2012, 2032, 4)}};
     const QString captions[] = {QStringLiteral("Month"), QStringLiteral("Day"), QStringLiteral("Year")};

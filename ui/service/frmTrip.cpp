@@ -8,7 +8,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
-#include "ui/forms/ShortDate.h"
+#include "ui/forms/LocaleText.h"
 #include "ui/forms/Twips.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
@@ -121,7 +121,7 @@ void frmTrip::buildUi()
 
 void frmTrip::formLoad()
 {
-    setWindowTitle(QStringLiteral("Today's Date Is: ") + shortDate(platform().today()));
+    setWindowTitle(QStringLiteral("Today's Date Is: ") + dayText(platform().today()));
     WebBrowser1->navigate(chatAddress());
     picTable->setFocus();
 }
@@ -159,7 +159,7 @@ void frmTrip::mnuSaveReport_Click()
         platform().message(QStringLiteral("Sorry that file name is currently in use so try a different name instead."));
         return;
     }
-    const GasReport report{toStd(shortDate(platform().today())), state.lastCalculation,
+    const GasReport report{toStd(dayText(platform().today())), state.lastCalculation,
                            toStd(txtFirstOdometerReading->text()), toStd(txtSecondOdometerReading->text()),
                            toStd(txtGasgallons->text())};
     if (const auto written = writeGasReport(toPath(name), report); !written) {
