@@ -193,9 +193,9 @@ TEST_F(frmMaintenancePlanTest, DaysAndMilesAreTypedTheLocalesWayOrTheFilesAndKep
     type(window, "txtDoneMiles", "10150");
     click(window, "cmdMarkDone");
     EXPECT_TRUE(platform.messages.empty()) << platform.messageTexts().join(" / ").toStdString();
-    EXPECT_NE(readBytes(planFile()).find(bike + "Wheel Spokes,done,,,,,2026-12-01,10100\r\n"), std::string::npos)
+    EXPECT_NE(readBytes(planFile()).find(bike + "Wheel Spokes,done,,,,,2026-12-01,10100,yes\r\n"), std::string::npos)
         << readBytes(planFile());
-    EXPECT_NE(readBytes(planFile()).find(bike + "Spark Plugs,done,,,,,2026-12-05,10150\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(planFile()).find(bike + "Spark Plugs,done,,,,,2026-12-05,10150,yes\r\n"), std::string::npos);
     EXPECT_EQ(column("Spark Plugs", LastDone), "12/5/2026 at 10,150 mi");
 
     // In Germany: day first, a point between thousands.
@@ -215,9 +215,9 @@ TEST_F(frmMaintenancePlanTest, DaysAndMilesAreTypedTheLocalesWayOrTheFilesAndKep
     EXPECT_EQ(platform.messageTexts(),
               QStringList({"\"12/7/2026\" is not a date. Type the day it was done, for example 16.12.2026 or "
                            "2026-12-16."}));
-    EXPECT_NE(readBytes(planFile()).find(bike + "Air Cleaner,item,yes,1500,,,,\r\n"), std::string::npos)
+    EXPECT_NE(readBytes(planFile()).find(bike + "Air Cleaner,item,yes,1500,,,,,\r\n"), std::string::npos)
         << readBytes(planFile());
-    EXPECT_NE(readBytes(planFile()).find(bike + "Air Cleaner,done,,,,,2026-12-06,10200\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(planFile()).find(bike + "Air Cleaner,done,,,,,2026-12-06,10200,yes\r\n"), std::string::npos);
     EXPECT_EQ(column("Air Cleaner", LastDone), "06.12.2026 at 10.200 mi");
     select("Air Cleaner");
     EXPECT_EQ(boxText(control(window, "txtEveryMiles")), "1500");

@@ -9,9 +9,10 @@
 
 namespace moltrax {
 
-// The one rule for dates and numbers in every window beyond the specification's, in its report and its messages:
-// shown as the user's locale (QLocale's default) writes them, typed as the locale writes them or as the files
-// keep them. The files themselves keep ISO 8601 dates and "." decimals, and are never written through here.
+// The one rule for dates and numbers in the laid-out windows (the plan, the fuel log, the costs), the history
+// report and their messages: shown as the user's locale (QLocale's default) writes them, typed as the locale writes
+// them or as the files keep them. The files themselves keep ISO 8601 dates and "." decimals, and are never written
+// through here.
 
 // A calendar day in the locale's short date format, but always with the year in full ("1/2/2027" in the United
 // States, "02.01.2027" in Germany): a date with two year digits could be read as another century.
