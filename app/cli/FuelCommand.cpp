@@ -34,15 +34,45 @@ std::string nameKey(std::string_view name)
     return key;
 }
 
-std::optional<FuelBike> findBike(const std::vector<FuelBike> &bikes, const std::optional<QString> &vin,
+// The bikes `vin` or `name` may mean. A name means the bike of that name without a VIN, as --bike is for those;
+// only when there is none do bikes of that name with a VIN stand in, and then there may be several.
+std::vector<FuelBike> bikesMeant(const std::vector<FuelBike> &bikes, const std::optional<QString> &vin,
                                  const std::optional<QString> &name)
 {
+    std::vector<FuelBike> withoutVin, withVin;
+    const std::string wantedVin = vin ? ascii::folded(toStd(*vin)) : std::string();
+    const std::string wantedName = name ? nameKey(toStd(*name)) : std::string();
     for (const FuelBike &bike : bikes) {
-        if (vin && !bike.vin.empty() && ascii::folded(bike.vin) == ascii::folded(toStd(*vin)))
-            return bike;
-        if (name && nameKey(bike.name()) == nameKey(toStd(*name)))
-            return bike;
+        const bool hasVin = !ascii::trimmed(bike.vin).empty();
+        if (vin && hasVin && ascii::folded(bike.vin) == wantedVin)
+            return {bike};
+        if (name && nameKey(bike.name()) == wantedName)
+            (hasVin ? withVin : withoutVin).push_back(bike);
     }
+    return withoutVin.empty() ? withVin : withoutVin;
+}
+
+// The one bike meant, or nullopt after saying on standard error that there is none or more than one.
+std::optional<FuelBike> findBike(const std::filesystem::path &folder, const std::vector<FuelBike> &bikes,
+                                 const std::optional<QString> &vin, const std::optional<QString> &name)
+{
+    const std::vector<FuelBike> meant = bikesMeant(bikes, vin, name);
+    if (meant.size() == 1)
+        return meant.front();
+    if (meant.empty()) {
+        std::fprintf(stderr, "moltrax: no motorcycle in %s is %s '%s'\n", shown(folder).c_str(),
+                     vin ? "the one with the VIN" : "named", shown(vin ? *vin : *name).c_str());
+        return std::nullopt;
+    }
+    std::string vins;
+    for (const FuelBike &bike : meant) {
+        if (!vins.empty())
+            vins += ", ";
+        vins += ascii::trimmed(bike.vin);
+    }
+    std::fprintf(stderr, "moltrax: %zu motorcycles in %s are named '%s', with the VINs %s: give one with --vin\n",
+                 meant.size(), shown(folder).c_str(), shown(*name).c_str(),
+                 shown(QString::fromStdString(vins)).c_str());
     return std::nullopt;
 }
 
@@ -87,12 +117,9 @@ int exportFuel(const QString &file, const std::optional<QString> &vin)
         return exitFailure;
     std::vector<BikeFuelLog> bikes = files->log.bikes;
     if (vin) {
-        const auto bike = findBike(fuelBikes(files->history, files->log), vin, std::nullopt);
-        if (!bike) {
-            std::fprintf(stderr, "moltrax: no motorcycle in %s has the VIN '%s'\n", shown(folder).c_str(),
-                         shown(*vin).c_str());
+        const auto bike = findBike(folder, fuelBikes(files->history, files->log), vin, std::nullopt);
+        if (!bike)
             return exitFailure;
-        }
         std::erase_if(bikes, [&](const BikeFuelLog &logged) { return logged.bike.key() != bike->key(); });
     }
     return writeNamed("fuel log", file, fuelExportCsv(bikes, files->units, localeUnits())) ? exitSuccess : exitFailure;
@@ -111,12 +138,9 @@ int importFuel(const QString &file, const std::optional<QString> &vin, const std
     auto files = readFuelFiles(folder);
     if (!files)
         return exitFailure;
-    const auto bike = findBike(fuelBikes(files->history, files->log), vin, bikeName);
-    if (!bike) {
-        std::fprintf(stderr, "moltrax: no motorcycle in %s is %s '%s'\n", shown(folder).c_str(),
-                     vin ? "the one with the VIN" : "named", shown(vin ? *vin : *bikeName).c_str());
+    const auto bike = findBike(folder, fuelBikes(files->history, files->log), vin, bikeName);
+    if (!bike)
         return exitFailure;
-    }
     const auto text = readTextFile(toPath(file));
     if (!text) {
         std::fprintf(stderr, "moltrax: %s could not be read: %s\n", shown(file).c_str(), text.error().reason.c_str());
@@ -124,7 +148,9 @@ int importFuel(const QString &file, const std::optional<QString> &vin, const std
     }
     BikeFuelLog &log = files->log.logOf(*bike);
     const FuelUnits units = files->units.unitsOf(*bike, localeUnits());
-    const auto preview = importFuelCsv(*text, log.fillUps, importOptionsFor(units));
+    FuelImportOptions options = importOptionsFor(units);
+    options.source = toPath(file).filename().string();
+    const auto preview = importFuelCsv(*text, log.fillUps, options);
     if (!preview) {
         std::fprintf(stderr, "moltrax: %s could not be imported: %s\n", shown(file).c_str(), preview.error().c_str());
         return exitFailure;

@@ -32,6 +32,9 @@ namespace {
 
 const std::string header =
     "vin,year,make,model,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,station,notes\r\n";
+// Once fill-ups were imported, each keeps the file it came from.
+const std::string sourcedHeader = "vin,year,make,model,date,odometer,distance_unit,quantity,quantity_unit,total_cost,"
+                                  "full,missed,station,notes,source\r\n";
 const std::string roadKing = "1HD1FRW,2004,Harley-Davidson,Road King,";
 
 // Three fill-ups of the Road King: the second full one is 150 miles on 3 gallons, 50 mpg.
@@ -407,9 +410,9 @@ EXPECT_EQ(list()->topLevelItemCount(), 0);
     import(csv, [&](QDialog *preview) { click(preview, "cmdOK");
     } // namespace
 );
-const std::string imported = header + roadKing + "2024-05-01,9000,mi,3,US gal,12,yes,no,,first\r\n" + roadKing +
-                             "2024-05-04,9100,mi,1,US gal,4,no,no,,\r\n" + roadKing +
-                             "2024-05-09,9250,mi,2,US gal,8,yes,no,,\r\n";
+const std::string imported = sourcedHeader + roadKing + "2024-05-01,9000,mi,3,US gal,12,yes,no,,first,export.csv\r\n" +
+                             roadKing + "2024-05-04,9100,mi,1,US gal,4,no,no,,,export.csv\r\n" + roadKing +
+                             "2024-05-09,9250,mi,2,US gal,8,yes,no,,,export.csv\r\n";
 EXPECT_EQ(logBytes(), imported);
 EXPECT_EQ(rows().front(), "5/9/2024 | 9,250 mi | 2 US gal | 83.33");
 
@@ -434,8 +437,8 @@ EXPECT_EQ(rows().front(), "5/9/2024 | 9,250 mi | 2 US gal | 83.33");
     EXPECT_EQ(added(preview), QStringList({"7/3/2024 9,000 mi", "8/4/2024 9,100 mi"}));
     click(preview, "cmdOK");
     });
-    EXPECT_EQ(logBytes(), header + roadKing + "2024-07-03,9000,mi,3,US gal,12,yes,no,,\r\n" + roadKing +
-                              "2024-08-04,9100,mi,2,US gal,8,yes,no,,\r\n");
+    EXPECT_EQ(logBytes(), sourcedHeader + roadKing + "2024-07-03,9000,mi,3,US gal,12,yes,no,,,export.csv\r\n" +
+                              roadKing + "2024-08-04,9100,mi,2,US gal,8,yes,no,,,export.csv\r\n");
     }
 
     // Only the list and the chart take the room of a larger window; the boxes keep their height.

@@ -24,10 +24,10 @@ grep -q ": 0 fill-ups. Already in the log, skipped: 3." "$scratch/out" || say "a
 
 run 0 --fuel-csv fuel.csv
 expected=$(
-    printf 'motorcycle,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,economy,economy_unit\r\n'
-    printf '2004 Harley-Davidson Road King,2026-02-01,1000,mi,4,US gal,14,yes,no,,US mpg\r\n'
-    printf '2004 Harley-Davidson Road King,2026-02-10,1100,mi,2,US gal,7,no,no,,US mpg\r\n'
-    printf '2004 Harley-Davidson Road King,2026-02-20,1200,mi,2,US gal,7,yes,no,50.00,US mpg\r\n'
+    printf 'motorcycle,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,economy,economy_unit,implausible\r\n'
+    printf '2004 Harley-Davidson Road King,2026-02-01,1000,mi,4,US gal,14,yes,no,,US mpg,no\r\n'
+    printf '2004 Harley-Davidson Road King,2026-02-10,1100,mi,2,US gal,7,no,no,,US mpg,no\r\n'
+    printf '2004 Harley-Davidson Road King,2026-02-20,1200,mi,2,US gal,7,yes,no,50.00,US mpg,no\r\n'
     echo x
 )
 [ "$(cat "$scratch/fuel.csv"; echo x)" == "$expected" ] || say "fuel.csv differs: $(cat -A "$scratch/fuel.csv")"
@@ -36,7 +36,19 @@ run 0 --import-fuel tracker.csv --bike "1999  honda SHADOW"
 run 0 --fuel-csv - --vin 1hd1
 grep -q Shadow "$scratch/out" && say "--vin kept another motorcycle"
 
+# Beside the Road King with a VIN, one without: --bike names that one, as it is for bikes without a VIN.
+printf '"12 Main St","2004","Harley-Davidson","Road King","","",1,0,0,0,0,"900","2026-01-10","","","Joe",""\r\n' >"$folder/king-novin.mrs"
+run 0 --import-fuel tracker.csv --bike "2004 Harley-Davidson Road King"
+[ "$(grep -c '^,2004,Harley-Davidson,Road King,' "$folder/fuellog.csv")" -eq 3 ] ||
+    say "--bike did not add to the Road King without a VIN: $(cat "$scratch/out")"
+for vin in SMT1 SMT2; do
+    printf '"","2010","Triumph","Bonneville","%s","",1,0,0,0,0,"900","2026-01-10","","","Joe",""\r\n' $vin >"$folder/$vin.mrs"
+done
+
 cp "$folder/fuellog.csv" "$scratch/before.csv"
+run 1 --import-fuel tracker.csv --bike "2010 Triumph Bonneville"
+grep -q "2 motorcycles in .* are named '2010 Triumph Bonneville', with the VINs SMT1, SMT2" <<<"$err" ||
+    say "two bikes of one name are not both named: $err"
 run 1 --import-fuel missing.csv --vin 1hd1
 run 1 --import-fuel tracker.csv --vin NOSUCHVIN
 run 1 --import-fuel tracker.csv --bike "2000 Nobody Nothing"

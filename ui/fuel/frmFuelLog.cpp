@@ -53,6 +53,14 @@ QString fixed(std::optional<double> value, int decimals)
     return value ? decimalText(*value, decimals) : noFigure;
 }
 
+// A figure no motorcycle gives is shown as it is, marked, since the averages and the chart leave it out.
+QString economyText(const std::optional<EconomyFigure> &figure)
+{
+    if (!figure)
+        return {};
+    return figure->plausible ? fixed(figure->value, 2) : fixed(figure->value, 2) + QStringLiteral(" (implausible)");
+}
+
 // A reading or a quantity with its unit: "12,150 mi".
 QString withUnit(double value, auto unit)
 {
@@ -476,6 +484,7 @@ void frmFuelLog::showFillUps()
     const std::span<const FillUp> fillUps =
         bikeLog ? std::span<const FillUp>(bikeLog->fillUps) : std::span<const FillUp>();
     const std::vector<std::optional<double>> economy = economies(fillUps, units.economy);
+    const std::vector<std::optional<EconomyFigure>> figures = economyFigures(fillUps, units.economy);
 
     const QSignalBlocker quiet(lstFillUps);
     lstFillUps->clear();
@@ -489,11 +498,11 @@ void frmFuelLog::showFillUps()
         const FillUp &f = fillUps[i];
         QString notes = toQ(f.notes);
         notes.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        auto *row = new QTreeWidgetItem(QStringList{
-            dayText(f.date), withUnit(f.odometer, f.distanceUnit), withUnit(f.quantity, f.volumeUnit),
-            f.totalCost ? decimalText(*f.totalCost, 2) : QString(),
-            f.full ? QStringLiteral("full") : QStringLiteral("partial"), f.missed ? QStringLiteral("yes") : QString(),
-            economy[i] ? fixed(economy[i], 2) : QString(), toQ(f.station), notes});
+        auto *row = new QTreeWidgetItem(
+            QStringList{dayText(f.date), withUnit(f.odometer, f.distanceUnit), withUnit(f.quantity, f.volumeUnit),
+                        f.totalCost ? decimalText(*f.totalCost, 2) : QString(),
+                        f.full ? QStringLiteral("full") : QStringLiteral("partial"),
+                        f.missed ? QStringLiteral("yes") : QString(), economyText(figures[i]), toQ(f.station), notes});
         row->setData(0, Qt::UserRole, qulonglong(i));
         for (int column : {1, 2, 3, 6})
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
@@ -788,6 +797,7 @@ void frmFuelLog::mnuImport_Click()
     const BikeFuelLog *bikeLog = currentLog();
     const std::vector<FillUp> existing = bikeLog ? bikeLog->fillUps : std::vector<FillUp>();
     FuelImportOptions options = importOptionsFor(currentUnits());
+    options.source = toStd(dialog.fileTitle);
     auto preview = importFuelCsv(*text, existing, options);
     if (!preview) {
         platform().message(QStringLiteral("%1 cannot be imported: %2").arg(dialog.fileTitle, toQ(preview.error())));

@@ -4,9 +4,61 @@
 
 namespace moltrax {
 
+namespace {
+
+double odometerKm(const FillUp &f)
+{
+    return kilometres(f.odometer, f.distanceUnit);
+}
+
+double daysBetween(const FillUp &a, const FillUp &b)
+{
+    return static_cast<double>((std::chrono::sys_days(b.date) - std::chrono::sys_days(a.date)).count());
+}
+
+struct Gap {
+    double days = 0;
+    double km = 0;
+};
+
+double lowerMedian(std::vector<double> &values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+// The bike's usual gap from one fill-up to the next.
+Gap usualGap(std::span<const FillUp> fillUps)
+{
+    if (fillUps.size() < 2)
+        return {};
+    std::vector<double> days, km;
+    days.reserve(fillUps.size() - 1);
+    km.reserve(fillUps.size() - 1);
+    for (std::size_t i = 1; i < fillUps.size(); ++i) {
+        days.push_back(daysBetween(fillUps[i - 1], fillUps[i]));
+        km.push_back(odometerKm(fillUps[i]) - odometerKm(fillUps[i - 1]));
+    }
+    return {lowerMedian(days), lowerMedian(km)};
+}
+
+bool bridged(const FillUp &before, const FillUp &f, const Gap &usual)
+{
+    if (before.source != f.source)
+        return false;
+    if (daysBetween(before, f) > std::max(unbridgedGapFactor * usual.days, daysAlwaysBridged))
+        return false;
+    // A log whose readings mostly stand still tells nothing of the bike's riding.
+    return usual.km <= 0 || odometerKm(f) - odometerKm(before) <= unbridgedGapFactor * usual.km;
+}
+
+} // namespace
+
 std::vector<std::optional<FuelStretch>> fuelStretches(std::span<const FillUp> fillUps)
 {
     std::vector<std::optional<FuelStretch>> result(fillUps.size());
+    const Gap usual = usualGap(fillUps);
     const FillUp *lastFull = nullptr;
     FuelStretch since{0, 0, 0.0}; // fuel bought since lastFull
     bool broken = false;
@@ -14,11 +66,11 @@ std::vector<std::optional<FuelStretch>> fuelStretches(std::span<const FillUp> fi
         const FillUp &f = fillUps[i];
         since.litres += litres(f.quantity, f.volumeUnit);
         since.cost = since.cost && f.totalCost ? std::optional(*since.cost + *f.totalCost) : std::nullopt;
-        broken = broken || f.missed;
+        broken = broken || f.missed || (i > 0 && !bridged(fillUps[i - 1], f, usual));
         if (!f.full)
             continue;
         if (lastFull && !broken) {
-            since.km = kilometres(f.odometer, f.distanceUnit) - kilometres(lastFull->odometer, lastFull->distanceUnit);
+            since.km = odometerKm(f) - odometerKm(*lastFull);
             if (since.km > 0 && since.litres > 0)
                 result[i] = since;
         }
@@ -29,12 +81,41 @@ std::vector<std::optional<FuelStretch>> fuelStretches(std::span<const FillUp> fi
     return result;
 }
 
+EconomyRange plausibleEconomyRange(EconomyUnit unit)
+{
+    const double gallon = litres(1, VolumeUnit::UsGallons);
+    const double a = economyIn(kilometres(5, DistanceUnit::Miles), gallon, unit);
+    const double b = economyIn(kilometres(250, DistanceUnit::Miles), gallon, unit);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+bool plausibleEconomy(double economy, EconomyUnit unit)
+{
+    const EconomyRange range = plausibleEconomyRange(unit);
+    return economy >= range.low && economy <= range.high;
+}
+
+std::vector<std::optional<EconomyFigure>> economyFigures(std::span<const FillUp> fillUps, EconomyUnit unit)
+{
+    std::vector<std::optional<EconomyFigure>> result;
+    result.reserve(fillUps.size());
+    for (const auto &stretch : fuelStretches(fillUps)) {
+        if (!stretch) {
+            result.emplace_back();
+            continue;
+        }
+        const double value = economyIn(stretch->km, stretch->litres, unit);
+        result.push_back(EconomyFigure{value, plausibleEconomy(value, unit)});
+    }
+    return result;
+}
+
 std::vector<std::optional<double>> economies(std::span<const FillUp> fillUps, EconomyUnit unit)
 {
     std::vector<std::optional<double>> result;
     result.reserve(fillUps.size());
-    for (const auto &stretch : fuelStretches(fillUps))
-        result.push_back(stretch ? std::optional(economyIn(stretch->km, stretch->litres, unit)) : std::nullopt);
+    for (const auto &figure : economyFigures(fillUps, unit))
+        result.push_back(figure && figure->plausible ? std::optional(figure->value) : std::nullopt);
     return result;
 }
 
@@ -60,7 +141,8 @@ FuelFigures fuelFigures(std::span<const FillUp> fillUps, const FuelUnits &units,
             spent += *fillUps[i].totalCost;
             anySpent = true;
         }
-        if (const auto &s = stretches[i]) {
+        if (const auto &s = stretches[i];
+            s && plausibleEconomy(economyIn(s->km, s->litres, units.economy), units.economy)) {
             km += s->km;
             l += s->litres;
             if (s->cost) {

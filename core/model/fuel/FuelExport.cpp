@@ -24,18 +24,18 @@ std::string fuelExportCsv(std::span<const BikeFuelLog> bikes, const FuelUnitsTab
 {
     std::string out;
     appendCsvRow(out, {"motorcycle", "date", "odometer", "distance_unit", "quantity", "quantity_unit", "total_cost",
-                       "full", "missed", "economy", "economy_unit"});
+                       "full", "missed", "economy", "economy_unit", "implausible"});
     for (const BikeFuelLog &bike : bikes) {
         const std::string name = bike.bike.name();
         const EconomyUnit economyUnit = units.unitsOf(bike.bike, defaults).economy;
-        const auto economy = economies(bike.fillUps, economyUnit);
+        const auto economy = economyFigures(bike.fillUps, economyUnit);
         for (std::size_t i = 0; i < bike.fillUps.size(); ++i) {
             const FillUp &f = bike.fillUps[i];
             appendCsvRow(out, {name, isoDate(f.date), formatBoxNumber(f.odometer, "."), unitSymbol(f.distanceUnit),
                                formatBoxNumber(f.quantity, "."), unitSymbol(f.volumeUnit),
                                f.totalCost ? formatBoxNumber(*f.totalCost, ".") : std::string(), f.full ? "yes" : "no",
-                               f.missed ? "yes" : "no", economy[i] ? twoDecimals(*economy[i]) : std::string(),
-                               unitSymbol(economyUnit)});
+                               f.missed ? "yes" : "no", economy[i] ? twoDecimals(economy[i]->value) : std::string(),
+                               unitSymbol(economyUnit), economy[i] && !economy[i]->plausible ? "yes" : "no"});
         }
     }
     return out;

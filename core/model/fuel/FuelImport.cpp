@@ -446,6 +446,7 @@ public:
     {
         f.distanceUnit = options.distance;
         f.volumeUnit = volumeUnit();
+        f.source = options.source;
         // The helpers write into plain variables: a small optional returned by value and copied on stalls the row.
         if (auto problem = readDate(field(fields, DateField), dayMonth, order, f.date))
             return std::unexpected(std::move(*problem));
@@ -471,12 +472,8 @@ public:
             f.notes = notes;
         if (const std::string_view station = field(fields, StationField); !station.empty())
             f.station = station;
-        if (f.odometer < 0)
-            return std::unexpected(std::string("The odometer reading must be a number of 0 or more."));
-        if (f.quantity <= 0)
-            return std::unexpected(std::string("The quantity must be more than 0."));
-        if (f.totalCost && *f.totalCost < 0)
-            return std::unexpected(std::string("The total cost must be a number of 0 or more."));
+        if (auto fault = fillUpNumberFault(f))
+            return std::unexpected(std::move(*fault));
         return {};
     }
 
@@ -678,7 +675,7 @@ std::vector<std::size_t> withoutDuplicates(std::span<const FillUp> rows, std::sp
 
 FuelImportOptions importOptionsFor(const FuelUnits &units)
 {
-    return {units.distance, units.volume, std::nullopt};
+    return {units.distance, units.volume, std::nullopt, {}};
 }
 
 std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view text, std::span<const FillUp> existing,

@@ -23,6 +23,8 @@ struct FuelImportOptions {
     VolumeUnit volume = VolumeUnit::UsGallons;
     // How day and month stand in dates that do not say; nullopt lets the file as a whole decide.
     std::optional<DateOrder> dateOrder;
+    // Kept as each fill-up's source: the name of the file, so that the log knows where its own history begins.
+    std::string source;
 };
 
 // The options for importing into a bike kept in these units.

@@ -3,8 +3,9 @@
 #include "core/model/common/AsciiText.h"
 #include "core/model/common/BoxNumber.h"
 #include "core/model/common/CalendarDate.h"
-#include "core/model/service/ServiceDate.h"
 #include "core/model/history/ServiceHistoryGrouping.h"
+#include "core/model/service/ServiceDate.h"
+#include "core/model/service/ServiceOdometer.h"
 #include "core/records/Csv.h"
 #include "core/records/PrintableText.h"
 #include "core/records/RecordReader.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 
 namespace moltrax {
 
@@ -37,12 +39,19 @@ enum Column : std::size_t {
     Missed,
     Station,
     Notes,
+    Source,
     ColumnCount
 };
 
 constexpr std::array<std::string_view, ColumnCount> columnNames = {
-    "vin",      "year",          "make",       "model", "date",   "odometer", "distance_unit",
-    "quantity", "quantity_unit", "total_cost", "full",  "missed", "station",  "notes"};
+    "vin",           "year",       "make", "model",  "date",    "odometer", "distance_unit", "quantity",
+    "quantity_unit", "total_cost", "full", "missed", "station", "notes",    "source"};
+
+// Logs written before fill-ups kept their source lack its column: theirs are read as entered here.
+constexpr bool optionalColumn(std::size_t column)
+{
+    return column == Source;
+}
 
 std::string number(double value)
 {
@@ -128,21 +137,8 @@ std::expected<FillUp, std::string> fillUpFrom(const std::array<std::string, Colu
     f.missed = *missed;
     f.station = row[Station];
     f.notes = row[Notes];
+    f.source = row[Source];
     return f;
-}
-
-// What is wrong with the fill-up's numbers, whatever the fill-ups around it.
-std::optional<std::string> numberFault(const FillUp &f)
-{
-    if (!std::isfinite(f.odometer) || f.odometer < 0)
-        return "The odometer reading must be a number of 0 or more.";
-    if (!std::isfinite(f.quantity) || f.quantity <= 0)
-        return "The quantity must be more than 0.";
-    if (f.totalCost && (!std::isfinite(*f.totalCost) || *f.totalCost < 0))
-        return "The total cost must be a number of 0 or more.";
-    if (!f.date.ok())
-        return "The date is not a real date.";
-    return std::nullopt;
 }
 
 double odometerKm(const FillUp &f)
@@ -209,6 +205,19 @@ BikeFuelLog &FuelLog::logOf(const FuelBike &bike)
     return *bikes.insert(at, BikeFuelLog{bike, {}});
 }
 
+std::optional<std::string> fillUpNumberFault(const FillUp &f)
+{
+    if (!std::isfinite(f.odometer) || f.odometer < 0 || f.odometer >= odometerLimit)
+        return "The odometer reading must be a number of 0 or more and below " + number(odometerLimit) + ".";
+    if (!std::isfinite(f.quantity) || f.quantity <= 0 || f.quantity >= fillUpQuantityLimit)
+        return "The quantity must be more than 0 and below " + number(fillUpQuantityLimit) + ".";
+    if (f.totalCost && (!std::isfinite(*f.totalCost) || *f.totalCost < 0 || *f.totalCost >= fillUpCostLimit))
+        return "The total cost must be a number of 0 or more and below " + number(fillUpCostLimit) + ".";
+    if (!f.date.ok())
+        return "The date is not a real date.";
+    return std::nullopt;
+}
+
 bool fillUpBefore(const FillUp &a, const FillUp &b)
 {
     if (a.date != b.date)
@@ -219,10 +228,13 @@ bool fillUpBefore(const FillUp &a, const FillUp &b)
 std::vector<FuelBike> fuelBikes(const ServiceHistory &history, const FuelLog &log)
 {
     std::vector<FuelBike> bikes;
-    for (const MotorcycleHistory &motorcycle : history.motorcycles)
+    std::unordered_set<std::string> keys;
+    for (const MotorcycleHistory &motorcycle : history.motorcycles) {
         bikes.push_back(FuelBike::of(motorcycle));
+        keys.insert(bikes.back().key());
+    }
     for (const BikeFuelLog &logged : log.bikes)
-        if (std::ranges::none_of(bikes, [&](const FuelBike &bike) { return bike.key() == logged.bike.key(); }))
+        if (keys.insert(logged.bike.key()).second)
             bikes.push_back(logged.bike);
     return bikes;
 }
@@ -246,7 +258,7 @@ std::optional<std::string> odometerOrderFault(const FillUp &fillUp, const FillUp
 std::expected<std::size_t, std::string> placeFillUp(std::span<const FillUp> fillUps, const FillUp &fillUp,
                                                     std::optional<std::size_t> replacing)
 {
-    if (auto fault = numberFault(fillUp))
+    if (auto fault = fillUpNumberFault(fillUp))
         return std::unexpected(*fault);
     std::optional<std::size_t> before, after;
     for (std::size_t i = 0; i < fillUps.size(); ++i) {
@@ -300,18 +312,37 @@ void mergeFillUps(std::vector<FillUp> &fillUps, std::span<const FillUp> added)
 
 std::string fuelLogCsv(const FuelLog &log)
 {
+    // A log of fill-ups entered here alone is written as before sources were kept.
+    const bool sourced = std::ranges::any_of(log.bikes,
+                                             [](const BikeFuelLog &bike) {
+                                                 return std::ranges::any_of(
+                                                     bike.fillUps, [](const FillUp &f) { return !f.source.empty(); });
+                                             }) ||
+                         std::ranges::any_of(log.unread, [](const UnreadFuelRow &row) {
+                             return row.fields.size() > Source && !row.fields[Source].empty();
+                         });
+    const std::size_t columns = sourced ? ColumnCount : Source;
     std::string out;
-    appendCsvRow(out, std::vector<std::string>(columnNames.begin(), columnNames.end()));
+    appendCsvRow(out, std::vector<std::string>(columnNames.begin(), columnNames.begin() + columns));
     for (const BikeFuelLog &bike : log.bikes) {
         const FuelBike &b = bike.bike;
-        for (const FillUp &f : bike.fillUps)
-            appendCsvRow(out, {b.vin, b.year, b.make, b.model, isoDate(f.date), number(f.odometer),
-                               unitSymbol(f.distanceUnit), number(f.quantity), unitSymbol(f.volumeUnit),
-                               f.totalCost ? number(*f.totalCost) : std::string(), f.full ? "yes" : "no",
-                               f.missed ? "yes" : "no", f.station, f.notes});
+        for (const FillUp &f : bike.fillUps) {
+            const std::string date = isoDate(f.date), odometer = number(f.odometer), quantity = number(f.quantity),
+                              cost = f.totalCost ? number(*f.totalCost) : std::string();
+            const std::string_view full = f.full ? "yes" : "no", missed = f.missed ? "yes" : "no";
+            if (sourced)
+                appendCsvRow(out, {b.vin, b.year, b.make, b.model, date, odometer, unitSymbol(f.distanceUnit), quantity,
+                                   unitSymbol(f.volumeUnit), cost, full, missed, f.station, f.notes, f.source});
+            else
+                appendCsvRow(out, {b.vin, b.year, b.make, b.model, date, odometer, unitSymbol(f.distanceUnit), quantity,
+                                   unitSymbol(f.volumeUnit), cost, full, missed, f.station, f.notes});
+        }
     }
-    for (const UnreadFuelRow &row : log.unread)
-        appendCsvRow(out, row.fields);
+    for (const UnreadFuelRow &row : log.unread) {
+        std::vector<std::string> fields = row.fields;
+        fields.resize(columns);
+        appendCsvRow(out, fields);
+    }
     return out;
 }
 
@@ -337,7 +368,7 @@ std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name)
             if (!at[k] && header[c] == columnNames[k])
                 at[k] = c;
     for (std::size_t k = 0; k < ColumnCount; ++k)
-        if (!at[k])
+        if (!at[k] && !optionalColumn(k))
             return std::unexpected(
                 FileError{name, "not a fuel log: it has no " + std::string(columnNames[k]) + " column"});
 
@@ -346,11 +377,11 @@ std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name)
         const CsvRow &csv = rows[r];
         std::array<std::string, ColumnCount> row;
         for (std::size_t k = 0; k < ColumnCount; ++k)
-            if (*at[k] < csv.fields.size())
+            if (at[k] && *at[k] < csv.fields.size())
                 row[k] = csv.fields[*at[k]];
         auto fillUp = fillUpFrom(row);
         if (fillUp) {
-            if (auto fault = numberFault(*fillUp))
+            if (auto fault = fillUpNumberFault(*fillUp))
                 fillUp = std::unexpected(*fault);
         }
         if (!fillUp) {
@@ -361,10 +392,17 @@ std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name)
         auto [it, added] = bikes.try_emplace(bike.key(), BikeFuelLog{bike, {}});
         it->second.fillUps.push_back(std::move(*fillUp));
     }
+    // In the order logOf keeps, sorted once rather than inserted one by one.
+    std::vector<std::tuple<std::string, std::string_view, BikeFuelLog *>> named;
+    named.reserve(bikes.size());
     for (auto &[key, bike] : bikes) {
         std::ranges::stable_sort(bike.fillUps, fillUpBefore);
-        log.logOf(bike.bike).fillUps = std::move(bike.fillUps);
+        named.emplace_back(foldedName(bike.bike), key, &bike);
     }
+    std::ranges::sort(named);
+    log.bikes.reserve(named.size());
+    for (auto &[name, key, bike] : named)
+        log.bikes.push_back(std::move(*bike));
     return log;
 }
 

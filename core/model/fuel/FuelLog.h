@@ -49,6 +49,8 @@ struct FillUp {
     bool missed = false;             // a fill-up before this one was not recorded
     std::string station;
     std::string notes;
+    // Where the fill-up came from: empty for one entered here, else the name of the file it was imported from.
+    std::string source;
 
     bool operator==(const FillUp &) const = default;
 };
@@ -94,9 +96,18 @@ std::expected<void, FileError> writeFuelLog(const std::filesystem::path &name, c
 // The file's bytes: the header row, then a row a fill-up.
 std::string fuelLogCsv(const FuelLog &log);
 
-// Where a new or changed fill-up belongs, or why it is refused: a quantity of 0 or less, a negative or unknown
-// number, or an odometer lower than the fill-up before it or higher than the one after it, naming both readings.
-// `replacing` is the index of the fill-up being edited, left out of the comparison.
+// No fill-up comes near these, in its own units (the odometer's is the service history's odometerLimit): a larger
+// number is a typing slip or a damaged file, and figures made from it would overflow.
+inline constexpr double fillUpQuantityLimit = 1000;
+inline constexpr double fillUpCostLimit = 1'000'000'000;
+
+// What is wrong with the fill-up's numbers whatever the fill-ups around it: a quantity of 0 or less, a negative or
+// unknown number, one at or above its limit, or a date that is no real date.
+std::optional<std::string> fillUpNumberFault(const FillUp &fillUp);
+
+// Where a new or changed fill-up belongs, or why it is refused: a fault of its numbers as above, or an odometer lower
+// than the fill-up before it or higher than the one after it, naming both readings. `replacing` is the index of the
+// fill-up being edited, left out of the comparison.
 std::expected<std::size_t, std::string> placeFillUp(std::span<const FillUp> fillUps, const FillUp &fillUp,
                                                     std::optional<std::size_t> replacing = std::nullopt);
 // Adds the fill-up where it belongs and returns its index, or refuses it as placeFillUp does.

@@ -21,26 +21,24 @@ constexpr std::array<std::string_view, 7> columnNames = {"vin",           "year"
 
 FuelUnits FuelUnitsTable::unitsOf(const FuelBike &bike, const FuelUnits &fallback) const
 {
-    const std::string key = bike.key();
-    const auto it = std::ranges::find_if(bikes, [&](const BikeFuelUnits &b) { return b.bike.key() == key; });
-    return it == bikes.end() ? fallback : it->units;
+    const auto it = byKey.find(bike.key());
+    return it == byKey.end() ? fallback : rows[it->second].units;
 }
 
 void FuelUnitsTable::set(const FuelBike &bike, const FuelUnits &units)
 {
-    const std::string key = bike.key();
-    const auto it = std::ranges::find_if(bikes, [&](const BikeFuelUnits &b) { return b.bike.key() == key; });
-    if (it == bikes.end())
-        bikes.push_back({bike, units});
+    const auto [it, added] = byKey.try_emplace(bike.key(), rows.size());
+    if (added)
+        rows.push_back({bike, units});
     else
-        it->units = units;
+        rows[it->second].units = units;
 }
 
 std::string fuelUnitsCsv(const FuelUnitsTable &table)
 {
     std::string out;
     appendCsvRow(out, std::vector<std::string>(columnNames.begin(), columnNames.end()));
-    for (const BikeFuelUnits &b : table.bikes)
+    for (const BikeFuelUnits &b : table.bikes())
         appendCsvRow(out, {b.bike.vin, b.bike.year, b.bike.make, b.bike.model, unitSymbol(b.units.distance),
                            unitSymbol(b.units.volume), unitSymbol(b.units.economy)});
     return out;

@@ -7,8 +7,10 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace moltrax {
@@ -24,12 +26,20 @@ struct BikeFuelUnits {
     bool operator==(const BikeFuelUnits &) const = default;
 };
 
-struct FuelUnitsTable {
-    std::vector<BikeFuelUnits> bikes;
+// Bikes are looked up by key, so a table of many thousands reads and answers in time in proportion to it.
+class FuelUnitsTable {
+public:
+    // In the order they were first set, as the file keeps them.
+    std::span<const BikeFuelUnits> bikes() const { return rows; }
 
     // The bike's units (matched by FuelBike::key), or `fallback` when it has none.
     FuelUnits unitsOf(const FuelBike &bike, const FuelUnits &fallback) const;
+    // A bike already in the table keeps its place and its spelling.
     void set(const FuelBike &bike, const FuelUnits &units);
+
+private:
+    std::vector<BikeFuelUnits> rows;
+    std::unordered_map<std::string, std::size_t> byKey; // into rows
 };
 
 // A missing file is an empty table. A row that cannot be read is left out: the bike then shows the locale's units

@@ -26,16 +26,16 @@ TEST(FuelExport, OneRowAFillUpWithItsEconomyInItsBikesUnit)
 
     EXPECT_EQ(fuelExportCsv(log.bikes, units, defaultFuelUnits("en_US")),
               "motorcycle,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,economy,"
-              "economy_unit\r\n"
-              "2004 Harley-Davidson Road King,2024-03-07,12000,mi,3.5,US gal,14,yes,no,,US mpg\r\n"
-              "2004 Harley-Davidson Road King,2024-03-09,12100,mi,1.25,US gal,5.1,no,no,,US mpg\r\n"
-              "2004 Harley-Davidson Road King,2024-03-14,12250,mi,3,US gal,12.6,yes,no,58.82,US mpg\r\n"
-              "\"2019 Triumph Bonneville T120, \"\"Black\"\"\",2024-04-01,8000,km,12,L,,yes,no,,L/100 km\r\n"
-              "\"2019 Triumph Bonneville T120, \"\"Black\"\"\",2024-04-09,8300.5,km,14,L,,yes,yes,,L/100 km\r\n"
-              "\"2019 Triumph Bonneville T120, \"\"Black\"\"\",2024-04-16,8600.5,km,15,L,,yes,no,5.00,L/100 km\r\n");
+              "economy_unit,implausible\r\n"
+              "2004 Harley-Davidson Road King,2024-03-07,12000,mi,3.5,US gal,14,yes,no,,US mpg,no\r\n"
+              "2004 Harley-Davidson Road King,2024-03-09,12100,mi,1.25,US gal,5.1,no,no,,US mpg,no\r\n"
+              "2004 Harley-Davidson Road King,2024-03-14,12250,mi,3,US gal,12.6,yes,no,58.82,US mpg,no\r\n"
+              "\"2019 Triumph Bonneville T120, \"\"Black\"\"\",2024-04-01,8000,km,12,L,,yes,no,,L/100 km,no\r\n"
+              "\"2019 Triumph Bonneville T120, \"\"Black\"\"\",2024-04-09,8300.5,km,14,L,,yes,yes,,L/100 km,no\r\n"
+              "\"2019 Triumph Bonneville T120, \"\"Black\"\"\",2024-04-16,8600.5,km,15,L,,yes,no,5.00,L/100 km,no\r\n");
     EXPECT_EQ(fuelExportCsv({}, units, defaultFuelUnits("en_US")),
               "motorcycle,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,economy,"
-              "economy_unit\r\n");
+              "economy_unit,implausible\r\n");
 }
 
 } // namespace

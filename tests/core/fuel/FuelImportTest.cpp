@@ -27,7 +27,7 @@ FuelImportPreview preview(std::string_view text, std::span<const FillUp> existin
 
 TEST(FuelImport, FindsColumnsByAnyOfTheirNames)
 {
-    const FuelImportOptions imperial{DistanceUnit::Kilometres, VolumeUnit::ImperialGallons, std::nullopt};
+    const FuelImportOptions imperial{DistanceUnit::Kilometres, VolumeUnit::ImperialGallons, std::nullopt, {}};
     struct Case {
         const char *name;
         const char *text;
@@ -118,7 +118,7 @@ TEST(FuelImport, ReadsNumbersInEachFormAndNamesTheOnesItCannot)
         {',', "1,500", 1500, ""},
         {',', "1,5", 0, "The odometer reading \"1,5\" is not a number."},
         {',', "1,5000", 0, "The odometer reading \"1,5000\" is not a number."},
-        {',', "-5", 0, "The odometer reading must be a number of 0 or more."},
+        {',', "-5", 0, "The odometer reading must be a number of 0 or more and below 10000000."},
         {';', "+12,5", 12.5, ""},
         {';', "12,5000", 12.5, ""},
         {';', "1.500", 1500, ""},
@@ -146,7 +146,7 @@ TEST(FuelImport, SaysWhenTheFileCannotTellDaysFromMonths)
               "Nothing in this file tells its days from its months: its dates were read as month/day/year.");
     EXPECT_EQ(byCustom.toAdd.front().date, *readServiceDate("2024-03-07"));
 
-    const auto chosen = preview(slashes, {}, {DistanceUnit::Miles, VolumeUnit::UsGallons, DateOrder::DayFirst});
+    const auto chosen = preview(slashes, {}, {DistanceUnit::Miles, VolumeUnit::UsGallons, DateOrder::DayFirst, {}});
     EXPECT_EQ(chosen.dateNotice, "") << "the rider chose";
     EXPECT_EQ(chosen.toAdd.front().date, *readServiceDate("2024-07-03"));
 
@@ -219,7 +219,7 @@ TEST(FuelImport, ListsUnreadableRowsAndAddsNothingThatDependsOnThem)
         {6, "The date \"2024-13-01\" is not a date."},
         {7, "The row has no odometer reading."},
         {8, "The quantity \"abc\" is not a number."},
-        {9, "The quantity must be more than 0."},
+        {9, "The quantity must be more than 0 and below 1000."},
         {11, "The full value \"maybe\" is neither yes nor no."},
         {13, "The odometer reading 31000 mi is higher than 14000 mi, the reading of the fill-up after it on "
              "2024-06-20."},

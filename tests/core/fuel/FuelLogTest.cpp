@@ -73,10 +73,12 @@ TEST(FuelLog, KeepsTheRowsItCannotReadAndRefusesAFileThatIsNoFuelLog)
     const std::vector<UnreadFuelRow> unread = {
         {3,
          "The date \"7/3/2024\" is not a date written YYYY-MM-DD.",
-         {"", "2019", "Triumph", "Bonneville", "7/3/2024", "12100", "mi", "3.5", "US gal", "", "yes", "no", "", ""}},
+         {"", "2019", "Triumph", "Bonneville", "7/3/2024", "12100", "mi", "3.5", "US gal", "", "yes", "no", "", "",
+          ""}},
         {4,
-         "The quantity must be more than 0.",
-         {"", "2019", "Triumph", "Bonneville", "2024-03-20", "12300", "mi", "0", "US gal", "", "yes", "no", "", ""}},
+         "The quantity must be more than 0 and below 1000.",
+         {"", "2019", "Triumph", "Bonneville", "2024-03-20", "12300", "mi", "0", "US gal", "", "yes", "no", "", "",
+          ""}},
     };
     EXPECT_EQ(log->unread, unread);
     ASSERT_TRUE(writeFuelLog(path, *log));
@@ -111,9 +113,9 @@ TEST(FuelLog, RefusesAReadingOutOfOrderNamingBoth)
          "The odometer reading 12600 mi is higher than 12500 mi, the reading of the fill-up after it on 2024-04-01."},
         {"in other units", fillUp("2024-05-01", 20000, 3, DistanceUnit::Kilometres),
          "The odometer reading 20000 km is lower than 12500 mi, the reading of the fill-up before it on 2024-04-01."},
-        {"no fuel", fillUp("2024-05-01", 13000, 0), "The quantity must be more than 0."},
+        {"no fuel", fillUp("2024-05-01", 13000, 0), "The quantity must be more than 0 and below 1000."},
         {"a negative cost", costing(-1, fillUp("2024-05-01", 13000, 3)),
-         "The total cost must be a number of 0 or more."},
+         "The total cost must be a number of 0 or more and below 1000000000."},
     };
     for (const auto &r : refused) {
         EXPECT_EQ(addFillUp(log, r.fillUp), std::unexpected(std::string(r.message))) << r.name;

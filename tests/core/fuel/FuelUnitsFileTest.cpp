@@ -22,14 +22,14 @@ TEST(FuelUnitsFile, KeepsEachBikesUnitsAndFallsBackToTheLocales)
                                                      ",2019,Triumph,Bonneville,mi,L,imp mpg\r\n");
     const auto read = readFuelUnits(folder / fuelUnitsFileName);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->bikes, units.bikes);
+    EXPECT_TRUE(std::ranges::equal(read->bikes(), units.bikes()));
     const FuelUnits fallback = defaultFuelUnits("en_US");
     EXPECT_EQ(read->unitsOf({"", "2019", "triumph", "Bonneville"}, fallback).economy, EconomyUnit::ImperialMpg);
     EXPECT_EQ(read->unitsOf({"", "2020", "Triumph", "Bonneville"}, fallback), fallback);
 
     const auto missing = readFuelUnits(folder / "none.csv");
     ASSERT_TRUE(missing);
-    EXPECT_TRUE(missing->bikes.empty());
+    EXPECT_TRUE(missing->bikes().empty());
 }
 
 } // namespace
