@@ -119,6 +119,7 @@ TEST(FuelImport, ReadsNumbersInEachFormAndNamesTheOnesItCannot)
         {',', "1,5", 0, "The odometer reading \"1,5\" is not a number."},
         {',', "1,5000", 0, "The odometer reading \"1,5000\" is not a number."},
         {',', "-5", 0, "The odometer reading must be a number of 0 or more and below 10000000."},
+        {',', "100000000000000000000", 0, "The odometer reading must be a number of 0 or more and below 10000000."},
         {';', "+12,5", 12.5, ""},
         {';', "12,5000", 12.5, ""},
         {';', "1.500", 1500, ""},
@@ -191,6 +192,44 @@ TEST(FuelImport, SkipsAndCountsWhatTheLogAlreadyHas)
                                    std::vector{fillUp("2024-02-20", 11850, 3)});
     EXPECT_EQ(unordered.duplicates, 2u);
     EXPECT_EQ(unordered.toAdd, (std::vector{fillUp("2024-03-01", 12000, 3), fillUp("2024-03-15", 12300, 3)}));
+}
+
+TEST(FuelImport, TwoFillUpsOnOneDayAreTwoUnlessTheirReadingsAreTenMetresApart)
+{
+    FuelImportOptions options{DistanceUnit::Kilometres, VolumeUnit::Litres, std::nullopt, "tracker.csv"};
+    const auto p = preview("date,odometer,quantity\n2024-03-01,1000,3\n2024-03-01,1000.004,3\n"
+                           "2024-03-01,1000.01,3\n2024-03-01,1100,3\n",
+                           {}, options);
+    EXPECT_EQ(p.duplicates, 1u);
+    std::vector<double> added;
+    for (const FillUp &f : p.toAdd) {
+        added.push_back(f.odometer);
+        EXPECT_EQ(f.source, "tracker.csv") << "each fill-up keeps the file it came from";
+    }
+    EXPECT_EQ(added, (std::vector<double>{1000, 1000.01, 1100}));
+}
+
+TEST(FuelImport, RefusesNumbersBeyondTheirBounds)
+{
+    // Readings that large once counted as one another on a day, their tens of metres lost in rounding.
+    const auto p = preview("date,odometer,quantity,cost\n"
+                           "2024-03-07,60000000000000000,3,\n"
+                           "2024-03-07,60000000000010000,3,\n"
+                           "2024-03-08,10000000,3,\n"
+                           "2024-03-09,9999999,1000,\n"
+                           "2024-03-10,9999999,3,1000000000\n"
+                           "2024-03-11,9999999.9,999.9,999999999.99\n");
+    const std::vector<FuelImportProblem> expected = {
+        {2, "The odometer reading must be a number of 0 or more and below 10000000."},
+        {3, "The odometer reading must be a number of 0 or more and below 10000000."},
+        {4, "The odometer reading must be a number of 0 or more and below 10000000."},
+        {5, "The quantity must be more than 0 and below 1000."},
+        {6, "The total cost must be a number of 0 or more and below 1000000000."},
+    };
+    EXPECT_EQ(p.unreadable, expected);
+    EXPECT_EQ(p.duplicates, 0u);
+    ASSERT_EQ(p.toAdd.size(), 1u);
+    EXPECT_EQ(p.toAdd.front().odometer, 9'999'999.9);
 }
 
 TEST(FuelImport, ListsUnreadableRowsAndAddsNothingThatDependsOnThem)

@@ -131,6 +131,72 @@ TEST(FuelLog, RefusesAReadingOutOfOrderNamingBoth)
     EXPECT_EQ(log.front().odometer, 11000) << "a refused edit leaves the log as it was";
 }
 
+TEST(FuelLog, RefusesNumbersBeyondTheirBoundsWhereverTheyAreRead)
+{
+    const char *odometer = "The odometer reading must be a number of 0 or more and below 10000000.";
+    const char *quantity = "The quantity must be more than 0 and below 1000.";
+    const char *cost = "The total cost must be a number of 0 or more and below 1000000000.";
+    const struct {
+        FillUp fillUp;
+        const char *fault; // or nullptr
+    } cases[] = {
+        {fillUp("2024-05-01", 0, 3), nullptr},
+        {fillUp("2024-05-01", -0.1, 3), odometer},
+        {fillUp("2024-05-01", 9'999'999.9, 3), nullptr},
+        {fillUp("2024-05-01", 10'000'000, 3), odometer},
+        {fillUp("2024-05-01", 1e20, 3), odometer},
+        {fillUp("2024-05-01", 9'999'999.9, 3, DistanceUnit::Kilometres), nullptr},
+        {fillUp("2024-05-01", 10'000'000, 3, DistanceUnit::Kilometres), odometer},
+        {fillUp("2024-05-01", 100, 0.001), nullptr},
+        {fillUp("2024-05-01", 100, 999.99), nullptr},
+        {fillUp("2024-05-01", 100, 1000), quantity},
+        {fillUp("2024-05-01", 100, 1e300), quantity},
+        {costing(0, fillUp("2024-05-01", 100, 3)), nullptr},
+        {costing(999'999'999.99, fillUp("2024-05-01", 100, 3)), nullptr},
+        {costing(1e9, fillUp("2024-05-01", 100, 3)), cost},
+    };
+    TempFolder folder;
+    const auto path = folder / fuelLogFileName;
+    for (const auto &c : cases) {
+        const std::string name = testing::PrintToString(c.fillUp);
+        EXPECT_EQ(fillUpNumberFault(c.fillUp), c.fault ? std::optional<std::string>(c.fault) : std::nullopt) << name;
+        EXPECT_EQ(placeFillUp({}, c.fillUp).has_value(), c.fault == nullptr) << name;
+        // The file as another program may have written it.
+        const std::string number = c.fillUp.odometer == 1e20 ? "100000000000000000000" : "";
+        FuelLog log;
+        log.logOf(bonneville).fillUps = {c.fillUp};
+        std::string bytes = fuelLogCsv(log);
+        if (!number.empty())
+            bytes.replace(bytes.find("1e+20"), 5, number);
+        writeBytes(path, bytes);
+        const auto read = readFuelLog(path);
+        ASSERT_TRUE(read) << name;
+        EXPECT_EQ(read->unread.size(), c.fault ? 1u : 0u) << name;
+        if (c.fault && !read->unread.empty()) {
+            EXPECT_EQ(read->unread.front().reason, c.fault) << name;
+        }
+    }
+}
+
+TEST(FuelLog, KeepsWhereEachFillUpCameFrom)
+{
+    TempFolder folder;
+    FuelLog log;
+    FillUp imported = fillUp("2024-03-01", 11800, 3);
+    imported.source = "tracker, \"old\".csv";
+    log.logOf(roadKing).fillUps = {imported, fillUp("2024-03-07", 12000, 3.5)};
+    ASSERT_TRUE(writeFuelLog(folder / fuelLogFileName, log));
+    EXPECT_EQ(readBytes(folder / fuelLogFileName),
+              "vin,year,make,model,date,odometer,distance_unit,quantity,quantity_unit,total_cost,full,missed,station,"
+              "notes,source\r\n"
+              "1HD1FRW,2004,Harley-Davidson,Road King,2024-03-01,11800,mi,3,US gal,,yes,no,,,"
+              "\"tracker, \"\"old\"\".csv\"\r\n"
+              "1HD1FRW,2004,Harley-Davidson,Road King,2024-03-07,12000,mi,3.5,US gal,,yes,no,,,\r\n");
+    const auto read = readFuelLog(folder / fuelLogFileName);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->bikes[0].fillUps, log.bikes[0].fillUps);
+}
+
 TEST(FuelLog, FindsBikesAsTheServiceHistoryDoes)
 {
     FuelLog log = sampleLog();

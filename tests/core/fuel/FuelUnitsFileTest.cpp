@@ -2,6 +2,7 @@
 #include "support/files/Bytes.h"
 #include "support/files/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace moltrax;
@@ -26,6 +27,18 @@ TEST(FuelUnitsFile, KeepsEachBikesUnitsAndFallsBackToTheLocales)
     const FuelUnits fallback = defaultFuelUnits("en_US");
     EXPECT_EQ(read->unitsOf({"", "2019", "triumph", "Bonneville"}, fallback).economy, EconomyUnit::ImperialMpg);
     EXPECT_EQ(read->unitsOf({"", "2020", "Triumph", "Bonneville"}, fallback), fallback);
+
+    // A later row of the same bike, however spelt, changes its units in its place.
+    writeBytes(folder / fuelUnitsFileName, "vin,year,make,model,distance_unit,quantity_unit,economy_unit\r\n"
+                                           "1HD1FRW,2004,Harley-Davidson,Road King,km,L,km/L\r\n"
+                                           ",2019,Triumph,Bonneville,mi,L,imp mpg\r\n"
+                                           " 1hd1frw ,,,,mi,US gal,US mpg\r\n");
+    const auto twice = readFuelUnits(folder / fuelUnitsFileName);
+    ASSERT_TRUE(twice);
+    ASSERT_EQ(twice->bikes().size(), 2u);
+    EXPECT_EQ(twice->bikes()[0].bike, roadKing);
+    EXPECT_EQ(twice->unitsOf(roadKing, fallback), defaultFuelUnits("en_US"));
+    EXPECT_EQ(twice->bikes()[1].bike, bonneville);
 
     const auto missing = readFuelUnits(folder / "none.csv");
     ASSERT_TRUE(missing);
