@@ -84,9 +84,6 @@ std::vector<std::optional<FuelStretch>> fuelStretches(std::span<const FillUp> fi
 EconomyRange plausibleEconomyRange(EconomyUnit unit)
 {
     constexpr EconomyRange usMpg{5, 250};
-    // Exact in the unit the bounds are set in, where a conversion there and back might not be.
-    if (unit == EconomyUnit::UsMpg)
-        return usMpg;
     const double gallon = litres(1, VolumeUnit::UsGallons);
     const double a = economyIn(kilometres(usMpg.low, DistanceUnit::Miles), gallon, unit);
     const double b = economyIn(kilometres(usMpg.high, DistanceUnit::Miles), gallon, unit);

@@ -128,28 +128,35 @@ FillUp kmFillUp(std::chrono::sys_days day, double odometer, double litres)
 
 TEST(FuelEconomy, AGapTheLogCannotBridgeCountsAsAMissedFillUp)
 {
-    // Three gaps of `usualDays` days and 100 km, then the one tried; 10 L a stretch.
+    // Gaps of `usualDays` days and 100 km, then the one tried; 10 L a stretch.
     struct Case {
         const char *name;
+        int usualGaps;
         int usualDays;
         int days;
         double km;
         bool bridged;
     };
     const Case cases[] = {
-        {"four times the usual days", 10, 40, 100, true},           {"a day more", 10, 41, 100, false},
-        {"28 days, however short the usual gap", 5, 28, 100, true}, {"29 days", 5, 29, 100, false},
-        {"four times the usual distance", 10, 10, 400, true},       {"a kilometre more", 10, 10, 401, false},
+        {"four times the usual days", 3, 10, 40, 100, true},
+        {"a day more", 3, 10, 41, 100, false},
+        {"28 days, however short the usual gap", 3, 5, 28, 100, true},
+        {"29 days", 3, 5, 29, 100, false},
+        {"four times the usual distance", 3, 10, 10, 400, true},
+        {"a kilometre more", 3, 10, 10, 401, false},
+        {"of two gaps, the shorter is the usual one", 1, 10, 41, 100, false},
     };
     for (const Case &c : cases) {
         const std::chrono::sys_days start{2024y / 1 / 1};
         std::vector<FillUp> log;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i <= c.usualGaps; ++i)
             log.push_back(kmFillUp(start + std::chrono::days(i * c.usualDays), 1000 + 100 * i, 10));
-        log.push_back(kmFillUp(std::chrono::sys_days(log.back().date) + std::chrono::days(c.days), 1300 + c.km, 10));
+        log.push_back(kmFillUp(std::chrono::sys_days(log.back().date) + std::chrono::days(c.days),
+                               log.back().odometer + c.km, 10));
         const auto figures = economies(log, EconomyUnit::KmPerLitre);
-        EXPECT_EQ(figures[3], 10.0) << c.name;
-        EXPECT_EQ(figures[4], c.bridged ? std::optional(c.km / 10) : none) << c.name;
+        const auto tried = static_cast<std::size_t>(c.usualGaps) + 1;
+        EXPECT_EQ(figures[tried - 1], 10.0) << c.name;
+        EXPECT_EQ(figures[tried], c.bridged ? std::optional(c.km / 10) : none) << c.name;
     }
 }
 
@@ -257,6 +264,11 @@ TEST(FuelEconomy, EachPeriodHoldsItsFirstDayAndTodayAndNothingAround)
         const FuelSummary summary = fuelSummary(log, defaultFuelUnits("en_US"), today);
         EXPECT_EQ(p.months == 3 ? summary.last3Months : summary.last12Months, figures) << p.months << " months";
     }
+    // A log younger than the period counts its months from its first fill-up.
+    const std::vector<FillUp> young = {costing(10, fillUp("2024-03-31", 1000, 4)),
+                                       costing(10, fillUp("2024-04-30", 1100, 4))};
+    EXPECT_NEAR(*fuelSummary(young, defaultFuelUnits("en_US"), today).last12Months.costPerMonth,
+                20 / (61 / (365.2425 / 12)), 1e-9);
 }
 
 TEST(FuelEconomy, TwoFillUpsOnOneDayAreTwo)

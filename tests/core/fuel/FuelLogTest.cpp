@@ -178,6 +178,20 @@ TEST(FuelLog, RefusesNumbersBeyondTheirBoundsWhereverTheyAreRead)
     }
 }
 
+TEST(FuelLog, TwoFillUpsOnOneDayGoByTheirReadings)
+{
+    TempFolder folder;
+    writeBytes(folder / fuelLogFileName, header +
+                                             ",2019,Triumph,Bonneville,2024-03-07,12150,mi,1,US gal,,yes,no,,\r\n"
+                                             ",2019,Triumph,Bonneville,2024-03-07,12000,mi,3,US gal,,yes,no,,\r\n");
+    const auto read = readFuelLog(folder / fuelLogFileName);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->bikes.at(0).fillUps.size(), 2u);
+    EXPECT_EQ(read->bikes[0].fillUps[0].odometer, 12000);
+    std::vector<FillUp> log = read->bikes[0].fillUps;
+    EXPECT_EQ(addFillUp(log, fillUp("2024-03-07", 12100, 1)), 1u);
+}
+
 TEST(FuelLog, KeepsWhereEachFillUpCameFrom)
 {
     TempFolder folder;
