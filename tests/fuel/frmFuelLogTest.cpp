@@ -294,6 +294,19 @@ TEST_F(frmFuelLogTest, ShowsTheAveragesOfThreeAndTwelveMonthsAndAllTime)
     EXPECT_EQ(text("lblCostPerDistanceHead"), "COST\nPER MI");
 }
 
+TEST_F(frmFuelLogTest, AFigureNoMotorcycleGivesIsMarkedAndLeftOutOfTheAverages)
+{
+    // Half a gallon for 150 miles: a quantity typed without its first digit.
+    writeBytes(folder() / "fuellog.csv", header + roadKing + "2024-06-01,12000,mi,3.5,US gal,,yes,no,,\r\n" + roadKing +
+                                             "2024-06-05,12150,mi,0.5,US gal,,yes,no,,\r\n" + roadKing +
+                                             "2024-06-08,12300,mi,3,US gal,,yes,no,,\r\n");
+    reopen();
+    EXPECT_EQ(rows(), QStringList({"2024-06-08 | 12300 mi | 3 US gal | 50.00",
+                                   "2024-06-05 | 12150 mi | 0.5 US gal | 300.00 (implausible)",
+                                   "2024-06-01 | 12000 mi | 3.5 US gal | "}));
+    EXPECT_EQ(text("lblEconomyAll"), "50.00");
+}
+
 TEST_F(frmFuelLogTest, UnitsChosenForABikeAreKeptAndShowTheEconomyInThem)
 {
     writeBytes(folder() / "fuellog.csv", threeFillUps);
