@@ -1,7 +1,9 @@
 #include "TrackerExport.h"
 #include "core/model/fuel/FuelEconomy.h"
+#include "core/model/fuel/FuelExport.h"
 #include "core/model/fuel/FuelImport.h"
 #include "core/model/fuel/FuelLog.h"
+#include "core/model/fuel/FuelUnitsFile.h"
 #include "core/records/Csv.h"
 
 #include <benchmark/benchmark.h>
@@ -93,5 +95,51 @@ void BM_WriteAndReadTenThousandFillUps(benchmark::State &state)
     std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_WriteAndReadTenThousandFillUps)->Unit(benchmark::kMillisecond);
+
+// Many bikes, each with its units and one fill-up: the units file read, each bike's units looked up as the window
+// and the export do, the bikes offered and the log written out. Every lookup goes by key, so the time grows in
+// proportion to the bikes.
+void BM_UnitsOfManyBikes(benchmark::State &state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "moltrax-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("cannot create a folder");
+        return;
+    }
+    const std::filesystem::path folder = pattern;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    FuelUnitsTable table;
+    FuelLog log;
+    for (std::size_t i = 0; i < count; ++i) {
+        const FuelBike bike{"VIN" + std::to_string(i), "2004", "Harley-Davidson", "Road King " + std::to_string(i)};
+        table.set(bike, {DistanceUnit::Kilometres, VolumeUnit::Litres, EconomyUnit::KmPerLitre});
+        FillUp f;
+        f.date = 2024y / 3 / 7;
+        f.quantity = 12;
+        log.bikes.push_back({bike, {f}});
+    }
+    if (!writeFuelUnits(folder / fuelUnitsFileName, table)) {
+        state.SkipWithError("cannot write the units");
+        return;
+    }
+    const FuelUnits defaults = defaultFuelUnits("en_US");
+    for (auto _ : state) {
+        const auto read = readFuelUnits(folder / fuelUnitsFileName);
+        if (!read || read->bikes().size() != count) {
+            state.SkipWithError("the units did not read back whole");
+            break;
+        }
+        std::size_t inKm = 0;
+        for (const BikeFuelLog &bike : log.bikes)
+            inKm += read->unitsOf(bike.bike, defaults).distance == DistanceUnit::Kilometres;
+        benchmark::DoNotOptimize(inKm);
+        benchmark::DoNotOptimize(fuelBikes({}, log));
+        benchmark::DoNotOptimize(fuelExportCsv(log.bikes, *read, defaults));
+    }
+    state.SetComplexityN(state.range(0));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_UnitsOfManyBikes)->Arg(10'000)->Arg(40'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
