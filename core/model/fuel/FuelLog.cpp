@@ -205,13 +205,21 @@ BikeFuelLog &FuelLog::logOf(const FuelBike &bike)
     return *bikes.insert(at, BikeFuelLog{bike, {}});
 }
 
+// Below the limit as the file keeps the number, to 15 significant digits: what is taken must still be once written.
+bool belowLimit(double value, double limit)
+{
+    if (value < limit * 0.999)
+        return true;
+    return value < limit && readNumber(number(value)).value_or(limit) < limit;
+}
+
 std::optional<std::string> fillUpNumberFault(const FillUp &f)
 {
-    if (!std::isfinite(f.odometer) || f.odometer < 0 || f.odometer >= odometerLimit)
+    if (!std::isfinite(f.odometer) || f.odometer < 0 || !belowLimit(f.odometer, odometerLimit))
         return "The odometer reading must be a number of 0 or more and below " + number(odometerLimit) + ".";
-    if (!std::isfinite(f.quantity) || f.quantity <= 0 || f.quantity >= fillUpQuantityLimit)
+    if (!std::isfinite(f.quantity) || f.quantity <= 0 || !belowLimit(f.quantity, fillUpQuantityLimit))
         return "The quantity must be more than 0 and below " + number(fillUpQuantityLimit) + ".";
-    if (f.totalCost && (!std::isfinite(*f.totalCost) || *f.totalCost < 0 || *f.totalCost >= fillUpCostLimit))
+    if (f.totalCost && (!std::isfinite(*f.totalCost) || *f.totalCost < 0 || !belowLimit(*f.totalCost, fillUpCostLimit)))
         return "The total cost must be a number of 0 or more and below " + number(fillUpCostLimit) + ".";
     if (!f.date.ok())
         return "The date is not a real date.";

@@ -144,6 +144,7 @@ TEST(FuelLog, RefusesNumbersBeyondTheirBoundsWhereverTheyAreRead)
         {fillUp("2024-05-01", -0.1, 3), odometer},
         {fillUp("2024-05-01", 9'999'999.9, 3), nullptr},
         {fillUp("2024-05-01", 10'000'000, 3), odometer},
+        {fillUp("2024-05-01", 9'999'999.999'999'999, 3), odometer}, // written as 10000000
         {fillUp("2024-05-01", 1e20, 3), odometer},
         {fillUp("2024-05-01", 9'999'999.9, 3, DistanceUnit::Kilometres), nullptr},
         {fillUp("2024-05-01", 10'000'000, 3, DistanceUnit::Kilometres), odometer},
