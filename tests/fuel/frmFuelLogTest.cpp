@@ -294,6 +294,16 @@ TEST_F(frmFuelLogTest, ShowsTheAveragesOfThreeAndTwelveMonthsAndAllTime)
     EXPECT_EQ(text("lblCostPerDistanceHead"), "COST\nPER MI");
 }
 
+TEST_F(frmFuelLogTest, AnImportedFillUpChangedKeepsTheFileItCameFrom)
+{
+    writeBytes(folder() / "fuellog.csv", sourcedHeader + roadKing + "2024-06-01,12000,mi,3.5,US gal,,yes,no,,,a.csv\r\n");
+    reopen();
+    choose(0);
+    type(w, "txtStation", "Joe's");
+    click(w, "cmdSave");
+    EXPECT_EQ(logBytes(), sourcedHeader + roadKing + "2024-06-01,12000,mi,3.5,US gal,,yes,no,Joe's,,a.csv\r\n");
+}
+
 TEST_F(frmFuelLogTest, AFigureNoMotorcycleGivesIsMarkedAndLeftOutOfTheAverages)
 {
     // Half a gallon for 150 miles: a quantity typed without its first digit.

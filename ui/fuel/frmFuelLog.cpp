@@ -597,12 +597,13 @@ std::optional<FillUp> frmFuelLog::fillUpFromBoxes()
                                                   "known.")
                                        .arg(txtCost->text()));
     }
-    // A fill-up being changed keeps the units it was entered in; a new one takes the bike's.
+    // A fill-up being changed keeps the units it was entered in and where it came from; a new one takes the bike's.
     const FuelUnits units = currentUnits();
     const BikeFuelLog *bikeLog = currentLog();
     const FillUp *old = editing && bikeLog ? &bikeLog->fillUps[*editing] : nullptr;
     fillUp.distanceUnit = old ? old->distanceUnit : units.distance;
     fillUp.volumeUnit = old ? old->volumeUnit : units.volume;
+    fillUp.source = old ? old->source : std::string();
     fillUp.full = !chkPartial->isChecked();
     fillUp.missed = chkMissed->isChecked();
     fillUp.station = toStd(txtStation->text());
