@@ -296,7 +296,8 @@ TEST_F(frmFuelLogTest, ShowsTheAveragesOfThreeAndTwelveMonthsAndAllTime)
 
 TEST_F(frmFuelLogTest, AnImportedFillUpChangedKeepsTheFileItCameFrom)
 {
-    writeBytes(folder() / "fuellog.csv", sourcedHeader + roadKing + "2024-06-01,12000,mi,3.5,US gal,,yes,no,,,a.csv\r\n");
+    writeBytes(folder() / "fuellog.csv",
+               sourcedHeader + roadKing + "2024-06-01,12000,mi,3.5,US gal,,yes,no,,,a.csv\r\n");
     reopen();
     choose(0);
     type(w, "txtStation", "Joe's");
