@@ -140,6 +140,47 @@ void BM_UnitsOfManyBikes(benchmark::State &state)
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
+// A fuel log of many bikes with a fill-up each, read: its bikes are put in name order once, not one by one.
+void BM_ReadFuelLogOfManyBikes(benchmark::State &state)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "moltrax-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("cannot create a folder");
+        return;
+    }
+    const std::filesystem::path folder = pattern;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    FuelLog log;
+    for (std::size_t i = 0; i < count; ++i) {
+        FillUp f;
+        f.date = 2024y / 3 / 7;
+        f.quantity = 12;
+        log.bikes.push_back(
+            {{"VIN" + std::to_string(i), "2004", "Harley-Davidson", "Road King " + std::to_string(i)}, {f}});
+    }
+    if (!writeFuelLog(folder / fuelLogFileName, log)) {
+        state.SkipWithError("cannot write the log");
+        return;
+    }
+    for (auto _ : state) {
+        const auto read = readFuelLog(folder / fuelLogFileName);
+        if (!read || read->bikes.size() != count) {
+            state.SkipWithError("the log did not read back whole");
+            break;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetComplexityN(state.range(0));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_ReadFuelLogOfManyBikes)
+    ->Arg(10'000)
+    ->Arg(40'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 BENCHMARK(BM_UnitsOfManyBikes)->Arg(10'000)->Arg(40'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
