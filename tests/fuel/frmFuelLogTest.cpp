@@ -312,9 +312,9 @@ TEST_F(frmFuelLogTest, AFigureNoMotorcycleGivesIsMarkedAndLeftOutOfTheAverages)
                                              "2024-06-05,12150,mi,0.5,US gal,,yes,no,,\r\n" + roadKing +
                                              "2024-06-08,12300,mi,3,US gal,,yes,no,,\r\n");
     reopen();
-    EXPECT_EQ(rows(), QStringList({"2024-06-08 | 12300 mi | 3 US gal | 50.00",
-                                   "2024-06-05 | 12150 mi | 0.5 US gal | 300.00 (implausible)",
-                                   "2024-06-01 | 12000 mi | 3.5 US gal | "}));
+    EXPECT_EQ(rows(), QStringList({"6/8/2024 | 12,300 mi | 3 US gal | 50.00",
+                                   "6/5/2024 | 12,150 mi | 0.5 US gal | 300.00 (implausible)",
+                                   "6/1/2024 | 12,000 mi | 3.5 US gal | "}));
     EXPECT_EQ(text("lblEconomyAll"), "50.00");
 }
 
