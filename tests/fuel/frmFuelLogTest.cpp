@@ -229,6 +229,10 @@ TEST_F(frmFuelLogTest, RefusesWhatItCannotTakeAndWritesNothing)
          "The date \"yesterday\" cannot be read. Type it as 6/15/2024 or 2024-06-15."},
         {"odometer", "2024-06-10", "12k", "2", "", "The odometer reading \"12k\" is not a number."},
         {"quantity", "2024-06-10", "12200", "", "", "The quantity \"\" is not a number."},
+        {"odometer beyond its bound", "2024-06-10", "1e20", "2", "",
+         "The odometer reading must be a number of 0 or more and below 10000000."},
+        {"quantity beyond its bound", "2024-06-10", "12200", "1000", "",
+         "The quantity must be more than 0 and below 1000."},
         {"cost", "2024-06-10", "12200", "2", "$9",
          "The cost \"$9\" is not a number; leave it empty when it is not known."},
     };
