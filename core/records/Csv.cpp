@@ -31,6 +31,13 @@ void appendCsvField(std::string &out, std::string_view typed)
     out += '"';
 }
 
+std::string spreadsheetText(std::string_view text)
+{
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        return "'" + std::string(text);
+    return std::string(text);
+}
+
 namespace {
 
 template <typename Fields> void appendRow(std::string &out, const Fields &fields)

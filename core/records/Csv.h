@@ -21,6 +21,11 @@ void appendCsvField(std::string &out, std::string_view field);
 void appendCsvRow(std::string &out, std::initializer_list<std::string_view> fields);
 void appendCsvRow(std::string &out, const std::vector<std::string> &fields);
 
+// A text field of an export that riders open in a spreadsheet: one starting with =, +, -, @, a tab or a CR would
+// be run as a formula, so it gets a leading ' as OWASP advises. Only for fields that hold text, never for a
+// number (a negative one stays as it is), and never for our own files, which keep text exactly as typed.
+std::string spreadsheetText(std::string_view text);
+
 struct CsvRow {
     std::size_t line = 0; // where the row starts, counted from 1
     std::vector<std::string> fields;

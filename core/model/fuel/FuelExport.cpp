@@ -26,7 +26,7 @@ std::string fuelExportCsv(std::span<const BikeFuelLog> bikes, const FuelUnitsTab
     appendCsvRow(out, {"motorcycle", "date", "odometer", "distance_unit", "quantity", "quantity_unit", "total_cost",
                        "full", "missed", "economy", "economy_unit", "implausible"});
     for (const BikeFuelLog &bike : bikes) {
-        const std::string name = bike.bike.name();
+        const std::string name = spreadsheetText(bike.bike.name());
         const EconomyUnit economyUnit = units.unitsOf(bike.bike, defaults).economy;
         const auto economy = economyFigures(bike.fillUps, economyUnit);
         for (std::size_t i = 0; i < bike.fillUps.size(); ++i) {

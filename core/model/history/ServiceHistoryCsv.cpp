@@ -28,26 +28,28 @@ std::string serviceHistoryCsv(const ServiceHistory &history)
         for (const HistoryService &s : bike.services) {
             const ServiceRecord &r = s.record;
             const std::string date = s.date ? isoDate(*s.date) : std::string();
-            appendCsvRow(out, {name,
-                               r.year,
-                               r.make,
-                               r.model,
-                               r.vin,
-                               r.licencePlate,
+            // Every field but the date read and the ticks is typed text, which a spreadsheet might run.
+            const auto text = [](std::string_view typed) { return spreadsheetText(typed); };
+            appendCsvRow(out, {text(name),
+                               text(r.year),
+                               text(r.make),
+                               text(r.model),
+                               text(r.vin),
+                               text(r.licencePlate),
                                date,
-                               r.date,
-                               r.odometer,
-                               r.dealership,
-                               r.dealerAddress,
-                               r.phone,
-                               r.fax,
+                               text(r.date),
+                               text(r.odometer),
+                               text(r.dealership),
+                               text(r.dealerAddress),
+                               text(r.phone),
+                               text(r.fax),
                                yesNo(r, ServiceWork::OilChange),
                                yesNo(r, ServiceWork::AirFilter),
                                yesNo(r, ServiceWork::SparkPlugs),
                                yesNo(r, ServiceWork::Transmission),
                                yesNo(r, ServiceWork::RegularService),
-                               r.notes,
-                               printableName(s.fileName)});
+                               text(r.notes),
+                               text(printableName(s.fileName))});
         }
     }
     return out;

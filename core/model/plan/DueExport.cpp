@@ -164,10 +164,11 @@ std::string dueCsv(const DueList &list)
                        "estimated_date", "state"});
     for (const MotorcycleDue &bike : list.motorcycles)
         for (const DueItem &item : bike.items)
-            appendCsvRow(
-                out, {bike.name, item.item, item.action, item.lastDone ? isoDate(item.lastDone->date) : std::string(),
-                      item.lastDone ? std::to_string(item.lastDone->miles) : std::string(), milesText(item.dueMiles),
-                      dateText(item.dueDate), dateText(item.estimatedDate), dueStateName(item.state)});
+            appendCsvRow(out, {spreadsheetText(bike.name), spreadsheetText(item.item), spreadsheetText(item.action),
+                               item.lastDone ? isoDate(item.lastDone->date) : std::string(),
+                               item.lastDone ? std::to_string(item.lastDone->miles) : std::string(),
+                               milesText(item.dueMiles), dateText(item.dueDate), dateText(item.estimatedDate),
+                               dueStateName(item.state)});
     return out;
 }
 

@@ -14,6 +14,30 @@ TEST(Csv, QuotesOnlyTheFieldsThatNeedItAndEndsRowsInCrLf)
     EXPECT_EQ(out, "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\r\nCaf\xC3\xA9\r\n");
 }
 
+TEST(Csv, SpreadsheetTextKeepsFormulasFromRunning)
+{
+    struct Case {
+        const char *name;
+        std::string_view text;
+        std::string_view written;
+    };
+    const Case cases[] = {
+        {"equals", "=HYPERLINK(\"http://x\",\"y\")", "'=HYPERLINK(\"http://x\",\"y\")"},
+        {"plus", "+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"minus", "-2+3", "'-2+3"},
+        {"at", "@SUM(A1)", "'@SUM(A1)"},
+        {"tab", "\t=1", "'\t=1"},
+        {"carriage return", "\r=1", "'\r=1"},
+        {"formula further in", "Road King =1", "Road King =1"},
+        {"blank first", " =1", " =1"},
+        {"quote first", "'quoted", "'quoted"},
+        {"plain", "Harley-Davidson", "Harley-Davidson"},
+        {"empty", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(spreadsheetText(c.text), c.written) << c.name;
+}
+
 TEST(Csv, ReadsBackWhatItWritesWithTheLineEachRowStartsOn)
 {
     std::string out;
