@@ -7,8 +7,10 @@
 #include "ui/platform/Text.h"
 
 #include <QFileSystemWatcher>
+#include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace moltrax {
@@ -28,17 +30,64 @@ DueWatch::DueWatch(Platform &platform, std::function<void(const std::string &mot
     soon->start();
 }
 
+namespace {
+
+void sayUnchecked(const FileError &error)
+{
+    std::fprintf(stderr, "moltrax: what is due could not be worked out: %s: %s\n",
+                 printableName(error.path.native()).c_str(), error.reason.c_str());
+}
+
+} // namespace
+
 void DueWatch::check()
 {
-    const auto checked =
-        remindOfDue(moltraxFolder(), toCalendarDay(platform.today()), [this](const DueReminder &reminder) {
-            // Without a notification service nothing is remembered, so the reminder comes once one answers.
-            return platform.notify(toQ(reminder.title), toQ(reminder.body),
-                                   [open = openPlan, bike = reminder.motorcycle] { open(bike); });
-        });
-    if (!checked)
-        std::fprintf(stderr, "moltrax: what is due could not be worked out: %s: %s\n",
-                     printableName(checked.error().path.native()).c_str(), checked.error().reason.c_str());
+    if (unanswered > 0) {
+        checkAgain = true;
+        return;
+    }
+    sendingDay = toCalendarDay(platform.today());
+    // Nothing is remembered yet: that waits for the desktop's answers.
+    std::vector<DueReminder> reminders;
+    const auto checked = remindOfDue(moltraxFolder(), sendingDay, [&](const DueReminder &reminder) {
+        reminders.push_back(reminder);
+        return false;
+    });
+    if (!checked) {
+        sayUnchecked(checked.error());
+        return;
+    }
+    taken.clear();
+    unanswered = reminders.size();
+    const QPointer<DueWatch> alive(this);
+    for (const DueReminder &reminder : reminders)
+        platform.notify(
+            toQ(reminder.title), toQ(reminder.body),
+            [alive, reminder](bool sent) {
+                if (alive)
+                    alive->answered(reminder, sent);
+            },
+            [open = openPlan, bike = reminder.motorcycle] { open(bike); });
+}
+
+void DueWatch::answered(const DueReminder &reminder, bool sent)
+{
+    if (sent)
+        taken.push_back(reminder);
+    if (unanswered == 0 || --unanswered > 0)
+        return;
+    // The check again, remembering only when every reminder it calls for was taken: one the desktop did not
+    // take, or that came due meanwhile, comes with the next check.
+    const auto remembered = remindOfDue(moltraxFolder(), sendingDay, [this](const DueReminder &again) {
+        return std::ranges::find(taken, again) != taken.end();
+    });
+    if (!remembered)
+        sayUnchecked(remembered.error());
+    taken.clear();
+    if (checkAgain) {
+        checkAgain = false;
+        check();
+    }
 }
 
 } // namespace moltrax

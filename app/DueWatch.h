@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/model/plan/DueReminders.h"
+
 #include <QObject>
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -19,13 +24,22 @@ public:
     // `openPlan` shows the plan of the motorcycle (by its motorcycleKey) whose reminder the user clicked.
     DueWatch(Platform &platform, std::function<void(const std::string &motorcycle)> openPlan,
              QObject *parent = nullptr);
-    // Works out what is due now and reminds of what has newly come due.
+    // Works out what is due now and reminds of what has newly come due. The notifications go out without waiting
+    // for the desktop; what it took is remembered once it has answered for all of them.
     void check();
 
 private:
+    void answered(const DueReminder &reminder, bool sent);
+
     Platform &platform;
     std::function<void(const std::string &motorcycle)> openPlan;
     QTimer *soon;
+    // The check whose notifications wait for an answer: a check asked for meanwhile runs after it, so that
+    // nothing is reminded of twice.
+    std::size_t unanswered = 0;
+    bool checkAgain = false;
+    std::chrono::year_month_day sendingDay{};
+    std::vector<DueReminder> taken;
 };
 
 } // namespace moltrax

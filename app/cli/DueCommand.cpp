@@ -59,9 +59,9 @@ int sendDueReminders(std::chrono::year_month_day today)
     DesktopNotifications notifications;
     bool unsent = false;
     const auto checked = remindOfDue(moltraxFolder(), today, [&](const DueReminder &reminder) {
-        const bool sent = notifications.send(toQ(reminder.title), toQ(reminder.body));
-        unsent = unsent || !sent;
-        return sent;
+        // After one that the service did not take nothing is remembered, so the rest need not wait for it too.
+        unsent = unsent || !notifications.sendAndWait(toQ(reminder.title), toQ(reminder.body));
+        return !unsent;
     });
     if (!checked) {
         std::fprintf(stderr, "moltrax: what is due could not be worked out: %s: %s\n",

@@ -52,4 +52,29 @@ TEST(DueWatch, RemindsWhileTheProgramRunsOncePerItemAndOpensThePlanOnAClick)
         << platform.notifications[1].body.toStdString();
 }
 
+TEST(DueWatch, RemembersOnlyWhatTheDesktopTookAndNeverRemindsTwiceWhileItWaits)
+{
+    TempHome home;
+    ScriptedPlatform platform;
+    platform.setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    writeVisit(home, "service.mrs", true, "9,800", "2026-09-10");
+    platform.notificationsTaken = std::nullopt;
+    DueWatch watch(platform, [](const std::string &) {});
+    watch.check();
+    ASSERT_EQ(platform.notifications.size(), 1u);
+    watch.check();
+    EXPECT_EQ(platform.notifications.size(), 1u) << "a check while the desktop has not answered waits for it";
+
+    // Not taken: nothing is remembered, and the check that waited reminds again.
+    platform.answerNotifications(false);
+    EXPECT_FALSE(std::filesystem::exists(home.moltrax() / "maintenance-reminders.csv"));
+    ASSERT_EQ(platform.notifications.size(), 2u);
+
+    platform.answerNotifications(true);
+    EXPECT_TRUE(std::filesystem::exists(home.moltrax() / "maintenance-reminders.csv"));
+    platform.notificationsTaken = true;
+    watch.check();
+    EXPECT_EQ(platform.notifications.size(), 2u) << "taken once, remembered";
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace moltrax::testing {
@@ -104,10 +106,22 @@ public:
         startedAgain = started;
     }
     void tellRunningInstance() override { toldRunningInstance = true; }
-    bool notify(const QString &title, const QString &body, const std::function<void()> &opened) override
+    // Answers at once with `notificationsTaken`, or when it is nullopt, at answerNotifications().
+    void notify(const QString &title, const QString &body, const std::function<void(bool sent)> &sent,
+                const std::function<void()> &opened) override
     {
         notifications.push_back({title, body, opened});
-        return true;
+        if (!sent)
+            return;
+        if (notificationsTaken)
+            sent(*notificationsTaken);
+        else
+            unanswered.push_back(sent);
+    }
+    void answerNotifications(bool taken)
+    {
+        for (const auto &sent : std::exchange(unanswered, {}))
+            sent(taken);
     }
     // Another start of the program, as the running one hears of it.
     void startAgain()
@@ -136,6 +150,8 @@ public:
         std::function<void()> opened;
     };
     std::vector<Notification> notifications;
+    std::optional<bool> notificationsTaken = true;
+    std::vector<std::function<void(bool)>> unanswered;
 
 protected:
     QString runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent) override;

@@ -97,9 +97,10 @@ public:
 
     virtual WebView *createWebView(QWidget *parent) = 0;
 
-    // A desktop notification; `opened` runs when the user clicks it while the program runs. False when the desktop
-    // has no notification service.
-    virtual bool notify(const QString &title, const QString &body, const std::function<void()> &opened) = 0;
+    // A desktop notification, handed over without waiting: `sent` hears later whether the desktop's notification
+    // service took it. `opened` runs when the user clicks it while the program runs.
+    virtual void notify(const QString &title, const QString &body, const std::function<void(bool sent)> &sent,
+                        const std::function<void()> &opened) = 0;
 
     virtual QDateTime now() const { return systemNow(); }
     QDate today() const { return now().date(); }

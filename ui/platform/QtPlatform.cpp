@@ -289,9 +289,10 @@ WebView *QtPlatform::createWebView(QWidget *parent)
     return makeEngineWebView(parent);
 }
 
-bool QtPlatform::notify(const QString &title, const QString &body, const std::function<void()> &opened)
+void QtPlatform::notify(const QString &title, const QString &body, const std::function<void(bool sent)> &sent,
+                        const std::function<void()> &opened)
 {
-    return notifications.send(title, body, opened);
+    notifications.send(title, body, sent, opened);
 }
 
 bool QtPlatform::anotherInstanceRunning()

@@ -23,7 +23,8 @@ public:
     std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
     bool openWithDesktop(const QString &path) override;
     WebView *createWebView(QWidget *parent) override;
-    bool notify(const QString &title, const QString &body, const std::function<void()> &opened) override;
+    void notify(const QString &title, const QString &body, const std::function<void(bool sent)> &sent,
+                const std::function<void()> &opened) override;
     bool anotherInstanceRunning() override;
     void whenStartedAgain(QObject *context, const std::function<void()> &started) override;
     void tellRunningInstance() override;
