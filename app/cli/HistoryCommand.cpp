@@ -29,14 +29,14 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
         status = exitFailure;
     };
     if (isStandardOutput(pdf)) {
-        if (const auto bytes = historyPdf(*history, std::nullopt, systemNow().date()); !bytes)
+        if (const auto bytes = historyPdf(*history, {}, systemNow().date()); !bytes)
             complain("service history", pdf, {"-", "the pages could not be drawn"});
         else if (const auto written =
                      writeStandardOutput({bytes->constData(), static_cast<std::size_t>(bytes->size())});
                  !written)
             complain("service history", pdf, written.error());
     } else if (!pdf.isEmpty()) {
-        if (const auto written = writeHistoryPdf(toPath(pdf), *history, std::nullopt, systemNow().date()); !written)
+        if (const auto written = writeHistoryPdf(toPath(pdf), *history, {}, systemNow().date()); !written)
             complain("service history", pdf, written.error());
     }
     if (isStandardOutput(csv)) {

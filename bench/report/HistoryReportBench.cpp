@@ -24,7 +24,7 @@ int renderPages(const moltrax::ServiceHistory &history)
     QPdfWriter writer(&pdf);
     writer.setPageSize(moltrax::localePageSize());
     writer.setResolution(300);
-    benchmark::DoNotOptimize(moltrax::renderHistory(writer, history, std::nullopt, QDate(2026, 12, 16)));
+    benchmark::DoNotOptimize(moltrax::renderHistory(writer, history, {}, QDate(2026, 12, 16)));
     return static_cast<int>(pdf.data().count("/Type /Page\n"));
 }
 

@@ -72,10 +72,10 @@ QRegularExpression spread(const QString &pattern)
 
 class HistoryDocumentTest : public ::testing::Test {
 protected:
-    QString write(const ServiceHistory &history, const std::optional<HistoryCover> &cover = std::nullopt)
+    QString write(const ServiceHistory &history, const HistoryCovers &covers = {})
     {
         const QString path = dir.filePath(QStringLiteral("history.pdf"));
-        const auto written = writeHistoryPdf(toPath(path), history, cover, madeOn);
+        const auto written = writeHistoryPdf(toPath(path), history, covers, madeOn);
         EXPECT_TRUE(written) << (written ? std::string() : written.error().reason);
         return path;
     }
@@ -240,7 +240,7 @@ TEST_F(HistoryDocumentTest, FirstPageShowsTheProjectPictureAndDescription)
     const HistoryCover cover{{"Project: 2004 Harley-Davidson Road King", "Purchased: 5/1/2004", "Sold: N/A"}, picture};
     ServiceRecord longOne = roadKing("3/1/2012", "9,000");
     longOne.notes = std::string(5000, 'x');
-    const QString path = write(buildServiceHistory({{"a.mrs", longOne}}), cover);
+    const QString path = write(buildServiceHistory({{"a.mrs", longOne}}), {cover});
 
     const QString first = pdfText(path, 1);
     for (const char *line : {"Project: 2004 Harley-Davidson Road King", "Purchased: 5/1/2004", "Sold: N/A"})
@@ -259,7 +259,7 @@ TEST_F(HistoryDocumentTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     }
     {
         FileSizeLimit limit(200); // the disk fills up partway
-        const auto written = writeHistoryPdf(old, sampleHistory(), std::nullopt, madeOn);
+        const auto written = writeHistoryPdf(old, sampleHistory(), {}, madeOn);
         ASSERT_FALSE(written);
         EXPECT_EQ(written.error().path, old);
         EXPECT_FALSE(written.error().reason.empty());
@@ -270,7 +270,7 @@ TEST_F(HistoryDocumentTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.pdf"}) << "no temporary file is left";
 
     const std::filesystem::path nowhere = toPath(dir.filePath(QStringLiteral("missing/history.pdf")));
-    const auto missing = writeHistoryPdf(nowhere, sampleHistory(), std::nullopt, madeOn);
+    const auto missing = writeHistoryPdf(nowhere, sampleHistory(), {}, madeOn);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().path, nowhere);
     EXPECT_FALSE(missing.error().reason.empty());

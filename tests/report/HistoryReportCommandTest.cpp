@@ -1,5 +1,6 @@
 #include "core/model/projects/ProjectFile.h"
 #include "core/model/service/ServiceFile.h"
+#include "core/records/WorkingFolder.h"
 #include "support/Drive.h"
 #include "support/PdfText.h"
 #include "support/WindowFixture.h"
@@ -254,6 +255,81 @@ TEST_F(HistoryReportCommandTest, TheOpenProjectLendsTheFirstPageItsPictureAndDes
     EXPECT_TRUE(first.contains("Project: 2004 Harley-Davidson Road King"));
     EXPECT_TRUE(first.contains("Purchased: 5/1/2004"));
     EXPECT_EQ(pdfImageCount(report("history.pdf"), 1), 1);
+}
+
+// Each motorcycle's pages carry its own project or none: the open project when it is that motorcycle, else the
+// latest line of the project list that names it, never the project the main window happens to show.
+TEST_F(HistoryReportCommandTest, EachMotorcycleIsHeadedByItsOwnProjectOrNone)
+{
+    saveRoadKing();
+    ServiceRecord shadow = service("JH2", "Honda", "Shadow", "5/5/2012", "Shadow tune-up");
+    shadow.year = "1999";
+    save("shadow.mrs", shadow);
+    ProjectRecord open;
+    open.year = "1999";
+    open.make = "Honda";
+    open.model = "Shadow";
+    open.bought = "6/1/1999";
+    const auto projectFile = home.path() / "shadow.mtx";
+    ASSERT_TRUE(writeProjectFile(projectFile, open, ProjectForm::Short));
+    OpenProject &project = registry.state<OpenProject>();
+    project.file = toQ(projectFile);
+    QPixmap shown(320, 200);
+    shown.fill(Qt::darkBlue);
+    project.picture = shown;
+    const QString pictureFile = toQ(home.path() / "roadking.png");
+    QImage listedPicture(300, 200, QImage::Format_RGB32);
+    listedPicture.fill(Qt::darkRed);
+    ASSERT_TRUE(listedPicture.save(pictureFile));
+
+    struct Case {
+        const char *name;
+        std::vector<ProjectListLine> listed;
+        int motorcycle;    // as the choice lists them: the Shadow, the Road King, all
+        QStringList pages; // what each page says of a project, and how many pictures it has
+    };
+    const ProjectListLine otherKing{"2004", "Harley-Davidson", "Road Glide", "N/A", "N/A", std::nullopt, {}};
+    const ProjectListLine olderKing{"2004", "Harley-Davidson", "Road King", "1/1/2004", "N/A", std::nullopt, {}};
+    const ProjectListLine king{" 2004", "harley-davidson", "ROAD KING ", "5/1/2004", "N/A", toStd(pictureFile), {}};
+    const Case cases[] = {
+        {"another project open, none listed", {}, 1, {"none, 0"}},
+        {"another project open, another listed", {otherKing}, 1, {"none, 0"}},
+        {"the latest listed",
+         {olderKing, king, otherKing},
+         1,
+         {"Project: 2004 harley-davidson ROAD KING | Purchased: 5/1/2004 | Sold: N/A, 1"}},
+        {"the open project", {king}, 0, {"Project: 1999 Honda Shadow | Purchased: 6/1/1999, 1"}},
+        {"each its own",
+         {king},
+         2,
+         {"Project: 1999 Honda Shadow | Purchased: 6/1/1999, 1",
+          "Project: 2004 harley-davidson ROAD KING | Purchased: 5/1/2004 | Sold: N/A, 1"}},
+        {"one of all", {}, 2, {"Project: 1999 Honda Shadow | Purchased: 6/1/1999, 1", "none, 0"}},
+    };
+    for (const Case &c : cases) {
+        // In the working folder, wherever the last report's save dialog left it.
+        std::filesystem::remove(workingFolder() / projectListFileName);
+        for (const ProjectListLine &line : c.listed)
+            ASSERT_TRUE(appendProjectListLine(std::string(projectListFileName), line));
+        const QString path = report("history.pdf");
+        QFile::remove(path);
+        platform.answerChoice(c.motorcycle);
+        platform.answerFile(path);
+        platform.answerChoice(2);
+        trigger(w, "mnuHistoryReport");
+
+        QStringList pages;
+        for (int page = 1; page <= pdfPageCount(path); ++page) {
+            const QStringList lines = pdfText(path, page).split(QLatin1Char('\n'));
+            QStringList said;
+            for (const QString &line : lines)
+                if (line.startsWith("Project: ") || line.startsWith("Purchased: ") || line.startsWith("Sold: "))
+                    said << line.trimmed();
+            pages << (said.isEmpty() ? QStringLiteral("none") : said.join(" | ")) +
+                         QStringLiteral(", %1").arg(pdfImageCount(path, page));
+        }
+        EXPECT_EQ(pages.join("\n").toStdString(), c.pages.join("\n").toStdString()) << c.name;
+    }
 }
 
 TEST_F(HistoryReportCommandTest, NoSavedServiceIsSaidSoWithTheFilesThatCouldNotBeRead)

@@ -379,7 +379,7 @@ void insertSummary(QTextCursor &cursor, const MotorcycleHistory &bike)
     cursor.movePosition(QTextCursor::End);
 }
 
-void insertCover(QTextCursor &cursor, QTextDocument &document, const HistoryCover &cover)
+void insertCover(QTextCursor &cursor, QTextDocument &document, const HistoryCover &cover, std::size_t motorcycle)
 {
     QTextTableFormat format;
     format.setBorder(0);
@@ -391,7 +391,7 @@ void insertCover(QTextCursor &cursor, QTextDocument &document, const HistoryCove
     QTextTable *table = cursor.insertTable(1, picture ? 2 : 1, format);
     int column = 0;
     if (picture) {
-        const QUrl name(QStringLiteral("moltrax-report://project-picture"));
+        const QUrl name(QStringLiteral("moltrax-report://project-picture/%1").arg(motorcycle));
         document.addResource(QTextDocument::ImageResource, name, cover.picture);
         QSizeF size = cover.picture.size();
         size.scale(coverPictureWidth, coverPictureHeight, Qt::KeepAspectRatio);
@@ -487,7 +487,7 @@ void splitBlocksAcrossPages(QTextDocument &document)
 
 namespace {
 
-void buildDocument(QTextDocument &document, const ServiceHistory &history, const std::optional<HistoryCover> &cover,
+void buildDocument(QTextDocument &document, const ServiceHistory &history, const HistoryCovers &covers,
                    const QDate &madeOn, ServicePages &pages)
 {
     document.clear();
@@ -507,8 +507,6 @@ void buildDocument(QTextDocument &document, const ServiceHistory &history, const
         insertParagraph(cursor, subject, textFormat(13, true, quiet), spaced(document, 0, 2));
     insertParagraph(cursor, QStringLiteral("Kept with Moltrax; made on ") + longDayText(madeOn),
                     textFormat(smallPoints, false, quiet), spaced(document, 0, 6));
-    if (cover)
-        insertCover(cursor, document, *cover);
 
     if (history.motorcycles.empty())
         insertParagraph(cursor, QStringLiteral("There are no saved services to report."), textFormat(),
@@ -522,6 +520,8 @@ void buildDocument(QTextDocument &document, const ServiceHistory &history, const
         insertParagraph(cursor, toQ(bike.name()), textFormat(15, true), heading);
         if (const QString details = motorcycleDetails(bike); !details.isEmpty())
             insertParagraph(cursor, details, textFormat(bodyPoints, false, quiet), spaced(document, 0, 0));
+        if (i < covers.size() && covers[i])
+            insertCover(cursor, document, *covers[i], i);
         insertSummary(cursor, bike);
         insertParagraph(cursor, QStringLiteral("Services, oldest first"), textFormat(12, true),
                         spaced(document, 20, 0));
@@ -544,23 +544,23 @@ void buildDocument(QTextDocument &document, const ServiceHistory &history, const
 
 } // namespace
 
-void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history,
-                          const std::optional<HistoryCover> &cover, const QDate &madeOn)
+void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history, const HistoryCovers &covers,
+                          const QDate &madeOn)
 {
     ServicePages pages;
-    buildDocument(document, history, cover, madeOn, pages);
+    buildDocument(document, history, covers, madeOn, pages);
     // Laid out once to see where the services run on to another page, then made again with those pages.
     if (document.pageSize().height() > 0) {
         std::vector<QList<int>> breaks = servicePageBreaks(document, pages.tables);
         if (std::any_of(breaks.begin(), breaks.end(), [](const QList<int> &b) { return !b.isEmpty(); })) {
             pages = ServicePages{std::move(breaks), {}};
-            buildDocument(document, history, cover, madeOn, pages);
+            buildDocument(document, history, covers, madeOn, pages);
         }
     }
     splitBlocksAcrossPages(document);
 }
 
-bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const std::optional<HistoryCover> &cover,
+bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const HistoryCovers &covers,
                    const QDate &madeOn, const std::atomic<bool> *cancelled)
 {
     device.setPageMargins(
@@ -576,7 +576,7 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
     // and what is measured is what is drawn.
     document.documentLayout()->setPaintDevice(&device);
     document.setPageSize(body);
-    buildHistoryDocument(document, history, cover, madeOn);
+    buildHistoryDocument(document, history, covers, madeOn);
     const int pages = document.pageCount();
 
     QPainter painter;
@@ -613,8 +613,8 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
     return painter.end();
 }
 
-std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::optional<HistoryCover> &cover,
-                                     const QDate &madeOn, const std::atomic<bool> *cancelled)
+std::optional<QByteArray> historyPdf(const ServiceHistory &history, const HistoryCovers &covers, const QDate &madeOn,
+                                     const std::atomic<bool> *cancelled)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -626,7 +626,7 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::o
         writer.setResolution(300);
         writer.setTitle(historyTitle(history));
         writer.setCreator(QStringLiteral("Moltrax"));
-        drawn = renderHistory(writer, history, cover, madeOn, cancelled);
+        drawn = renderHistory(writer, history, covers, madeOn, cancelled);
     }
     if (!drawn)
         return std::nullopt;
@@ -634,10 +634,10 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const std::o
 }
 
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
-                                               const std::optional<HistoryCover> &cover, const QDate &madeOn,
+                                               const HistoryCovers &covers, const QDate &madeOn,
                                                const std::atomic<bool> *cancelled)
 {
-    const std::optional<QByteArray> pdf = historyPdf(history, cover, madeOn, cancelled);
+    const std::optional<QByteArray> pdf = historyPdf(history, covers, madeOn, cancelled);
     if (!pdf)
         return std::unexpected(FileError{path, "the pages could not be drawn"});
     return replaceFileBytes(path, std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));

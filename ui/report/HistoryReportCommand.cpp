@@ -1,5 +1,6 @@
 #include "ui/report/HistoryReportCommand.h"
 
+#include "core/model/common/AsciiText.h"
 #include "core/model/history/ServiceHistory.h"
 #include "core/model/projects/ProjectFile.h"
 #include "ui/forms/FileErrorText.h"
@@ -10,6 +11,10 @@
 
 #include <QFileInfo>
 #include <QPagedPaintDevice>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace moltrax {
 
@@ -37,30 +42,77 @@ QString unreadList(const ServiceHistory &history)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The project of the main window, when one is open: its picture and what its file says of it.
-std::optional<HistoryCover> projectCover(const OpenProject &project)
+// A project holds no VIN: it is a motorcycle's when its year, make and model are, compared as the history
+// compares them.
+bool isProjectOf(const std::string &year, const std::string &make, const std::string &model,
+                 const MotorcycleHistory &bike)
 {
-    if (project.file.isEmpty() || project.file == OpenProject::noProjectText)
-        return std::nullopt;
-    HistoryCover cover;
-    cover.picture = project.picture.toImage();
-    // A project file that cannot be read still leaves the picture the main window shows.
-    if (const auto read = readProjectFile(toPath(project.file), projectBaseFieldCount)) {
-        const ProjectRecord &r = read->record;
-        QStringList name;
-        for (const std::string *part : {&r.year, &r.make, &r.model})
-            if (!QString::fromStdString(*part).trimmed().isEmpty())
-                name << toQ(*part).trimmed();
-        cover.description << QStringLiteral("Project: ") + name.join(QLatin1Char(' '));
-        if (read->has(4))
-            cover.description << QStringLiteral("Purchased: ") + toQ(r.bought);
-        if (read->has(5))
-            cover.description << QStringLiteral("Sold: ") + toQ(r.sold);
-    }
-    if (cover.description.isEmpty() && cover.picture.isNull())
-        return std::nullopt;
-    return cover;
+    if (ascii::trimmed(bike.year).empty() && ascii::trimmed(bike.make).empty() && ascii::trimmed(bike.model).empty())
+        return false;
+    return motorcycleKey("", year, make, model) == motorcycleKey("", bike.year, bike.make, bike.model);
 }
+
+QStringList coverDescription(const std::string &year, const std::string &make, const std::string &model,
+                             const std::string *bought, const std::string *sold)
+{
+    QStringList name;
+    for (const std::string *part : {&year, &make, &model})
+        if (!QString::fromStdString(*part).trimmed().isEmpty())
+            name << toQ(*part).trimmed();
+    QStringList description{QStringLiteral("Project: ") + name.join(QLatin1Char(' '))};
+    if (bought)
+        description << QStringLiteral("Purchased: ") + toQ(*bought);
+    if (sold)
+        description << QStringLiteral("Sold: ") + toQ(*sold);
+    return description;
+}
+
+// Where each motorcycle's project comes from: the project open in the main window when it is that motorcycle,
+// with the picture the window shows; else the latest project the project list names for it, with the picture
+// chosen for it; else none, rather than another motorcycle's.
+class ProjectCovers {
+public:
+    explicit ProjectCovers(const OpenProject &project) : project(project)
+    {
+        if (!project.file.isEmpty() && project.file != OpenProject::noProjectText)
+            if (auto read = readProjectFile(toPath(project.file), projectBaseFieldCount))
+                open = std::move(*read);
+        if (auto read = readProjectList(std::string(projectListFileName)))
+            listed = std::move(*read);
+    }
+
+    HistoryCovers of(const ServiceHistory &history) const
+    {
+        HistoryCovers covers;
+        for (const MotorcycleHistory &bike : history.motorcycles)
+            covers.push_back(of(bike));
+        return covers;
+    }
+
+private:
+    std::optional<HistoryCover> of(const MotorcycleHistory &bike) const
+    {
+        if (open && isProjectOf(open->record.year, open->record.make, open->record.model, bike)) {
+            const ProjectRecord &r = open->record;
+            return HistoryCover{coverDescription(r.year, r.make, r.model, open->has(4) ? &r.bought : nullptr,
+                                                 open->has(5) ? &r.sold : nullptr),
+                                project.picture.toImage()};
+        }
+        const auto line = std::ranges::find_if(listed.rbegin(), listed.rend(), [&](const ProjectListLine &l) {
+            return isProjectOf(l.year, l.make, l.model, bike);
+        });
+        if (line == listed.rend())
+            return std::nullopt;
+        QImage picture;
+        if (line->pictureChoice && !line->pictureChoice->empty())
+            picture.load(toQ(*line->pictureChoice));
+        return HistoryCover{coverDescription(line->year, line->make, line->model, &line->bought, &line->sold), picture};
+    }
+
+    const OpenProject &project;
+    std::optional<ProjectFields> open;
+    std::vector<ProjectListLine> listed;
+};
 
 // Nothing to report: say why, naming the files that could not be read.
 void reportNothing(Platform &platform, const ServiceHistory &history)
@@ -77,6 +129,8 @@ void reportNothing(Platform &platform, const ServiceHistory &history)
 void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenProject &project,
                       const std::filesystem::path &serviceFolder, QWidget *parent)
 {
+    // Before the save dialog moves the working folder, against which the project list is found.
+    const ProjectCovers projects(project);
     const auto all = readServiceHistory(serviceFolder);
     if (!all) {
         platform.message(QStringLiteral("The service folder could not be read:\n%1\n%2.")
@@ -114,7 +168,7 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
         return;
     const QString path = dialog.fileName;
 
-    const std::optional<HistoryCover> cover = projectCover(project);
+    const HistoryCovers covers = projects.of(history);
     const QDate madeOn = platform.today();
     // A history of many or long services takes a while: it is made off the window thread, and a cancel writes
     // nothing.
@@ -122,7 +176,7 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     const bool finished = platform.runWithProgress(
         QStringLiteral("Writing the service history..."), commandTitle,
         [&](const std::atomic<bool> &cancelled) {
-            written = writeHistoryPdf(toPath(path), history, cover, madeOn, &cancelled);
+            written = writeHistoryPdf(toPath(path), history, covers, madeOn, &cancelled);
             // A cancel that came too late to stop the writing still leaves a report to tell of.
             return written.has_value() || !cancelled;
         },
@@ -147,7 +201,7 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     if (choice == 1)
         platform.printPages(
             QFileInfo(path).completeBaseName(),
-            [&](QPagedPaintDevice &printer) { return renderHistory(printer, history, cover, madeOn); }, parent);
+            [&](QPagedPaintDevice &printer) { return renderHistory(printer, history, covers, madeOn); }, parent);
 }
 
 } // namespace moltrax

@@ -15,7 +15,7 @@ struct HistoryReportState {
 
 // The service manager's History Report: reads every service file of the folder, asks which motorcycle when there
 // are several, asks where to save the PDF, writes it, and offers to open or print it. The project open in the
-// main window lends the first page its picture and description.
+// main window, or else the project list, heads each motorcycle's pages with its project, when it has one.
 void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenProject &project,
                       const std::filesystem::path &serviceFolder, QWidget *parent);
 

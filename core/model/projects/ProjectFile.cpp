@@ -152,6 +152,16 @@ std::expected<void, FileError> appendProjectListLine(const std::filesystem::path
     return appendLine(name, projectListValues(line));
 }
 
+std::expected<std::vector<ProjectListLine>, FileError> readProjectList(const std::filesystem::path &name)
+{
+    return readRecordFile(name, [](RecordReader &reader) {
+        std::vector<ProjectListLine> lines;
+        while (auto line = readProjectListLine(reader))
+            lines.push_back(std::move(*line));
+        return lines;
+    });
+}
+
 std::vector<Value> pictureListValues(const PictureListLine &line)
 {
     return {Value::text(line.path)};

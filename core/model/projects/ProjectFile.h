@@ -74,7 +74,8 @@ std::expected<ProjectFields, FileError> readProjectFile(const std::filesystem::p
 // leaves nothing.
 std::string projectEntryText(std::string_view typed);
 
-// The project list file, appended to by each Save New Project and never read by the program.
+// The project list file, appended to by each Save New Project; the history report looks in it for a motorcycle's
+// project.
 inline constexpr std::string_view projectListFileName = "metafiles.paj";
 
 // One line of the project list file: fields 1 to 5 as written to the project file, the last picture choice of
@@ -97,6 +98,8 @@ std::string formatProjectListLine(const ProjectListLine &line);
 std::optional<ProjectListLine> readProjectListLine(RecordReader &reader);
 // A relative name resolves against the working folder.
 std::expected<void, FileError> appendProjectListLine(const std::filesystem::path &name, const ProjectListLine &line);
+// Every line of the list, oldest first; a relative name resolves against the working folder.
+std::expected<std::vector<ProjectListLine>, FileError> readProjectList(const std::filesystem::path &name);
 
 // The picture list file, appended to for every picture added and never read by the program.
 inline constexpr std::string_view pictureListFileName = "pictures.pig";

@@ -276,6 +276,7 @@ TEST(ProjectFile, ProjectListAppendingCreatesTheFileThenAddsLines)
     EXPECT_EQ(readProjectListLine(reader), first);
     EXPECT_EQ(readProjectListLine(reader), second);
     EXPECT_EQ(readProjectListLine(reader), std::nullopt);
+    EXPECT_EQ(readProjectList(folder / "metafiles.paj"), (std::vector{first, second}));
 }
 
 TEST(ProjectFile, PictureListHoldsOneTextFieldALine)
