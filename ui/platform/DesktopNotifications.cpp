@@ -23,8 +23,8 @@ QDBusMessage call(const QString &method)
     return QDBusMessage::createMethodCall(service, path, service, method);
 }
 
-} // namespace
-
+// What a notification may show of a text: without control characters (a NUL would cut it short, and with it
+// the items after it), line breaks kept in a body; with &, < and > escaped for a service that reads markup.
 QString notificationText(const QString &text, bool body, bool markup)
 {
     QString shown;
@@ -45,6 +45,8 @@ QString notificationText(const QString &text, bool body, bool markup)
     }
     return shown;
 }
+
+} // namespace
 
 DesktopNotifications::DesktopNotifications(QObject *parent, QString busAddress)
     : QObject(parent), busAddress(std::move(busAddress))

@@ -56,8 +56,4 @@ private:
     std::map<uint, std::function<void()>> clicks;
 };
 
-// What a notification may show of a text: without control characters (a NUL would cut it short), line breaks
-// kept in a body; with &, < and > escaped for a service that reads markup.
-QString notificationText(const QString &text, bool body, bool markup);
-
 } // namespace moltrax
