@@ -46,17 +46,35 @@ void DueWatch::check()
         checkAgain = true;
         return;
     }
+    // Held until the desktop has answered, so that the timer's check at the same time waits for this one's memory
+    // rather than reminding of the same items. Never waited for here, where the window would wait with it: while
+    // another check holds it, this one comes a little later.
+    auto lock = FileLock::acquire(moltraxFolder() / dueRemindersFileName, std::chrono::milliseconds(0));
+    if (!lock) {
+        if (++lockRetries <= maxLockRetries)
+            soon->start();
+        else
+            sayUnchecked(lock.error());
+        return;
+    }
+    lockRetries = 0;
     sendingDay = toCalendarDay(platform.today());
     // Nothing is remembered yet: that waits for the desktop's answers.
     std::vector<DueReminder> reminders;
-    const auto checked = remindOfDue(moltraxFolder(), sendingDay, [&](const DueReminder &reminder) {
-        reminders.push_back(reminder);
-        return false;
-    });
+    const auto checked = remindOfDue(
+        moltraxFolder(), sendingDay,
+        [&](const DueReminder &reminder) {
+            reminders.push_back(reminder);
+            return false;
+        },
+        &*lock);
     if (!checked) {
         sayUnchecked(checked.error());
         return;
     }
+    if (reminders.empty())
+        return;
+    memoryLock = std::move(*lock);
     taken.clear();
     unanswered = reminders.size();
     const QPointer<DueWatch> alive(this);
@@ -78,11 +96,13 @@ void DueWatch::answered(const DueReminder &reminder, bool sent)
         return;
     // The check again, remembering only when every reminder it calls for was taken: one the desktop did not
     // take, or that came due meanwhile, comes with the next check.
-    const auto remembered = remindOfDue(moltraxFolder(), sendingDay, [this](const DueReminder &again) {
-        return std::ranges::find(taken, again) != taken.end();
-    });
+    const auto remembered = remindOfDue(
+        moltraxFolder(), sendingDay,
+        [this](const DueReminder &again) { return std::ranges::find(taken, again) != taken.end(); },
+        memoryLock ? &*memoryLock : nullptr);
     if (!remembered)
         sayUnchecked(remembered.error());
+    memoryLock.reset();
     taken.clear();
     if (checkAgain) {
         checkAgain = false;

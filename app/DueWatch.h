@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ private:
     // nothing is reminded of twice.
     std::size_t unanswered = 0;
     bool checkAgain = false;
+    std::optional<FileLock> memoryLock; // the reminders' memory, from the check until the answers
+    static constexpr int maxLockRetries = 5;
+    int lockRetries = 0;
     std::chrono::year_month_day sendingDay{};
     std::vector<DueReminder> taken;
 };

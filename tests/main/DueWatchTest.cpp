@@ -1,6 +1,7 @@
 #include "app/DueWatch.h"
 
 #include "core/model/history/ServiceHistoryGrouping.h"
+#include "core/records/FileLock.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/files/Bytes.h"
@@ -9,6 +10,7 @@
 
 using namespace moltrax;
 using namespace moltrax::testing;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,11 +59,14 @@ TEST(DueWatch, RemembersOnlyWhatTheDesktopTookAndNeverRemindsTwiceWhileItWaits)
     TempHome home;
     ScriptedPlatform platform;
     platform.setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    writeVisit(home, "bought.mrs", false, "900", "2026-01-10");
     writeVisit(home, "service.mrs", true, "9,800", "2026-09-10");
     platform.notificationsTaken = std::nullopt;
     DueWatch watch(platform, [](const std::string &) {});
     watch.check();
     ASSERT_EQ(platform.notifications.size(), 1u);
+    const auto memory = home.moltrax() / "maintenance-reminders.csv";
+    EXPECT_FALSE(FileLock::acquire(memory, 0ms)) << "the timer's check at the same time would not wait for this one";
     watch.check();
     EXPECT_EQ(platform.notifications.size(), 1u) << "a check while the desktop has not answered waits for it";
 
@@ -71,7 +76,8 @@ TEST(DueWatch, RemembersOnlyWhatTheDesktopTookAndNeverRemindsTwiceWhileItWaits)
     ASSERT_EQ(platform.notifications.size(), 2u);
 
     platform.answerNotifications(true);
-    EXPECT_TRUE(std::filesystem::exists(home.moltrax() / "maintenance-reminders.csv"));
+    EXPECT_TRUE(std::filesystem::exists(memory));
+    EXPECT_TRUE(FileLock::acquire(memory, 0ms)) << "the memory's lock outlived the answers";
     platform.notificationsTaken = true;
     watch.check();
     EXPECT_EQ(platform.notifications.size(), 2u) << "taken once, remembered";

@@ -8,6 +8,8 @@
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
 
+#include <optional>
+
 namespace moltrax {
 
 namespace {
@@ -82,7 +84,8 @@ std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &me
 }
 
 std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
-                                              const std::function<bool(const DueReminder &)> &send)
+                                              const std::function<bool(const DueReminder &)> &send,
+                                              const FileLock *held)
 {
     const auto history = readServiceHistory(folder);
     if (!history)
@@ -93,9 +96,13 @@ std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folde
     const std::filesystem::path memoryFile = folder / dueRemindersFileName;
     // From the read to the write, so that a check running at the same time (the timer while the program runs)
     // waits for this one's memory rather than reminding of the same items again.
-    const auto lock = FileLock::acquire(memoryFile);
-    if (!lock)
-        return std::unexpected(lock.error());
+    std::optional<FileLock> lock;
+    if (!held) {
+        auto acquired = FileLock::acquire(memoryFile);
+        if (!acquired)
+            return std::unexpected(acquired.error());
+        lock = std::move(*acquired);
+    }
     auto memory = readDueReminders(memoryFile);
     if (!memory)
         return std::unexpected(memory.error());

@@ -2,6 +2,7 @@
 
 #include "core/model/plan/MaintenanceDue.h"
 #include "core/records/FileError.h"
+#include "core/records/FileLock.h"
 
 #include <expected>
 #include <filesystem>
@@ -44,8 +45,10 @@ std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &me
 // next check tries them again). Written only when it changed, and the memory's lock held from its read to its
 // write, so that two checks at once remind once. The list it worked out, so that the caller can say what it leaves
 // out; an error when the folder, the plan or the memory cannot be read or written, or another check held the memory
-// too long.
+// too long. `held`: the memory's lock, when the caller holds it already (the window, from its check until the
+// desktop has answered for the notifications).
 std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folder, std::chrono::year_month_day today,
-                                              const std::function<bool(const DueReminder &)> &send);
+                                              const std::function<bool(const DueReminder &)> &send,
+                                              const FileLock *held = nullptr);
 
 } // namespace moltrax
