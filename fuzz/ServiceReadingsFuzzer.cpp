@@ -8,6 +8,7 @@
 #include "core/model/alert/AlertDate.h"
 #include "core/model/alert/ServiceAlert.h"
 #include "core/model/history/ServiceHistory.h"
+#include "core/records/Csv.h"
 #include "core/records/PrintableText.h"
 #include "core/records/RecordReader.h"
 #include "core/records/TextEncoding.h"
@@ -135,11 +136,20 @@ void checkServiceReadings(const std::string &raw, const std::string &typed)
         const auto &row = (*rows)[i];
         if (row[fileColumn] == "first.mrs")
             continue;
-        if (row[fileColumn] != printableName(raw))
+        // Text that would start a spreadsheet formula is written with a leading quote, and nothing else changes.
+        if (row[fileColumn] != spreadsheetText(printableName(raw)))
             wrong("the history CSV changed a file name");
+        // The quote put before a formula's first character, taken off again: text typed with a quote of its own
+        // keeps it.
+        const auto asTyped = [&typed](const std::string &field) {
+            const bool quoted =
+                !typed.starts_with('\'') && field.starts_with('\'') && spreadsheetText(field.substr(1)) == field;
+            return quoted ? field.substr(1) : field;
+        };
         if (row[dateColumn] != (date ? isoDate(*date) : std::string()) || readServiceDate(row[dateColumn]) != date)
             wrong("the history CSV's date reads back as another date");
-        if (readServiceDate(row[typedColumn]) != date || readOdometer(row[odometerColumn]) != odometer)
+        if (readServiceDate(asTyped(row[typedColumn])) != date ||
+            readOdometer(asTyped(row[odometerColumn])) != odometer)
             wrong("what the history CSV shows as typed reads back as another date or reading");
     }
 }
