@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     // The boxes' texts as a file read gives them: always valid UTF-8.
-    const std::string typed = decodeRecordBytes(bytes);
+    const std::string typed = decodeTextLines(bytes);
     checkServiceReadings(bytes, typed);
     checkAlertDate(typed);
     checkAlertFile(bytes);

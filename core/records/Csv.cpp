@@ -1,6 +1,5 @@
 #include "core/records/Csv.h"
 
-#include "core/records/RecordReader.h"
 #include "core/records/TextEncoding.h"
 
 #include <algorithm>
@@ -202,6 +201,13 @@ bool CsvScanner::next()
     return true;
 }
 
+std::optional<CsvError> skipToCsvError(CsvScanner &scanner)
+{
+    while (scanner.next()) {
+    }
+    return scanner.error();
+}
+
 std::size_t lineCount(std::string_view text)
 {
     std::size_t lines = 1;
@@ -221,15 +227,15 @@ std::size_t lineCount(std::string_view text)
 std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, char separator)
 {
     CsvScanner scanner(text, separator);
+    // Grown as rows are found: a row reserved for every line would take far more than blank lines do.
     std::vector<CsvRow> rows;
-    rows.reserve(lineCount(text));
     while (scanner.next()) {
         const auto fields = scanner.fields();
         CsvRow &row = rows.emplace_back();
         row.line = scanner.line();
         row.fields.reserve(fields.size());
         for (const std::string_view field : fields)
-            row.fields.emplace_back(field);
+            row.fields.push_back(decodeText(field));
     }
     if (scanner.error())
         return std::unexpected(*scanner.error());
@@ -239,19 +245,6 @@ std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, cha
 std::string csvErrorText(const CsvError &error)
 {
     return "line " + std::to_string(error.line) + ": " + error.reason;
-}
-
-std::expected<std::optional<std::vector<CsvRow>>, FileError> readCsvFileIfAny(const std::filesystem::path &name)
-{
-    const auto text = readTextFileIfAny(name);
-    if (!text)
-        return std::unexpected(text.error());
-    if (!*text)
-        return std::nullopt;
-    auto rows = parseCsv(**text);
-    if (!rows)
-        return std::unexpected(FileError{name, csvErrorText(rows.error())});
-    return std::move(*rows);
 }
 
 } // namespace moltrax

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "core/records/FileError.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -48,7 +45,8 @@ public:
     bool next();
     std::size_t line() const { return rowLine; } // where the current row starts, counted from 1
     // The current row's fields, valid until next(): they point into the text, or for a quoted field with doubled
-    // quotes or text after its closing quote, into the scanner.
+    // quotes or text after its closing quote, into the scanner. Their bytes are as the text has them (decodeText
+    // reads them as parseCsv does).
     std::span<const std::string_view> fields() const { return views; }
     const std::optional<CsvError> &error() const { return failure; }
 
@@ -76,17 +74,18 @@ private:
     std::optional<CsvError> failure;
 };
 
+// Reads the rows the scanner has left, for the quote left open among them, if any: a file refused for its header
+// says that first.
+std::optional<CsvError> skipToCsvError(CsvScanner &scanner);
+
 // The number of lines the text has: the most rows it can hold.
 std::size_t lineCount(std::string_view text);
 
 // Reads CSV as other programs write it: CR LF or LF, a UTF-8 byte order mark ignored, quoted fields over several
-// lines, the separator given. Blank lines are no rows. A quote left open is an error naming the line it opened on.
+// lines, the separator given, each field decoded on its own (decodeText). Blank lines are no rows. A quote left
+// open is an error naming the line it opened on.
 std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, char separator = ',');
 // "line 3: a quoted field is not closed"
 std::string csvErrorText(const CsvError &error);
-
-// A CSV file of ours that a feature starts when first used, decoded as readTextFile decodes: nullopt while it does
-// not exist; a file that cannot be read, or leaves a quote open, is an error naming it (and the line).
-std::expected<std::optional<std::vector<CsvRow>>, FileError> readCsvFileIfAny(const std::filesystem::path &name);
 
 } // namespace moltrax

@@ -30,13 +30,19 @@ bool isSeparator(char c)
     return c == ',' || isLineEnd(c);
 }
 
-FileError tooLargeError(const std::filesystem::path &path)
+void dropCtrlZ(std::string &text)
 {
-    return {path, "File too large for a record file (over " + std::to_string(maxRecordFileBytes >> 20) + " MiB)"};
+    // Older DOS and Windows programs ended their text files with a Ctrl-Z.
+    while (text.ends_with('\x1A'))
+        text.pop_back();
 }
 
-std::expected<std::string, FileError> readAll(const std::filesystem::path &path)
+} // namespace
+
+std::expected<std::string, FileError> readFileBytes(const std::filesystem::path &path, std::size_t limit,
+                                                    std::string_view tooLarge)
 {
+    const auto tooLargeError = [&](const std::filesystem::path &p) { return FileError{p, std::string(tooLarge)}; };
     // O_NONBLOCK: opening a pipe that nobody writes to would otherwise wait for a writer forever.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
@@ -49,7 +55,7 @@ std::expected<std::string, FileError> readAll(const std::filesystem::path &path)
     // A pipe may never end and a device may never stop giving bytes (/dev/zero).
     if (!S_ISREG(info.st_mode))
         return std::unexpected(FileError{path, "Not a regular file"});
-    if (static_cast<std::uintmax_t>(info.st_size) > maxRecordFileBytes)
+    if (static_cast<std::uintmax_t>(info.st_size) > limit)
         return std::unexpected(tooLargeError(path));
 
     std::string bytes;
@@ -64,10 +70,19 @@ std::expected<std::string, FileError> readAll(const std::filesystem::path &path)
         else if (errno != EINTR)
             return std::unexpected(fileErrorFromErrno(path, errno));
         // The size was checked before reading, but a file can grow while it is read.
-        if (bytes.size() > maxRecordFileBytes)
+        if (bytes.size() > limit)
             return std::unexpected(tooLargeError(path));
     }
     return bytes;
+}
+
+namespace {
+
+std::expected<std::string, FileError> readAll(const std::filesystem::path &path)
+{
+    return readFileBytes(path, maxRecordFileBytes,
+                         "File too large for a record file (over " + std::to_string(maxRecordFileBytes >> 20) +
+                             " MiB)");
 }
 
 // Where the data ends: after the last field and the line end that closes it. Blank lines and a Ctrl-Z after that
@@ -119,10 +134,8 @@ std::expected<std::string, FileError> readTextFile(const std::filesystem::path &
         auto bytes = readAll(path);
         if (!bytes)
             return std::unexpected(bytes.error());
-        std::string text = decodeRecordBytes(std::move(*bytes));
-        // Older DOS and Windows programs ended their text files with a Ctrl-Z.
-        while (text.ends_with('\x1A'))
-            text.pop_back();
+        std::string text = decodeTextLines(std::move(*bytes));
+        dropCtrlZ(text);
         return text;
     } catch (const std::bad_alloc &) {
         return std::unexpected(outOfMemoryError(path));
@@ -141,7 +154,8 @@ std::expected<std::optional<std::string>, FileError> readTextFileIfAny(const std
 
 RecordReader RecordReader::fromBytes(std::string bytes)
 {
-    return RecordReader(decodeRecordBytes(std::move(bytes)));
+    dropByteOrderMark(bytes);
+    return RecordReader(std::move(bytes));
 }
 
 std::size_t RecordReader::readFields(std::span<Value> targets)
@@ -193,7 +207,7 @@ Value RecordReader::readQuoted()
             // Unterminated: the rest of the file is the text, as it stands.
             value.append(text, position);
             position = text.size();
-            return Value::text(std::move(value));
+            return Value::text(decodeText(value));
         }
         value.append(text, position, quote - position);
         position = quote + 1;
@@ -206,7 +220,8 @@ Value RecordReader::readQuoted()
         break;
     }
     skipToNextField();
-    return Value::text(std::move(value));
+    // Most fields are valid UTF-8: kept without another copy.
+    return Value::text(isValidUtf8(value) ? std::move(value) : decodeWindows1252(value));
 }
 
 Value RecordReader::readDateTime()
@@ -223,12 +238,12 @@ Value RecordReader::readDateTime()
         while (!content.empty() && isBlank(content.back()))
             content.remove_suffix(1);
         skipToNextField();
-        return Value::text(std::string(content));
+        return Value::text(decodeText(content));
     }
     skipToNextField();
     if (auto dateTime = parseDateTime(content))
         return Value::dateTime(*dateTime);
-    return Value::text(std::string(content));
+    return Value::text(decodeText(content));
 }
 
 Value RecordReader::readBare()
@@ -242,7 +257,7 @@ Value RecordReader::readBare()
     skipToNextField();
     if (auto number = parseNumber(field))
         return Value::number(*number);
-    return Value::text(std::string(field));
+    return Value::text(decodeText(field));
 }
 
 void RecordReader::skipBlanks()

@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace moltrax {
@@ -18,8 +19,10 @@ namespace moltrax {
 // No record file comes near this size; anything larger is refused before it is read.
 inline constexpr std::size_t maxRecordFileBytes = std::size_t{64} << 20;
 
-// Reads the fields of a record file one at a time, across line ends. The whole file is read and decoded when it
-// is opened, so the file itself is closed again at once and a damaged file can never stop the reader midway.
+// Reads the fields of a record file one at a time, across line ends. The whole file is read when it is opened, so
+// the file itself is closed again at once and a damaged file can never stop the reader midway. Each text field is
+// decoded on its own (decodeText): a file written by an older Windows program reads as Windows-1252 throughout,
+// and one stray byte in a file of UTF-8 changes that field alone. A leading byte order mark is dropped.
 //
 // The data ends where the file's last field does: blank lines, and a Ctrl-Z (0x1A) as DOS and older Windows
 // programs ended text files with, are no part of it. An empty line anywhere is no record line and gives no field.
@@ -57,8 +60,13 @@ private:
     bool atLineStart = true;
 };
 
-// The whole of a text file, such as a CSV file another program wrote, decoded as a record file is: UTF-8 as it
-// stands, else Windows-1252. Refuses what open() refuses.
+// The bytes of a file as they stand, refused as open() refuses a file, with `limit` in place of
+// maxRecordFileBytes and `tooLarge` as the reason beyond it.
+std::expected<std::string, FileError> readFileBytes(const std::filesystem::path &path, std::size_t limit,
+                                                    std::string_view tooLarge);
+
+// The whole of a text file, such as a CSV file another program wrote, decoded a line at a time (decodeTextLines)
+// and ended at a Ctrl-Z. Refuses what open() refuses.
 std::expected<std::string, FileError> readTextFile(const std::filesystem::path &name);
 // The same for a file a feature starts when first used: nullopt while it does not exist.
 std::expected<std::optional<std::string>, FileError> readTextFileIfAny(const std::filesystem::path &name);

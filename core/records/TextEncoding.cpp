@@ -1,7 +1,9 @@
 #include "core/records/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace moltrax {
 
@@ -70,7 +72,15 @@ std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos)
 
 bool isValidUtf8(std::string_view bytes)
 {
-    for (std::size_t pos = 0; pos < bytes.size();) {
+    // Most text is ASCII: eight bytes at a time until a byte with its high bit set.
+    std::size_t pos = 0;
+    for (; bytes.size() - pos >= 8; pos += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes.data() + pos, 8);
+        if ((eight & 0x8080808080808080) != 0)
+            break;
+    }
+    while (pos < bytes.size()) {
         const std::size_t length = utf8SequenceLength(bytes, pos);
         if (length == 0)
             return false;
@@ -88,13 +98,38 @@ std::string decodeWindows1252(std::string_view bytes)
     return out;
 }
 
-std::string decodeRecordBytes(std::string bytes)
+std::string decodeText(std::string_view bytes)
 {
-    if (!isValidUtf8(bytes))
-        return decodeWindows1252(bytes);
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
+    return decodeWindows1252(bytes);
+}
+
+void dropByteOrderMark(std::string &bytes)
+{
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);
-    return bytes;
+}
+
+std::string decodeTextLines(std::string bytes)
+{
+    dropByteOrderMark(bytes);
+    if (isValidUtf8(bytes))
+        return bytes;
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    const std::string_view all = bytes;
+    for (std::size_t from = 0; from < all.size();) {
+        const std::size_t end = std::min(all.find('\n', from), all.size() - 1) + 1;
+        const std::string_view line = all.substr(from, end - from);
+        if (isValidUtf8(line))
+            out += line;
+        else
+            for (const char c : line)
+                appendWindows1252(out, static_cast<unsigned char>(c));
+        from = end;
+    }
+    return out;
 }
 
 std::string toValidUtf8(std::string_view bytes)

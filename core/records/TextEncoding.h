@@ -15,9 +15,17 @@ std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos);
 // Every byte maps to a character; the five bytes Windows-1252 leaves undefined map to the same code point.
 std::string decodeWindows1252(std::string_view bytes);
 
-// The text of a record file: UTF-8 as it stands (a leading byte order mark dropped) when the bytes are valid
-// UTF-8, else the whole file read as Windows-1252, as older Windows programs wrote it.
-std::string decodeRecordBytes(std::string bytes);
+// One field of a file: UTF-8 as it stands when its bytes are valid UTF-8, else read as Windows-1252, as older
+// Windows programs wrote it. Decided field by field, so that one stray byte never turns the accents of the rest
+// of the file into other characters at the next save.
+std::string decodeText(std::string_view bytes);
+
+// A text file read whole (another program's export): decoded as decodeText decodes, a line at a time, its
+// leading byte order mark dropped whatever follows.
+std::string decodeTextLines(std::string bytes);
+
+// Drops a UTF-8 byte order mark from the start of `bytes`, if there is one.
+void dropByteOrderMark(std::string &bytes);
 
 // Valid UTF-8 sequences are kept; each stray byte becomes its Windows-1252 character. One stray byte in a text
 // would otherwise make a whole written file read back as Windows-1252.

@@ -7,9 +7,9 @@
 #include "core/model/service/ServiceDate.h"
 #include "core/model/service/ServiceOdometer.h"
 #include "core/records/Csv.h"
+#include "core/records/OwnFile.h"
 #include "core/records/PrintableText.h"
-#include "core/records/RecordReader.h"
-#include "core/records/RecordWriter.h"
+#include "core/records/TextEncoding.h"
 #include "core/records/WorkingFolder.h"
 
 #include <algorithm>
@@ -51,6 +51,12 @@ constexpr std::array<std::string_view, ColumnCount> columnNames = {
 constexpr bool optionalColumn(std::size_t column)
 {
     return column == Source;
+}
+
+// An unread row's text holds every column, the source last: a field that is empty leaves the comma before it last.
+bool hasSource(const UnreadFuelRow &row)
+{
+    return !row.text.ends_with(',');
 }
 
 std::string number(double value)
@@ -326,9 +332,7 @@ std::string fuelLogCsv(const FuelLog &log)
                                                  return std::ranges::any_of(
                                                      bike.fillUps, [](const FillUp &f) { return !f.source.empty(); });
                                              }) ||
-                         std::ranges::any_of(log.unread, [](const UnreadFuelRow &row) {
-                             return row.fields.size() > Source && !row.fields[Source].empty();
-                         });
+                         std::ranges::any_of(log.unread, [](const UnreadFuelRow &row) { return hasSource(row); });
     const std::size_t columns = sourced ? ColumnCount : Source;
     std::string out;
     appendCsvRow(out, std::vector<std::string>(columnNames.begin(), columnNames.begin() + columns));
@@ -347,71 +351,89 @@ std::string fuelLogCsv(const FuelLog &log)
         }
     }
     for (const UnreadFuelRow &row : log.unread) {
-        std::vector<std::string> fields = row.fields;
-        fields.resize(columns);
-        appendCsvRow(out, fields);
+        // Its source, the last field, is empty here: the comma before it goes with it.
+        out.append(row.text, 0, sourced ? row.text.size() : row.text.size() - 1);
+        out.append("\r\n");
     }
     return out;
 }
 
 std::expected<void, FileError> writeFuelLog(const std::filesystem::path &name, const FuelLog &log)
 {
-    return replaceFileBytes(name, fuelLogCsv(log));
+    return replaceOwnFile(name, fuelLogCsv(log));
 }
 
 std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name)
 {
-    const auto read = readCsvFileIfAny(name);
-    if (!read)
-        return std::unexpected(read.error());
-    FuelLog log;
-    if (!*read || (*read)->empty())
-        return log;
-    const std::vector<CsvRow> &rows = **read;
-
-    std::array<std::optional<std::size_t>, ColumnCount> at;
-    const std::vector<std::string> &header = rows.front().fields;
-    for (std::size_t c = 0; c < header.size(); ++c)
+    return readOwnFile<FuelLog>(name, [&](std::string_view text) -> std::expected<FuelLog, FileError> {
+        FuelLog log;
+        CsvScanner scanner(text);
+        const auto quoteLeftOpen = [&] { return std::unexpected(FileError{name, csvErrorText(*scanner.error())}); };
+        if (!scanner.next()) {
+            if (scanner.error())
+                return quoteLeftOpen();
+            return log;
+        }
+        const auto notAFuelLog = [&](std::string reason) {
+            if (const auto open = skipToCsvError(scanner))
+                reason = csvErrorText(*open);
+            return std::unexpected(FileError{name, std::move(reason)});
+        };
+        std::array<std::optional<std::size_t>, ColumnCount> at;
+        const auto header = scanner.fields();
+        for (std::size_t c = 0; c < header.size(); ++c)
+            for (std::size_t k = 0; k < ColumnCount; ++k)
+                if (!at[k] && header[c] == columnNames[k])
+                    at[k] = c;
         for (std::size_t k = 0; k < ColumnCount; ++k)
-            if (!at[k] && header[c] == columnNames[k])
-                at[k] = c;
-    for (std::size_t k = 0; k < ColumnCount; ++k)
-        if (!at[k] && !optionalColumn(k))
-            return std::unexpected(
-                FileError{name, "not a fuel log: it has no " + std::string(columnNames[k]) + " column"});
+            if (!at[k] && !optionalColumn(k))
+                return notAFuelLog("not a fuel log: it has no " + std::string(columnNames[k]) + " column");
 
-    std::map<std::string, BikeFuelLog> bikes;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow &csv = rows[r];
+        // Rows of one bike stand together in the files we write: its key is worked out once for all of them.
+        std::map<std::string, BikeFuelLog> bikes;
+        BikeFuelLog *last = nullptr;
         std::array<std::string, ColumnCount> row;
-        for (std::size_t k = 0; k < ColumnCount; ++k)
-            if (at[k] && *at[k] < csv.fields.size())
-                row[k] = csv.fields[*at[k]];
-        auto fillUp = fillUpFrom(row);
-        if (fillUp) {
-            if (auto fault = fillUpNumberFault(*fillUp))
-                fillUp = std::unexpected(*fault);
+        while (scanner.next()) {
+            const auto fields = scanner.fields();
+            for (std::size_t k = 0; k < ColumnCount; ++k)
+                row[k] = at[k] && *at[k] < fields.size() ? decodeText(fields[*at[k]]) : std::string();
+            // An empty row, as spreadsheets leave them, or one with nothing in our columns: nothing to keep.
+            if (std::ranges::all_of(row, [](const std::string &field) { return field.empty(); }))
+                continue;
+            auto fillUp = fillUpFrom(row);
+            if (fillUp) {
+                if (auto fault = fillUpNumberFault(*fillUp))
+                    fillUp = std::unexpected(*fault);
+            }
+            if (!fillUp) {
+                // One string a row, in our column order, however many fields the row has.
+                std::string rowText;
+                appendCsvRow(rowText, std::vector<std::string>(row.begin(), row.end()));
+                rowText.resize(rowText.size() - 2); // the line end
+                log.unread.push_back({scanner.line(), std::move(fillUp.error()), std::move(rowText)});
+                continue;
+            }
+            const FuelBike bike{row[Vin], row[Year], row[Make], row[Model]};
+            if (last == nullptr || last->bike != bike)
+                last = &bikes.try_emplace(bike.key(), BikeFuelLog{bike, {}}).first->second;
+            last->fillUps.push_back(std::move(*fillUp));
         }
-        if (!fillUp) {
-            log.unread.push_back({csv.line, fillUp.error(), {row.begin(), row.end()}});
-            continue;
+        if (scanner.error())
+            return quoteLeftOpen();
+        // In the order logOf keeps, sorted once rather than inserted one by one.
+        std::vector<std::tuple<std::string, std::string_view, BikeFuelLog *>> named;
+        named.reserve(bikes.size());
+        for (auto &[key, bike] : bikes) {
+            if (!std::ranges::is_sorted(bike.fillUps, fillUpBefore))
+                std::ranges::stable_sort(bike.fillUps, fillUpBefore);
+            named.emplace_back(foldedName(bike.bike), key, &bike);
         }
-        const FuelBike bike{row[Vin], row[Year], row[Make], row[Model]};
-        auto [it, added] = bikes.try_emplace(bike.key(), BikeFuelLog{bike, {}});
-        it->second.fillUps.push_back(std::move(*fillUp));
-    }
-    // In the order logOf keeps, sorted once rather than inserted one by one.
-    std::vector<std::tuple<std::string, std::string_view, BikeFuelLog *>> named;
-    named.reserve(bikes.size());
-    for (auto &[key, bike] : bikes) {
-        std::ranges::stable_sort(bike.fillUps, fillUpBefore);
-        named.emplace_back(foldedName(bike.bike), key, &bike);
-    }
-    std::ranges::sort(named);
-    log.bikes.reserve(named.size());
-    for (auto &[name, key, bike] : named)
-        log.bikes.push_back(std::move(*bike));
-    return log;
+        std::ranges::sort(named);
+        log.bikes.reserve(named.size());
+        for (auto &[folded, key, bike] : named)
+            log.bikes.push_back(std::move(*bike));
+        return log;
+    });
 }
 
 } // namespace moltrax

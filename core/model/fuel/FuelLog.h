@@ -61,12 +61,12 @@ struct BikeFuelLog {
     std::vector<FillUp> fillUps;
 };
 
-// A row of the file that could not be read: kept as it stood, in the file's column order, and written back so a
-// save never loses it.
+// A row of the file that could not be read, written back as it stands so a save never loses it: its text is the
+// row as CSV without its line end, its fields in the log's column order, every column of the log there.
 struct UnreadFuelRow {
     std::size_t line = 0;
     std::string reason;
-    std::vector<std::string> fields;
+    std::string text;
 
     bool operator==(const UnreadFuelRow &) const = default;
 };
@@ -88,10 +88,12 @@ struct FuelLog {
 std::vector<FuelBike> fuelBikes(const ServiceHistory &history, const FuelLog &log);
 
 // Reads the fuel log. A missing file is an empty log, as before the first fill-up. A row that cannot be read goes
-// into `unread` with its line and reason; a file that is not a fuel log (its header lacks a column, a quote is
-// left open) is an error, and the window must then not save over it.
+// into `unread` with its line and reason; a row of empty fields, as spreadsheets leave them, is no row. A file that
+// is not a fuel log (its header lacks a column, a quote is left open) or cannot be read (readOwnFileIfAny) is an
+// error, and the window must then not save over it.
 std::expected<FuelLog, FileError> readFuelLog(const std::filesystem::path &name);
-// Replaces the file with the log through the atomic record writer: every bike's fill-ups, then the unread rows.
+// Replaces the file with the log through the atomic record writer: every bike's fill-ups, then the unread rows. A
+// log too large to be read again is refused, with nothing written.
 std::expected<void, FileError> writeFuelLog(const std::filesystem::path &name, const FuelLog &log);
 // The file's bytes: the header row, then a row a fill-up.
 std::string fuelLogCsv(const FuelLog &log);

@@ -2,13 +2,13 @@
 
 #include "core/records/Csv.h"
 #include "core/records/FileLock.h"
-#include "core/records/RecordReader.h"
-#include "core/records/RecordWriter.h"
-#include "core/records/WorkingFolder.h"
+#include "core/records/OwnFile.h"
+#include "core/records/TextEncoding.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace moltrax {
 
@@ -46,7 +46,7 @@ std::string fuelUnitsCsv(const FuelUnitsTable &table)
 
 std::expected<void, FileError> writeFuelUnits(const std::filesystem::path &name, const FuelUnitsTable &table)
 {
-    return replaceFileBytes(name, fuelUnitsCsv(table));
+    return replaceOwnFile(name, fuelUnitsCsv(table));
 }
 
 std::expected<FuelUnitsTable, FileError> changeFuelUnits(const std::filesystem::path &name,
@@ -66,34 +66,43 @@ std::expected<FuelUnitsTable, FileError> changeFuelUnits(const std::filesystem::
 
 std::expected<FuelUnitsTable, FileError> readFuelUnits(const std::filesystem::path &name)
 {
-    const auto read = readCsvFileIfAny(name);
-    if (!read)
-        return std::unexpected(read.error());
-    FuelUnitsTable table;
-    if (!*read || (*read)->empty())
-        return table;
-    const std::vector<CsvRow> &rows = **read;
-    std::array<std::size_t, columnNames.size()> at{};
-    const auto &header = rows.front().fields;
-    for (std::size_t k = 0; k < columnNames.size(); ++k) {
-        const auto it = std::ranges::find(header, columnNames[k]);
-        if (it == header.end())
-            return std::unexpected(
-                FileError{name, "not a fuel units file: it has no " + std::string(columnNames[k]) + " column"});
-        at[k] = static_cast<std::size_t>(it - header.begin());
-    }
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const auto &fields = rows[r].fields;
-        const auto field = [&](std::size_t k) -> std::string {
-            return at[k] < fields.size() ? fields[at[k]] : std::string();
+    return readOwnFile<FuelUnitsTable>(name, [&](std::string_view text) -> std::expected<FuelUnitsTable, FileError> {
+        FuelUnitsTable table;
+        CsvScanner scanner(text);
+        const auto quoteLeftOpen = [&] { return std::unexpected(FileError{name, csvErrorText(*scanner.error())}); };
+        if (!scanner.next()) {
+            if (scanner.error())
+                return quoteLeftOpen();
+            return table;
+        }
+        const auto notAUnitsFile = [&](std::string reason) {
+            if (const auto open = skipToCsvError(scanner))
+                reason = csvErrorText(*open);
+            return std::unexpected(FileError{name, std::move(reason)});
         };
-        const auto distance = distanceUnitFromSymbol(field(4));
-        const auto volume = volumeUnitFromSymbol(field(5));
-        const auto economy = economyUnitFromSymbol(field(6));
-        if (distance && volume && economy)
-            table.set({field(0), field(1), field(2), field(3)}, {*distance, *volume, *economy});
-    }
-    return table;
+        std::array<std::size_t, columnNames.size()> at{};
+        const auto header = scanner.fields();
+        for (std::size_t k = 0; k < columnNames.size(); ++k) {
+            const auto it = std::ranges::find(header, columnNames[k]);
+            if (it == header.end())
+                return notAUnitsFile("not a fuel units file: it has no " + std::string(columnNames[k]) + " column");
+            at[k] = static_cast<std::size_t>(it - header.begin());
+        }
+        while (scanner.next()) {
+            const auto fields = scanner.fields();
+            const auto field = [&](std::size_t k) -> std::string {
+                return at[k] < fields.size() ? decodeText(fields[at[k]]) : std::string();
+            };
+            const auto distance = distanceUnitFromSymbol(field(4));
+            const auto volume = volumeUnitFromSymbol(field(5));
+            const auto economy = economyUnitFromSymbol(field(6));
+            if (distance && volume && economy)
+                table.set({field(0), field(1), field(2), field(3)}, {*distance, *volume, *economy});
+        }
+        if (scanner.error())
+            return quoteLeftOpen();
+        return table;
+    });
 }
 
 } // namespace moltrax

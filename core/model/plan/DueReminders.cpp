@@ -5,8 +5,9 @@
 #include "core/model/service/ServiceDate.h"
 #include "core/records/Csv.h"
 #include "core/records/FileLock.h"
-#include "core/records/RecordReader.h"
+#include "core/records/OwnFile.h"
 #include "core/records/RecordWriter.h"
+#include "core/records/TextEncoding.h"
 
 #include <optional>
 
@@ -30,19 +31,17 @@ std::string whenDue(const DueItem &item)
 
 std::expected<DueReminderMemory, FileError> readDueReminders(const std::filesystem::path &file)
 {
-    const auto text = readTextFileIfAny(file);
-    if (!text)
-        return std::unexpected(text.error());
-    DueReminderMemory memory;
-    if (!*text)
-        return memory;
-    const auto rows = parseCsv(**text);
-    if (!rows)
-        return memory;
-    for (const CsvRow &row : *rows)
-        if (row.line > 1 && row.fields.size() == 2)
-            memory.stateOf[row.fields[0]] = row.fields[1];
-    return memory;
+    return readOwnFile<DueReminderMemory>(file, [](std::string_view text) {
+        DueReminderMemory memory;
+        CsvScanner scanner(text);
+        while (scanner.next())
+            if (scanner.line() > 1 && scanner.fields().size() == 2)
+                memory.stateOf[decodeText(scanner.fields()[0])] = decodeText(scanner.fields()[1]);
+        // A damaged file remembers nothing, as a missing one.
+        if (scanner.error())
+            memory = {};
+        return std::expected<DueReminderMemory, FileError>(std::move(memory));
+    });
 }
 
 std::expected<void, FileError> writeDueReminders(const std::filesystem::path &file, const DueReminderMemory &memory)
@@ -51,7 +50,7 @@ std::expected<void, FileError> writeDueReminders(const std::filesystem::path &fi
     appendCsvRow(out, {"uid", "state"});
     for (const auto &[uid, state] : memory.stateOf)
         appendCsvRow(out, {uid, state});
-    return replaceFileBytes(file, out);
+    return replaceOwnFile(file, out);
 }
 
 std::vector<DueReminder> dueReminders(const DueList &list, DueReminderMemory &memory)

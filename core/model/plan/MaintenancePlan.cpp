@@ -6,9 +6,8 @@
 #include "core/model/service/ServiceSchedule.h"
 #include "core/records/Csv.h"
 #include "core/records/FileLock.h"
-#include "core/records/RecordReader.h"
-#include "core/records/RecordWriter.h"
-#include "core/records/WorkingFolder.h"
+#include "core/records/OwnFile.h"
+#include "core/records/TextEncoding.h"
 
 #include <algorithm>
 #include <array>
@@ -222,42 +221,62 @@ std::string maintenancePlanCsv(const MaintenancePlan &plan)
         }
     }
     for (const UnreadPlanRow &row : plan.unread)
-        appendCsvRow(out, row.fields);
+        out.append(row.text).append("\r\n");
     return out;
 }
 
 std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_view text,
                                                                  std::chrono::year_month_day today)
 {
-    auto rows = parseCsv(text);
-    if (!rows)
-        return std::unexpected(csvErrorText(rows.error()));
+    CsvScanner scanner(text);
+    const auto quoteLeftOpen = [&] { return std::unexpected(csvErrorText(*scanner.error())); };
     MaintenancePlan plan;
-    if (rows->empty())
+    if (!scanner.next()) {
+        if (scanner.error())
+            return quoteLeftOpen();
         return plan;
+    }
     // Where each of our columns stands in this file; a spreadsheet may have moved them.
     std::array<std::optional<std::size_t>, Count> at;
-    const CsvRow &header = rows->front();
-    for (std::size_t i = 0; i < header.fields.size(); ++i)
+    const auto header = scanner.fields();
+    for (std::size_t i = 0; i < header.size(); ++i)
         for (std::size_t c = 0; c < Count; ++c)
-            if (!at[c] && ascii::folded(header.fields[i]) == columnNames[c])
+            if (!at[c] && ascii::folded(header[i]) == columnNames[c])
                 at[c] = i;
     for (std::size_t c = 0; c < requiredColumns; ++c)
-        if (!at[c])
-            return std::unexpected("line " + std::to_string(header.line) + ": not a maintenance plan, no column " +
-                                   std::string(columnNames[c]));
+        if (!at[c]) {
+            const std::string reason = "line " + std::to_string(scanner.line()) +
+                                       ": not a maintenance plan, no column " + std::string(columnNames[c]);
+            const auto open = skipToCsvError(scanner);
+            return std::unexpected(open ? csvErrorText(*open) : reason);
+        }
+    bool ourOrder = header.size() == Count;
+    for (std::size_t c = 0; c < Count; ++c)
+        ourOrder = ourOrder && at[c] && *at[c] == c;
 
     std::map<std::string, std::size_t> byKey;
     // Each bike's items by folded name: a plan of many items of one's own must not look each one up in a list.
     std::vector<std::map<std::string, std::size_t>> itemsOf;
-    for (auto row = rows->begin() + 1; row != rows->end(); ++row) {
-        Fields f;
+    Fields f;
+    while (scanner.next()) {
+        const auto fields = scanner.fields();
+        if (std::ranges::all_of(fields, &std::string_view::empty))
+            continue; // a spreadsheet's empty row
         for (std::size_t c = 0; c < Count; ++c)
-            if (at[c] && *at[c] < row->fields.size())
-                f[c] = std::move(row->fields[*at[c]]);
+            f[c] = at[c] && *at[c] < fields.size() ? decodeText(fields[*at[c]]) : std::string();
         ReadRow read = readRow(f, today);
         if (!read.error.empty()) {
-            plan.unread.push_back({row->line, std::vector<std::string>(f.begin(), f.end()), std::move(read.error)});
+            // Kept as one line of text, the row as it stood when its columns are ours.
+            std::vector<std::string> kept;
+            if (ourOrder)
+                for (const std::string_view field : fields)
+                    kept.push_back(decodeText(field));
+            else
+                kept.assign(f.begin(), f.end());
+            std::string rowText;
+            appendCsvRow(rowText, kept);
+            rowText.resize(rowText.size() - 2); // the line end
+            plan.unread.push_back({scanner.line(), std::move(rowText), std::move(read.error)});
             continue;
         }
         MotorcyclePlan named{f[Vin], f[Year], f[Make], f[Model], {}, {}};
@@ -279,26 +298,25 @@ std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_vie
             bike.markDone(std::move(*read.done));
         }
     }
+    if (scanner.error())
+        return quoteLeftOpen();
     return plan;
 }
 
 std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesystem::path &file,
                                                               std::chrono::year_month_day today)
 {
-    const auto text = readTextFileIfAny(file);
-    if (!text)
-        return std::unexpected(text.error());
-    if (!*text)
-        return MaintenancePlan{};
-    auto plan = parseMaintenancePlan(**text, today);
-    if (!plan)
-        return std::unexpected(FileError{file, plan.error()});
-    return std::move(*plan);
+    return readOwnFile<MaintenancePlan>(file, [&](std::string_view text) -> std::expected<MaintenancePlan, FileError> {
+        auto plan = parseMaintenancePlan(text, today);
+        if (!plan)
+            return std::unexpected(FileError{file, plan.error()});
+        return std::move(*plan);
+    });
 }
 
 std::expected<void, FileError> writeMaintenancePlan(const std::filesystem::path &file, const MaintenancePlan &plan)
 {
-    return replaceFileBytes(file, maintenancePlanCsv(plan));
+    return replaceOwnFile(file, maintenancePlanCsv(plan));
 }
 
 std::expected<MaintenancePlan, FileError> changeMaintenancePlan(const std::filesystem::path &file,

@@ -79,7 +79,7 @@ struct MotorcyclePlan {
 // A row of the plan file that this version cannot read, kept so that saving the plan never loses it.
 struct UnreadPlanRow {
     std::size_t line = 0;
-    std::vector<std::string> fields; // in the order of the file's columns as written
+    std::string text; // the row as CSV without its line end, its fields in the plan's column order
     std::string reason;
 
     bool operator==(const UnreadPlanRow &) const = default;
@@ -100,17 +100,20 @@ struct MaintenancePlan {
 // The plan file's bytes: RFC 4180 with a header row, UTF-8, CR LF, ISO 8601 dates, whole miles and months.
 std::string maintenancePlanCsv(const MaintenancePlan &plan);
 
-// Reads a plan file's text. Columns are found by their header names, so a spreadsheet may reorder them; a row
-// that cannot be read goes into `unread` with its reason, and so does a mark dated after `today` (a slip of the
-// year would make it the bike's latest reading). Text that is not a plan file (no header row with the plan's
-// columns, a quote left open) is an error naming the line.
+// Reads a plan file's text, each field decoded on its own (decodeText). Columns are found by their header names,
+// so a spreadsheet may reorder them; a row that cannot be read goes into `unread` with its reason, and so does a
+// mark dated after `today` (a slip of the year would make it the bike's latest reading); a row of empty fields is
+// no row. Text that is not a plan file (no header row with the plan's columns, a quote left open) is an error
+// naming the line.
 std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_view text,
                                                                  std::chrono::year_month_day today);
 
-// Reads the plan file; a missing file is an empty plan, every motorcycle on the schedule alone.
+// Reads the plan file; a missing file is an empty plan, every motorcycle on the schedule alone. Refuses what
+// readOwnFileIfAny refuses.
 std::expected<MaintenancePlan, FileError> readMaintenancePlan(const std::filesystem::path &file,
                                                               std::chrono::year_month_day today);
-// Replaces the plan file through the atomic record writer; on failure the old file stays as it was.
+// Replaces the plan file through the atomic record writer; on failure (a plan too large to be read again) the old
+// file stays as it was.
 std::expected<void, FileError> writeMaintenancePlan(const std::filesystem::path &file, const MaintenancePlan &plan);
 // Reads the plan file as on `today`, hands it to `change` and writes what it became, holding the file's lock (FileLock)
 // from the read to the rename, so that a change made elsewhere meanwhile is kept, never written over. The plan as

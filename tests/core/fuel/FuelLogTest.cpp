@@ -1,11 +1,16 @@
 #include "core/model/fuel/FuelLog.h"
 #include "FuelFillUps.h"
+#include "core/model/fuel/FuelUnitsFile.h"
 #include "support/files/Bytes.h"
 #include "support/files/SampleRecords.h"
 #include "support/files/TempFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace moltrax;
@@ -71,14 +76,10 @@ TEST(FuelLog, KeepsTheRowsItCannotReadAndRefusesAFileThatIsNoFuelLog)
     ASSERT_EQ(log->bikes.size(), 1u);
     EXPECT_EQ(log->bikes[0].fillUps.size(), 1u);
     const std::vector<UnreadFuelRow> unread = {
-        {3,
-         "The date \"7/3/2024\" is not a date written YYYY-MM-DD.",
-         {"", "2019", "Triumph", "Bonneville", "7/3/2024", "12100", "mi", "3.5", "US gal", "", "yes", "no", "", "",
-          ""}},
-        {4,
-         "The quantity must be more than 0 and below 1000.",
-         {"", "2019", "Triumph", "Bonneville", "2024-03-20", "12300", "mi", "0", "US gal", "", "yes", "no", "", "",
-          ""}},
+        {3, "The date \"7/3/2024\" is not a date written YYYY-MM-DD.",
+         ",2019,Triumph,Bonneville,7/3/2024,12100,mi,3.5,US gal,,yes,no,,,"},
+        {4, "The quantity must be more than 0 and below 1000.",
+         ",2019,Triumph,Bonneville,2024-03-20,12300,mi,0,US gal,,yes,no,,,"},
     };
     EXPECT_EQ(log->unread, unread);
     ASSERT_TRUE(writeFuelLog(path, *log));
@@ -235,5 +236,110 @@ TEST(FuelLog, OffersTheServiceFilesBikesThenThoseOnlyTheLogKnows)
     EXPECT_EQ(names, (std::vector<std::string>{"2004 Harley-Davidson Monster", "2004 Harley-Davidson Road King",
                                                "2019 Triumph Bonneville"}));
 }
+
+TEST(FuelLog, ALogLargerThanAnyRecordFileIsReadAgain)
+{
+    // What an import of a large export writes, every later command must read: here one fill-up whose notes alone
+    // are over the 64 MiB a record file may hold.
+    TempFolder folder;
+    const auto path = folder / fuelLogFileName;
+    FuelLog log = sampleLog();
+    log.bikes[0].fillUps[0].notes = std::string((std::size_t{65} << 20), 'n');
+    ASSERT_TRUE(writeFuelLog(path, log));
+    const auto read = readFuelLog(path);
+    ASSERT_TRUE(read) << describe(read.error());
+    EXPECT_EQ(read->bikes.at(0).fillUps, log.bikes[0].fillUps);
+}
+
+TEST(FuelLog, ReadsEachFieldAsUtf8OrWindows1252OnItsOwn)
+{
+    // A spreadsheet saved one row as Windows-1252, with a byte order mark before it all.
+    TempFolder folder;
+    const auto path = folder / fuelLogFileName;
+    writeBytes(path, "\xEF\xBB\xBF" + header +
+                         ",2019,Triumph,Bonneville,2024-03-07,12000,mi,3.5,US gal,,yes,no,Caf\xC3\xA9 du Pont,\r\n"
+                         ",2019,Triumph,Bonneville,2024-03-09,12100,mi,3.5,US gal,,yes,no,,cr\xE8me\r\n");
+    const auto log = readFuelLog(path);
+    ASSERT_TRUE(log) << describe(log.error());
+    const auto &fillUps = log->bikes.at(0).fillUps;
+    EXPECT_EQ(fillUps.at(0).station, "Caf\u00E9 du Pont");
+    EXPECT_EQ(fillUps.at(1).notes, "cr\u00E8me");
+    ASSERT_TRUE(writeFuelLog(path, *log));
+    EXPECT_NE(readBytes(path).find("Caf\u00E9 du Pont"), std::string::npos) << "a save keeps the accent as it was";
+}
+
+TEST(FuelLog, ALinkThatLeadsNowhereIsNoEmptyLogAndIsNeverReplaced)
+{
+    // A sync folder not mounted: the log and its units are somewhere the program cannot see just now.
+    TempFolder folder;
+    for (const std::string_view name : {fuelLogFileName, fuelUnitsFileName}) {
+        SCOPED_TRACE(std::string(name));
+        const auto link = folder / name;
+        std::filesystem::create_symlink(folder / "sync" / name, link);
+        const std::string reason = "Is a link to " + (folder / "sync" / name).string() +
+                                   ", which does not exist (is the folder it leads to mounted?)";
+        const FileError refused{link, reason};
+        if (name == fuelLogFileName) {
+            EXPECT_EQ(readFuelLog(link).error(), refused);
+            EXPECT_EQ(writeFuelLog(link, sampleLog()), std::unexpected(refused));
+        } else {
+            EXPECT_EQ(readFuelUnits(link).error(), refused);
+            EXPECT_EQ(writeFuelUnits(link, FuelUnitsTable{}), std::unexpected(refused));
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+}
+
+TEST(FuelLog, EmptyRowsAreNoRowsAndAnUnreadRowIsWrittenBackAsItStood)
+{
+    TempFolder folder;
+    const auto path = folder / fuelLogFileName;
+    // Spreadsheets save the empty rows below a table as separators alone.
+    const std::string unreadable =
+        "1HD1FRW,2004,Harley-Davidson,Road King,7/3/2024,12000,mi,3.5,US gal,,yes,no,\"Joe's, Main St\",\r\n";
+    writeBytes(path, header + ",,,,,,,,,,,,,\r\n" + unreadable + ",,,\r\n,\r\n");
+    const auto log = readFuelLog(path);
+    ASSERT_TRUE(log) << describe(log.error());
+    ASSERT_EQ(log->unread.size(), 1u);
+    EXPECT_EQ(log->unread[0].line, 3u);
+    ASSERT_TRUE(writeFuelLog(path, *log));
+    EXPECT_EQ(readBytes(path), header + unreadable);
+}
+
+// Address space limits and the sanitizers' shadow memory do not mix.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(FuelLog, RunningOutOfMemoryIsAnErrorNotTheEnd)
+{
+    TempFolder folder;
+    const auto path = folder / fuelLogFileName;
+    {
+        // A piece at a time: memory this process freed and kept would give the child room beyond its limit.
+        std::ofstream out(path, std::ios::binary);
+        out << header << ",2019,Triumph,Bonneville,2024-03-07,12000,mi,3.5,US gal,,yes,no,,";
+        const std::string piece(1 << 16, 'n');
+        for (int i = 0; i < 24 * 16; ++i)
+            out << piece;
+        out << "\r\n";
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room to read the file, not to copy its notes twice more.
+        rlim_t data = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string key; status >> key;)
+            if (key == "VmData:" && status >> data)
+                break;
+        const rlim_t room = (data << 10) + (40 << 20);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_DATA, &limit);
+        const auto read = readFuelLog(path);
+        ::_exit(!read && read.error() == FileError{path, "Cannot allocate memory"} ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+#endif
 
 } // namespace

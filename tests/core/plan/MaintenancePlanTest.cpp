@@ -1,4 +1,5 @@
 #include "core/model/plan/MaintenancePlan.h"
+#include "core/model/plan/DueReminders.h"
 #include "support/files/Bytes.h"
 #include "support/files/SampleRecords.h"
 #include "support/files/TempFolder.h"
@@ -97,7 +98,8 @@ TEST(MaintenancePlan, KeepsRowsItCannotReadAndWritesThemBack)
     };
     for (const Case &c : cases) {
         const std::string text = header + "1HD1,,,,Battery,item,no,,,,,,\r\n" + c.row + "\r\n";
-        const auto plan = parseMaintenancePlan(text, today);
+        // The empty rows a spreadsheet leaves below a table are no rows at all.
+        const auto plan = parseMaintenancePlan(text + ",,,,,,,,,,,,\r\n,\r\n", today);
         ASSERT_TRUE(plan.has_value()) << c.row;
         ASSERT_EQ(plan->unread.size(), 1u) << c.row;
         EXPECT_EQ(plan->unread[0].line, 3u) << c.row;
@@ -192,6 +194,42 @@ TEST(MaintenancePlan, FileRoundTripsAndAMissingFileIsAnEmptyPlan)
     // Saved by a spreadsheet as Windows-1252.
     writeBytes(file, header + ",1999,Honda,Shadow,Pneus \xE9t\xE9,item,yes,,12,,,,\r\n");
     EXPECT_EQ(readMaintenancePlan(file, today)->motorcycles.at(0).items.at(0).name, "Pneus \u00E9t\u00E9");
+}
+
+TEST(MaintenancePlan, OneFieldThatIsNotUtf8LeavesTheOthersAsTheyAre)
+{
+    // A byte order mark, a row of UTF-8, and a row a spreadsheet added as Windows-1252.
+    TempFolder folder;
+    const auto file = folder / maintenancePlanFileName;
+    writeBytes(file, "\xEF\xBB\xBF" + header + ",1999,Honda,Shadow,Pneus \u00E9t\u00E9,item,yes,,12,,,,\r\n" +
+                         ",1999,Honda,Shadow,Cha\xEEne,item,yes,500,,,,,\r\n");
+    const auto plan = readMaintenancePlan(file, today);
+    ASSERT_TRUE(plan) << describe(plan.error());
+    const auto &items = plan->motorcycles.at(0).items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].name, "Pneus \u00E9t\u00E9");
+    EXPECT_EQ(items[1].name, "Cha\u00EEne");
+}
+
+TEST(MaintenancePlan, ALinkThatLeadsNowhereIsRefusedForThePlanAndTheReminders)
+{
+    TempFolder folder;
+    const auto plan = folder / maintenancePlanFileName;
+    const auto reminders = folder / "maintenance-reminders.csv";
+    for (const auto &link : {plan, reminders}) {
+        std::filesystem::create_symlink(folder / "sync" / link.filename(), link);
+        SCOPED_TRACE(link.filename().string());
+        const FileError refused{link, "Is a link to " + (folder / "sync" / link.filename()).string() +
+                                          ", which does not exist (is the folder it leads to mounted?)"};
+        if (link == plan) {
+            EXPECT_EQ(readMaintenancePlan(link, today), std::unexpected(refused));
+            EXPECT_EQ(writeMaintenancePlan(link, samplePlan()), std::unexpected(refused));
+        } else {
+            EXPECT_EQ(readDueReminders(link), std::unexpected(refused)) << "never read as nothing reminded yet";
+            EXPECT_EQ(writeDueReminders(link, {}), std::unexpected(refused));
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
 }
 
 TEST(MaintenancePlan, FailuresNameTheFile)

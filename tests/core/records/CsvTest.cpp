@@ -71,6 +71,10 @@ TEST(Csv, ReadsOtherProgramsExports)
         {"semicolons with decimal commas", "a;b\r\n1,5;2\r\n", ';', {{1, {"a", "b"}}, {2, {"1,5", "2"}}}},
         {"blank lines are skipped", "a\n\n\r\nb", ',', {{1, {"a"}}, {4, {"b"}}}},
         {"an empty last field", "a,\n", ',', {{1, {"a", ""}}}},
+        {"each field UTF-8 or Windows-1252 on its own",
+         "Caf\xC3\xA9,Caf\xE9\n",
+         ',',
+         {{1, {"Caf\u00E9", "Caf\u00E9"}}}},
         {"nothing", "", ',', {}},
     };
     for (const Case &c : cases) {

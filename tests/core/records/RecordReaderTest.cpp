@@ -92,6 +92,10 @@ TEST(RecordReader, ReadsEachFieldByTheRules)
          {text("caf\xC3\xA9"), text("\xE2\x82\xAC"), text("\xC2\x81")}},
         {"UTF-8 stays UTF-8", "\"caf\xC3\xA9 \xE2\x82\xAC\"\r\n", {text("caf\xC3\xA9 \xE2\x82\xAC")}},
         {"a byte order mark is dropped", "\xEF\xBB\xBF\"a\"\r\n", {text("a")}},
+        {"each field is UTF-8 or Windows-1252 on its own",
+         "\"caf\xC3\xA9\",\"caf\xE9\",caf\xE9 ,#caf\xE9#,#caf\xE9\r\n",
+         {text("caf\xC3\xA9"), text("caf\xC3\xA9"), text("caf\xC3\xA9"), text("caf\xC3\xA9"), text("caf\xC3\xA9")}},
+        {"a byte order mark is dropped before Windows-1252 too", "\xEF\xBB\xBF\"caf\xE9\"\r\n", {text("caf\xC3\xA9")}},
         {"an empty file", "", {}},
         {"only blanks", "  \t ", {}},
     };
@@ -240,6 +244,10 @@ TEST(RecordReader, ReadsAnotherProgramsTextFileAsARecordFileIsDecoded)
          "\xEF\xBB\xBF"
          "Caf\u00E9\n",
          "Caf\u00E9\n"},
+        {"a line of Windows-1252 among lines of UTF-8",
+         "\xEF\xBB\xBF"
+         "Caf\u00E9\nCaf\xE9\r\n\u00E9t\u00E9",
+         "Caf\u00E9\nCaf\u00E9\r\n\u00E9t\u00E9"},
     };
     for (const auto &c : cases) {
         writeBytes(folder / "export.csv", c.bytes);
@@ -264,8 +272,8 @@ rlim_t dataBytes()
 TEST(RecordReader, RunningOutOfMemoryIsAnErrorNotTheEnd)
 {
     TempFolder folder;
-    // Windows-1252 takes more room once decoded: the open runs out. Valid UTF-8 opens, and its one huge field
-    // runs out when the parse copies it. Written a piece at a time: memory this process freed and kept would
+    // Windows-1252 takes more room once decoded: its one huge field runs out as it is decoded. Valid UTF-8 runs out
+    // when the parse copies its field. Written a piece at a time: memory this process freed and kept would
     // give the child room beyond its limit.
     const auto write = [&](const char *name, const char *start, char filler, const char *end) {
         std::ofstream out(folder / name, std::ios::binary);
@@ -288,10 +296,6 @@ TEST(RecordReader, RunningOutOfMemoryIsAnErrorNotTheEnd)
             const rlimit limit{room, room};
             ::setrlimit(RLIMIT_DATA, &limit);
             const FileError outOfMemory{folder / name, "Cannot allocate memory"};
-            if (name == std::string_view("decoded.mrs")) {
-                const auto opened = RecordReader::open(folder / name);
-                ::_exit(!opened && opened.error() == outOfMemory ? 0 : 1);
-            }
             const auto read = readRecordFile(folder / name, [](RecordReader &reader) { return reader.readField(); });
             ::_exit(!read && read.error() == outOfMemory ? 0 : 1);
         }
