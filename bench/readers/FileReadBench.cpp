@@ -1,5 +1,6 @@
 // Reading our own files at two sizes each, to show the time and the memory grow with the file and no faster. Peak
 // memory is counted by this program's own operator new, so it has a program of its own.
+#include "core/model/fuel/FuelImport.h"
 #include "core/model/fuel/FuelLog.h"
 #include "core/model/fuel/FuelUnitsFile.h"
 #include "core/model/plan/MaintenancePlan.h"
@@ -169,6 +170,35 @@ void BM_ReadFuelLogOfEmptyOrUnreadableRows(benchmark::State &state)
     measureRead(state, folder / fuelLogFileName, [](const auto &file) { return readFuelLog(file); });
 }
 BENCHMARK(BM_ReadFuelLogOfEmptyOrUnreadableRows)->ArgName("unreadable")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Another tracker's export of 8 MB: a fill-up a row, or blank lines alone.
+void BM_ImportExport(benchmark::State &state)
+{
+    BenchFolder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("cannot create a folder");
+        return;
+    }
+    std::string bytes = "Date,Odometer,Gallons,Price\n";
+    for (std::size_t i = 0; bytes.size() < 8'000'000; ++i)
+        bytes += state.range(0) == 0
+                     ? "\n"
+                     : std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 28) + "/" +
+                           std::to_string(1990 + i / 336) + "," + std::to_string(1000 + i * 150) + ",3.5,12.10\n";
+    if (!replaceOwnFile(folder / "export.csv", bytes))
+        std::abort();
+    bytes = {};
+    measureRead(state, folder / "export.csv", [](const auto &file) -> std::expected<FuelImportPreview, FileError> {
+        const auto text = readTextFile(file);
+        if (!text)
+            return std::unexpected(text.error());
+        auto preview = importFuelCsv(*text, {}, {});
+        if (!preview)
+            return std::unexpected(FileError{file, preview.error()});
+        return std::move(*preview);
+    });
+}
+BENCHMARK(BM_ImportExport)->ArgName("fill_ups")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Items of the rider's own, 25 a bike.
 void BM_ReadMaintenancePlan(benchmark::State &state)

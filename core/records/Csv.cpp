@@ -208,22 +208,6 @@ std::optional<CsvError> skipToCsvError(CsvScanner &scanner)
     return scanner.error();
 }
 
-std::size_t lineCount(std::string_view text)
-{
-    std::size_t lines = 1;
-    const char *p = text.data(), *end = p + text.size();
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p, 8);
-        constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7F;
-        const std::uint64_t x = v ^ 0x0A0A0A0A0A0A0A0A; // a line end gives a zero byte
-        // The high bit of each byte set where x has a zero byte, exactly.
-        const std::uint64_t ends = ~(((x & lows) + lows) | x | lows) >> 7;
-        lines += static_cast<std::size_t>((ends * 0x0101010101010101) >> 56); // adds up the bytes' low bits
-    }
-    return lines + static_cast<std::size_t>(std::count(p, end, '\n'));
-}
-
 std::expected<std::vector<CsvRow>, CsvError> parseCsv(std::string_view text, char separator)
 {
     CsvScanner scanner(text, separator);

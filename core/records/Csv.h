@@ -78,9 +78,6 @@ private:
 // says that first.
 std::optional<CsvError> skipToCsvError(CsvScanner &scanner);
 
-// The number of lines the text has: the most rows it can hold.
-std::size_t lineCount(std::string_view text);
-
 // Reads CSV as other programs write it: CR LF or LF, a UTF-8 byte order mark ignored, quoted fields over several
 // lines, the separator given, each field decoded on its own (decodeText). Blank lines are no rows. A quote left
 // open is an error naming the line it opened on.

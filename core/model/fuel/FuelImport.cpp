@@ -713,11 +713,9 @@ std::expected<FuelImportPreview, std::string> importFuelCsv(std::string_view tex
 
     // How to read numbers and dates is decided by the whole file, but the rows are read as they come, with the
     // file's custom and its first date as the guess. A wrong guess reads the rows again, a rare case.
-    const std::size_t rowCount = lineCount(text);
+    // Grown as fill-ups are found: room for one a line would take a hundred times an export of blank lines.
     std::vector<FillUp> read;
     std::vector<std::size_t> lines;
-    read.reserve(rowCount);
-    lines.reserve(rowCount);
     const auto numbersOf = [&](std::span<const std::string_view> fields) {
         const auto at = [&](Field f) {
             return columns.index[f] < fields.size() ? fields[columns.index[f]] : std::string_view();
