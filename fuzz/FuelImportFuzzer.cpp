@@ -3,6 +3,7 @@
 // must never crash or hang, and a preview keeps its fill-ups in date order and its problems in line order.
 #include "core/model/fuel/FuelImport.h"
 #include "core/records/Csv.h"
+#include "core/records/TextEncoding.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,7 +25,7 @@ using namespace moltrax;
     std::abort();
 }
 
-// The reading rules, one byte at a time.
+// The reading rules, one byte at a time, each field decoded once it is whole.
 std::expected<std::vector<CsvRow>, CsvError> plainCsv(std::string_view text, char separator)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -38,7 +39,7 @@ std::expected<std::vector<CsvRow>, CsvError> plainCsv(std::string_view text, cha
     bool started = false; // anything but a line end since the row began
     const auto endRow = [&] {
         if (started) {
-            row.fields.push_back(field);
+            row.fields.push_back(decodeText(field));
             rows.push_back(row);
         }
         row = CsvRow{line, {}};
@@ -66,7 +67,7 @@ std::expected<std::vector<CsvRow>, CsvError> plainCsv(std::string_view text, cha
         } else {
             started = true;
             if (c == separator) {
-                row.fields.push_back(field);
+                row.fields.push_back(decodeText(field));
                 field.clear();
             } else if (c == '"' && field.empty()) {
                 quoted = true;

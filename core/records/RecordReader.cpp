@@ -42,7 +42,6 @@ void dropCtrlZ(std::string &text)
 std::expected<std::string, FileError> readFileBytes(const std::filesystem::path &path, std::size_t limit,
                                                     std::string_view tooLarge)
 {
-    const auto tooLargeError = [&](const std::filesystem::path &p) { return FileError{p, std::string(tooLarge)}; };
     // O_NONBLOCK: opening a pipe that nobody writes to would otherwise wait for a writer forever.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
@@ -56,7 +55,7 @@ std::expected<std::string, FileError> readFileBytes(const std::filesystem::path 
     if (!S_ISREG(info.st_mode))
         return std::unexpected(FileError{path, "Not a regular file"});
     if (static_cast<std::uintmax_t>(info.st_size) > limit)
-        return std::unexpected(tooLargeError(path));
+        return std::unexpected(FileError{path, std::string(tooLarge)});
 
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -71,7 +70,7 @@ std::expected<std::string, FileError> readFileBytes(const std::filesystem::path 
             return std::unexpected(fileErrorFromErrno(path, errno));
         // The size was checked before reading, but a file can grow while it is read.
         if (bytes.size() > limit)
-            return std::unexpected(tooLargeError(path));
+            return std::unexpected(FileError{path, std::string(tooLarge)});
     }
     return bytes;
 }
@@ -142,14 +141,6 @@ std::expected<std::string, FileError> readTextFile(const std::filesystem::path &
     } catch (const std::length_error &) {
         return std::unexpected(outOfMemoryError(path));
     }
-}
-
-std::expected<std::optional<std::string>, FileError> readTextFileIfAny(const std::filesystem::path &name)
-{
-    std::error_code ignored;
-    if (std::filesystem::status(resolveName(name), ignored).type() == std::filesystem::file_type::not_found)
-        return std::nullopt;
-    return readTextFile(name);
 }
 
 RecordReader RecordReader::fromBytes(std::string bytes)

@@ -68,8 +68,6 @@ std::expected<std::string, FileError> readFileBytes(const std::filesystem::path 
 // The whole of a text file, such as a CSV file another program wrote, decoded a line at a time (decodeTextLines)
 // and ended at a Ctrl-Z. Refuses what open() refuses.
 std::expected<std::string, FileError> readTextFile(const std::filesystem::path &name);
-// The same for a file a feature starts when first used: nullopt while it does not exist.
-std::expected<std::optional<std::string>, FileError> readTextFileIfAny(const std::filesystem::path &name);
 
 // The error a read gives when memory runs out: "Cannot allocate memory", naming the file.
 FileError outOfMemoryError(const std::filesystem::path &name);
