@@ -2,6 +2,7 @@
 
 #include "core/records/RecordReader.h"
 #include "core/records/RecordWriter.h"
+#include "core/records/TextEncoding.h"
 #include "support/files/Bytes.h"
 #include "support/files/SampleRecords.h"
 #include "support/files/TempFolder.h"
@@ -132,6 +133,22 @@ TEST(RecordReader, ReadsEachByteFrom0x80To0x9FAsItsWindows1252Character)
         auto reader = RecordReader::fromBytes(std::string("\"a") + byte + "\"\r\n");
         EXPECT_EQ(reader.readField(), text(std::string("a") + character));
     }
+}
+
+TEST(RecordReader, AFileWhollyInWindows1252ReadsAsItAlwaysDid)
+{
+    // As the whole file decoded at once read it: every byte from 0x80 up in a field of its own, and texts as an
+    // older Windows program wrote them.
+    std::string bytes;
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        bytes += std::string("\"") + static_cast<char>(byte) + "\",";
+    bytes += "\"Caf\xE9 cr\xE8me\",\xD1"
+             "and\xFA,#50 \x80#,\"\xAB \x96 \xBB\"\r\n";
+    auto perField = RecordReader::fromBytes(bytes);
+    auto whole = RecordReader::fromBytes(decodeWindows1252(bytes));
+    const auto read = readAllFields(perField);
+    EXPECT_EQ(read.size(), 132u);
+    EXPECT_EQ(read, readAllFields(whole));
 }
 
 TEST(RecordReader, ReadingPastTheEndLeavesTheRemainingTargetsAlone)
