@@ -17,7 +17,8 @@ std::string decodeWindows1252(std::string_view bytes);
 
 // One field of a file: UTF-8 as it stands when its bytes are valid UTF-8, else read as Windows-1252, as older
 // Windows programs wrote it. Decided field by field, so that one stray byte never turns the accents of the rest
-// of the file into other characters at the next save.
+// of the file into other characters at the next save. Windows-1252 text whose bytes happen to be UTF-8 too ("Ã©")
+// reads as UTF-8; real text of that encoding hardly ever does.
 std::string decodeText(std::string_view bytes);
 
 // A text file read whole (another program's export): decoded as decodeText decodes, a line at a time, its
@@ -27,8 +28,8 @@ std::string decodeTextLines(std::string bytes);
 // Drops a UTF-8 byte order mark from the start of `bytes`, if there is one.
 void dropByteOrderMark(std::string &bytes);
 
-// Valid UTF-8 sequences are kept; each stray byte becomes its Windows-1252 character. One stray byte in a text
-// would otherwise make a whole written file read back as Windows-1252.
+// Valid UTF-8 sequences are kept; each stray byte becomes its Windows-1252 character: everything written is UTF-8
+// and reads back as it was given.
 std::string toValidUtf8(std::string_view bytes);
 
 } // namespace moltrax
