@@ -26,8 +26,10 @@ std::optional<FileError> danglingLink(const std::filesystem::path &path)
     if (std::filesystem::status(path, error).type() != std::filesystem::file_type::not_found)
         return std::nullopt;
     const auto target = std::filesystem::read_symlink(path, error);
-    return FileError{path, "Is a link to " + printableName(target.native()) +
-                               ", which does not exist (is the folder it leads to mounted?)"};
+    const auto folder = (path.parent_path() / target).parent_path();
+    const bool folderThere = std::filesystem::is_directory(folder, error);
+    return FileError{path, "Is a link to " + printableName(target.native()) + ", which does not exist" +
+                               (folderThere ? "" : " (is the folder it leads to mounted?)")};
 }
 
 } // namespace

@@ -47,8 +47,13 @@ TEST(OwnFile, ALinkThatLeadsNowhereIsRefusedAndStaysALink)
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(folder.names(), std::set<std::string>{"fuellog.csv"});
 
-    // A link to a file is read and written through.
+    // A link to a file not made yet in a folder that is there: still never replaced by a file.
     std::filesystem::create_directory(folder / "unmounted");
+    EXPECT_EQ(replaceOwnFile(link, "new rows\r\n").error().reason,
+              "Is a link to " + gone.string() + ", which does not exist");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+
+    // A link to a file is read and written through.
     writeBytes(gone, "old\r\n");
     EXPECT_EQ(readOwnFileIfAny(link).value(), "old\r\n");
     ASSERT_TRUE(replaceOwnFile(link, "new\r\n"));
