@@ -200,7 +200,7 @@ void BM_ImportExport(benchmark::State &state)
 }
 BENCHMARK(BM_ImportExport)->ArgName("fill_ups")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Items of the rider's own, 25 a bike.
+// Items of the rider's own, 25 a bike or all on one.
 void BM_ReadMaintenancePlan(benchmark::State &state)
 {
     BenchFolder folder;
@@ -211,19 +211,27 @@ void BM_ReadMaintenancePlan(benchmark::State &state)
     {
         MaintenancePlan plan;
         const auto items = static_cast<std::size_t>(state.range(0));
+        const auto perBike = static_cast<std::size_t>(state.range(1));
         for (std::size_t i = 0; i < items; ++i) {
-            if (i % 25 == 0)
+            if (i % perBike == 0)
                 plan.motorcycles.push_back(
-                    {"1HD1FRW" + std::to_string(100000 + i / 25), "2004", "Harley-Davidson", "Road King", {}, {}});
+                    {"1HD1FRW" + std::to_string(100000 + i / perBike), "2004", "Harley-Davidson", "Road King", {}, {}});
             plan.motorcycles.back().items.push_back(
-                {"Item " + std::to_string(i % 25), true, 1000 + static_cast<long>(i % 25) * 500, 12, "Inspect"});
+                {"Item " + std::to_string(i % perBike), true, 1000 + static_cast<long>(i % 25) * 500, 12, "Inspect"});
         }
         if (!writeMaintenancePlan(folder / maintenancePlanFileName, plan))
             std::abort();
     }
-    measureRead(state, folder / maintenancePlanFileName, [](const auto &file) { return readMaintenancePlan(file); });
+    measureRead(state, folder / maintenancePlanFileName,
+                [](const auto &file) { return readMaintenancePlan(file, 2026y / 12 / 16); });
 }
-BENCHMARK(BM_ReadMaintenancePlan)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMaintenancePlan)
+    ->ArgNames({"items", "a_bike"})
+    ->Args({50'000, 25})
+    ->Args({100'000, 25})
+    ->Args({50'000, 50'000})
+    ->Args({100'000, 100'000})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadFuelUnits(benchmark::State &state)
 {
