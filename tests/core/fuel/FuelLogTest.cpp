@@ -280,10 +280,14 @@ TEST(FuelLog, ALinkThatLeadsNowhereIsNoEmptyLogAndIsNeverReplaced)
                                    ", which does not exist (is the folder it leads to mounted?)";
         const FileError refused{link, reason};
         if (name == fuelLogFileName) {
-            EXPECT_EQ(readFuelLog(link).error(), refused);
+            const auto read = readFuelLog(link);
+            ASSERT_FALSE(read) << "not read as an empty log";
+            EXPECT_EQ(read.error(), refused);
             EXPECT_EQ(writeFuelLog(link, sampleLog()), std::unexpected(refused));
         } else {
-            EXPECT_EQ(readFuelUnits(link).error(), refused);
+            const auto read = readFuelUnits(link);
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error(), refused);
             EXPECT_EQ(writeFuelUnits(link, FuelUnitsTable{}), std::unexpected(refused));
         }
         EXPECT_TRUE(std::filesystem::is_symlink(link));

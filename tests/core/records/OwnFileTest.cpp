@@ -20,7 +20,7 @@ TEST(OwnFile, ReadsWhatItWritesUpToOneLimitAndRefusesBeyondItWithNothingWritten)
     EXPECT_EQ(replaceOwnFile(file, "0123456789a", 10), std::unexpected(FileError{file, tooLarge + ", not written"}));
     EXPECT_EQ(readBytes(file), "0123456789") << "the old file stays";
     writeBytes(file, "0123456789a");
-    EXPECT_EQ(readOwnFileIfAny(file, 10).error(), (FileError{file, tooLarge}));
+    EXPECT_EQ(readOwnFileIfAny(file, 10), std::unexpected(FileError{file, tooLarge}));
 
     // The limit both take unless told: a file one byte over it, its pages never touched.
     const std::size_t over = maxOwnFileBytes + 1;
@@ -42,7 +42,7 @@ TEST(OwnFile, ALinkThatLeadsNowhereIsRefusedAndStaysALink)
     std::filesystem::create_symlink(gone, link);
     const FileError refused{link, "Is a link to " + gone.string() +
                                       ", which does not exist (is the folder it leads to mounted?)"};
-    EXPECT_EQ(readOwnFileIfAny(link).error(), refused) << "not read as a file not made yet";
+    EXPECT_EQ(readOwnFileIfAny(link), std::unexpected(refused)) << "not read as a file not made yet";
     EXPECT_EQ(replaceOwnFile(link, "new rows\r\n"), std::unexpected(refused));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(folder.names(), std::set<std::string>{"fuellog.csv"});
