@@ -1,6 +1,7 @@
 #include "core/records/RecordWriter.h"
 
 #include "core/records/FileDescriptor.h"
+#include "core/records/RecordReader.h"
 #include "core/records/TextEncoding.h"
 #include "core/records/WorkingFolder.h"
 
@@ -408,11 +409,21 @@ void RecordWriter::release() noexcept
 
 std::expected<void, FileError> replaceFile(const std::filesystem::path &name, std::span<const std::vector<Value>> lines)
 {
+    // What is saved must open again: a file larger than the reader takes is refused before anything is written.
+    std::vector<std::string> formatted;
+    formatted.reserve(lines.size());
+    std::size_t size = 0;
+    for (const auto &line : lines)
+        size += formatted.emplace_back(RecordWriter::formatLine(line)).size();
+    if (size > maxRecordFileBytes)
+        return std::unexpected(FileError{resolveName(name), "File too large for a record file (over " +
+                                                                std::to_string(maxRecordFileBytes >> 20) +
+                                                                " MiB), not written"});
     auto writer = RecordWriter::openOutput(name);
     if (!writer)
         return std::unexpected(writer.error());
-    for (const auto &line : lines)
-        if (auto written = writer->writeLine(line); !written)
+    for (const auto &line : formatted)
+        if (auto written = writer->write(line); !written)
             return written;
     return writer->commit();
 }

@@ -74,7 +74,7 @@ private:
 };
 
 // The one way to write a whole file: replaces `name` with these record lines, or leaves it as it was and says
-// why. No lines leave an empty file.
+// why. No lines leave an empty file; lines that would make it larger than RecordReader reads are refused.
 std::expected<void, FileError> replaceFile(const std::filesystem::path &name,
                                            std::span<const std::vector<Value>> lines);
 

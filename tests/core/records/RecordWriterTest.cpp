@@ -368,6 +368,20 @@ TEST(RecordWriter, ReplaceThatFailsMidwayLeavesTheOldFileWhole)
     EXPECT_EQ(folder.names(), std::set<std::string>{"bike.mtx"}) << "the temporary file is removed";
 }
 
+TEST(RecordWriter, ARecordFileLargerThanTheReaderTakesIsNeverWritten)
+{
+    // What is saved must open again: 65 lines of a MiB each are more than a record file may hold.
+    TempFolder folder;
+    const std::string old = "\"2012\",\"Make\",\"Model\"\r\n";
+    writeBytes(folder / "bike.mtx", old);
+    const std::vector<std::vector<Value>> lines(65, {text(std::string(1 << 20, 'x'))});
+    EXPECT_EQ(
+        replaceFile(folder / "bike.mtx", lines),
+        std::unexpected(FileError{folder / "bike.mtx", "File too large for a record file (over 64 MiB), not written"}));
+    EXPECT_EQ(readBytes(folder / "bike.mtx"), old);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"bike.mtx"});
+}
+
 TEST(RecordWriter, FullDiskIsReportedForOutputAndAppend)
 {
     const std::filesystem::path full = "/dev/full";
