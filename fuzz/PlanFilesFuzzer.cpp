@@ -58,7 +58,7 @@ void checkPlan(const std::string &bytes)
     if (again->unread.size() != read->unread.size())
         changed("the number of the plan's unread rows");
     for (std::size_t i = 0; i < read->unread.size(); ++i)
-        if (again->unread[i].fields != read->unread[i].fields || again->unread[i].reason != read->unread[i].reason)
+        if (again->unread[i].text != read->unread[i].text || again->unread[i].reason != read->unread[i].reason)
             changed("an unread row of the plan");
     if (maintenancePlanCsv(*again) != maintenancePlanCsv(*read))
         changed("the plan's bytes");

@@ -260,10 +260,13 @@ std::expected<MaintenancePlan, std::string> parseMaintenancePlan(std::string_vie
     Fields f;
     while (scanner.next()) {
         const auto fields = scanner.fields();
-        if (std::ranges::all_of(fields, &std::string_view::empty))
+        if (std::ranges::all_of(fields, [](std::string_view field) { return field.empty(); }))
             continue; // a spreadsheet's empty row
         for (std::size_t c = 0; c < Count; ++c)
             f[c] = at[c] && *at[c] < fields.size() ? decodeText(fields[*at[c]]) : std::string();
+        // Nothing in our columns: nothing a save could keep.
+        if (!ourOrder && std::ranges::all_of(f, [](const std::string &field) { return field.empty(); }))
+            continue;
         ReadRow read = readRow(f, today);
         if (!read.error.empty()) {
             // Kept as one line of text, the row as it stood when its columns are ours.
