@@ -3,6 +3,7 @@
 #include "core/model/common/AsciiText.h"
 #include "core/model/common/CalendarDate.h"
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -153,6 +154,24 @@ std::string isoDate(year_month_day date)
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
+}
+
+std::optional<year_month_day> readIsoDate(std::string_view text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const auto part = [&](std::size_t from, std::size_t size) -> std::optional<unsigned long> {
+        unsigned long value = 0;
+        const char *first = text.data() + from;
+        const auto [end, error] = std::from_chars(first, first + size, value);
+        if (error != std::errc() || end != first + size)
+            return std::nullopt;
+        return value;
+    };
+    const auto year = part(0, 4), month = part(5, 2), day = part(8, 2);
+    if (!year || !month || !day)
+        return std::nullopt;
+    return calendarDate(static_cast<long>(*year), *month, *day);
 }
 
 } // namespace moltrax

@@ -16,5 +16,7 @@ std::optional<std::chrono::year_month_day> readServiceDate(std::string_view type
 
 // "2012-03-07"
 std::string isoDate(std::chrono::year_month_day date);
+// Exactly "YYYY-MM-DD", as our own files write a day, and a real day of the years 1 to 9999; nullopt otherwise.
+std::optional<std::chrono::year_month_day> readIsoDate(std::string_view text);
 
 } // namespace moltrax

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/records/Csv.h"
+#include "core/records/CsvColumns.h"
+#include "core/records/FileError.h"
+#include "core/records/RecordWriter.h"
+
+#include <array>
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace moltrax {
+
+// A row of one of the costs files that could not be read: its fields in our column order, written back as they
+// were, so a save never loses what a slip of the hand put there.
+struct UnreadCostRow {
+    std::size_t line = 0;
+    std::string reason;
+    std::vector<std::string> fields;
+
+    bool operator==(const UnreadCostRow &) const = default;
+};
+
+// Whether a row's motorcycle columns are all blank.
+inline bool namesNoMotorcycle(std::string_view vin, std::string_view year, std::string_view make,
+                              std::string_view model)
+{
+    for (std::string_view part : {vin, year, make, model})
+        if (part.find_first_not_of(" \t") != std::string_view::npos)
+            return false;
+    return true;
+}
+
+// Reads a costs file whose header names `columns`: each row `read` turns into a T goes to `rows`, each it refuses
+// to `unread` with its reason. A missing file is an empty one; a header without one of the columns is an error
+// calling the file not a `kind`.
+template <class T, std::size_t N, class Read>
+std::expected<void, FileError> readCostFile(const std::filesystem::path &name, std::string_view kind,
+                                            const std::array<std::string_view, N> &columns, Read read,
+                                            std::vector<T> &rows, std::vector<UnreadCostRow> &unread)
+{
+    const auto file = readCsvFileIfAny(name);
+    if (!file)
+        return std::unexpected(file.error());
+    if (!*file || (*file)->empty())
+        return {};
+    const std::vector<CsvRow> &csv = **file;
+    const auto at = findColumns(csv.front().fields, columns);
+    if (!at)
+        return std::unexpected(
+            FileError{name, "not " + std::string(kind) + ": it has no " + std::string(at.error()) + " column"});
+    rows.reserve(csv.size() - 1);
+    for (std::size_t r = 1; r < csv.size(); ++r) {
+        const auto fields = fieldsAt(csv[r].fields, *at);
+        if (auto row = read(fields))
+            rows.push_back(std::move(*row));
+        else
+            unread.push_back(
+                {csv[r].line, std::move(row.error()), std::vector<std::string>(fields.begin(), fields.end())});
+    }
+    return {};
+}
+
+// The header, the rows `write` makes, then the unread rows as they were read.
+template <class T, std::size_t N, class Write>
+std::string costFileCsv(const std::array<std::string_view, N> &columns, const std::vector<T> &rows,
+                        const std::vector<UnreadCostRow> &unread, Write write)
+{
+    std::string out;
+    appendCsvRow(out, std::vector<std::string>(columns.begin(), columns.end()));
+    for (const T &row : rows)
+        appendCsvRow(out, write(row));
+    for (const UnreadCostRow &row : unread)
+        appendCsvRow(out, row.fields);
+    return out;
+}
+
+} // namespace moltrax
