@@ -1,6 +1,7 @@
 #include "app/cli/CommandLine.h"
 
 #include "app/cli/CommandSupport.h"
+#include "app/cli/CostsCommand.h"
 #include "app/cli/DueCommand.h"
 #include "app/cli/FuelCommand.h"
 #include "app/cli/HistoryCommand.h"
@@ -41,6 +42,15 @@ std::optional<std::chrono::year_month_day> isoDay(const QString &text)
     return toCalendarDay(day);
 }
 
+// A year as YYYY, from 1 to 9999.
+std::optional<std::chrono::year> isoYear(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{4}$"));
+    if (!form.match(text).hasMatch() || text == QStringLiteral("0000"))
+        return std::nullopt;
+    return std::chrono::year(text.toInt());
+}
+
 } // namespace
 
 std::optional<int> handleCommandLine(int argc, char *argv[])
@@ -68,7 +78,7 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
                        "custom work, service files, the service schedule, a service alert and gas mileage.\n\n"
                        "With --history-report or --history-csv it writes the service history from the service "
                        "files in the Moltrax folder and ends, without opening a window; with --due, --due-csv or "
-                       "--due-ics, what maintenance is due next."));
+                       "--due-ics, what maintenance is due next; with --costs or --costs-csv, what it has cost."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption historyReport(
@@ -115,8 +125,18 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     const QCommandLineOption notifyDue(QStringLiteral("notify-due"),
                                        QStringLiteral("Remind through a desktop notification of maintenance that has "
                                                       "come due since the last reminder, and end."));
-    parser.addOptions(
-        {historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile, bike, notifyDue});
+    const QCommandLineOption costs(QStringLiteral("costs"),
+                                   QStringLiteral("Show what every motorcycle (or the one --vin names) has cost: by "
+                                                  "category, in all, a mile or km, and the cost of owning it."));
+    const QCommandLineOption costsCsvFile(
+        QStringLiteral("costs-csv"),
+        QStringLiteral("Write every cost (service lines, expenses, fill-ups) as CSV: UTF-8, a header row, one row a "
+                       "cost; - writes it to standard output."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption year(QStringLiteral("year"), QStringLiteral("Only the costs of this year."),
+                                  QStringLiteral("YYYY"));
+    parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile,
+                       bike, notifyDue, costs, costsCsvFile, year});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return exitUsage;
@@ -139,15 +159,16 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     const bool fuelExport = parser.isSet(fuelCsv);
     const bool fuelImport = parser.isSet(importFuelFile);
     const bool reminds = parser.isSet(notifyDue);
-    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) > 1) {
-        std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV and a fuel import "
-                   "are asked for one at a time\n",
+    const bool costsAsked = parser.isSet(costs) || parser.isSet(costsCsvFile);
+    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) + int(costsAsked) > 1) {
+        std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV, a fuel import and "
+                   "the costs are asked for one at a time\n",
                    stderr);
         return exitUsage;
     }
-    if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport) {
+    if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport && !costsAsked) {
         std::fputs("moltrax: --vin goes with --history-report, --history-csv, --due, --due-csv, --due-ics, "
-                   "--fuel-csv or --import-fuel\n",
+                   "--fuel-csv, --import-fuel, --costs or --costs-csv\n",
                    stderr);
         return exitUsage;
     }
@@ -165,6 +186,15 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         std::fputs("moltrax: --today goes with --due, --due-csv, --due-ics or --notify-due\n", stderr);
         return exitUsage;
     }
+    if (parser.isSet(year) && !parser.isSet(costs)) {
+        std::fputs("moltrax: --year goes with --costs\n", stderr);
+        return exitUsage;
+    }
+    const auto yearValue = parser.isSet(year) ? isoYear(parser.value(year)) : std::nullopt;
+    if (parser.isSet(year) && !yearValue) {
+        std::fprintf(stderr, "moltrax: --year needs a year as YYYY, not '%s'\n", shown(parser.value(year)).c_str());
+        return exitUsage;
+    }
     const auto day = parser.isSet(today) ? isoDay(parser.value(today)) : std::nullopt;
     if (parser.isSet(today) && !day) {
         std::fprintf(stderr, "moltrax: --today needs a day as YYYY-MM-DD, not '%s'\n",
@@ -172,7 +202,7 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         return exitUsage;
     }
     for (const QCommandLineOption &option :
-         {historyReport, historyCsv, dueCsvFile, dueIcsFile, fuelCsv, importFuelFile})
+         {historyReport, historyCsv, dueCsvFile, dueIcsFile, fuelCsv, importFuelFile, costsCsvFile})
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             std::fprintf(stderr, "moltrax: --%s needs a file name\n", qPrintable(option.names().constFirst()));
             return exitUsage;
@@ -187,6 +217,14 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     if (fuelImport)
         return importFuel(parser.value(importFuelFile), vinValue,
                           parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt);
+    if (costsAsked) {
+        if (parser.isSet(costs) && isStandardOutput(parser.value(costsCsvFile))) {
+            std::fputs("moltrax: only one of --costs and --costs-csv - can go to standard output\n", stderr);
+            return exitUsage;
+        }
+        return writeCosts(
+            {parser.isSet(costs), parser.value(costsCsvFile), vinValue, yearValue, toCalendarDay(systemNow().date())});
+    }
     if (reminds)
         return sendDueReminders(day ? *day : toCalendarDay(systemNow().date()));
     if (dueAsked) {

@@ -172,6 +172,14 @@ CostFigures costFigures(std::span<const CostItem> bikeItems, const CostPeriod &p
     }
     for (const auto &[key, minor] : byCategory)
         figures.byCategory.push_back({key.first, key.second, minor});
+    // A service's lines in the order an invoice has them: parts, labour, tax, other.
+    const auto rank = [](const CategoryTotal &t) {
+        const auto kind = t.source == CostSource::Service ? serviceCostKindFromSymbol(t.category) : std::nullopt;
+        return kind ? static_cast<int>(*kind) : 99;
+    };
+    std::ranges::stable_sort(figures.byCategory, [&](const CategoryTotal &x, const CategoryTotal &y) {
+        return x.source != y.source ? x.source < y.source : rank(x) < rank(y);
+    });
     figures.fuel = sumOf(figures.byCategory, CostSource::Fuel);
     if (!byMonth.empty())
         for (std::chrono::year_month m = byMonth.begin()->first; m <= byMonth.rbegin()->first;

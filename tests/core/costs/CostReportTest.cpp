@@ -86,8 +86,8 @@ TEST(CostReport, TotalsByCategoryAndMonthWithinThePeriodsFirstAndLastDay)
     EXPECT_EQ(year.items, 5u);
     EXPECT_EQ(year.total, 4599 + 9000 + 1850 + 1000 + 48000);
     EXPECT_EQ(year.fuel, 1850);
-    EXPECT_EQ(year.byCategory, (std::vector<CategoryTotal>{{CostSource::Service, "labour", 9000},
-                                                           {CostSource::Service, "parts", 5599},
+    EXPECT_EQ(year.byCategory, (std::vector<CategoryTotal>{{CostSource::Service, "parts", 5599},
+                                                           {CostSource::Service, "labour", 9000},
                                                            {CostSource::Expense, "insurance", 48000},
                                                            {CostSource::Fuel, "fuel", 1850}}));
     ASSERT_EQ(year.byMonth.size(), 12u);
