@@ -1,5 +1,7 @@
 #include "app/Windows.h"
 
+#include "ui/costs/frmCosts.h"
+#include "ui/costs/frmServiceCosts.h"
 #include "ui/custom/frmBeforeAfter.h"
 #include "ui/custom/frmCustom.h"
 #include "ui/forms/WindowRegistry.h"
@@ -25,6 +27,8 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmBeforeAfter>(WindowId::frmBeforeAfter);
     registry.define<frmMaintenancePlan>(WindowId::frmMaintenancePlan);
     registry.define<frmFuelLog>(WindowId::frmFuelLog);
+    registry.define<frmServiceCosts>(WindowId::frmServiceCosts);
+    registry.define<frmCosts>(WindowId::frmCosts);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }

@@ -72,8 +72,10 @@ TEST_F(HistoryReportCommandTest, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneR
     QStringList records;
     for (const QAction *command : menus[6]->menu()->actions())
         records << command->objectName() + "=" + command->text() + (command->isEnabled() ? "" : " (off)");
+    // A service's costs need a file open; the costs of them all do not.
     EXPECT_EQ(records, QStringList({"mnuHistoryReport=History &Report", "mnuMaintenancePlan=Maintenance &Plan",
-                                    "mnuFuelLog=&Fuel Log"}));
+                                    "mnuFuelLog=&Fuel Log", "=", "mnuServiceCosts=&Costs and Receipts... (off)",
+                                    "mnuCosts=&Costs"}));
     // A menu bar too narrow for its menus hides the last ones behind an extension button.
     for (QAction *menu : menus) {
         const QRect place = bar->actionGeometry(menu);

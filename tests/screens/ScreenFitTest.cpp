@@ -145,7 +145,9 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
                                 WindowId::frmChassis,
                                 WindowId::frmLubrication,
                                 WindowId::frmMaintenancePlan,
-                                WindowId::frmFuelLog};
+                                WindowId::frmFuelLog,
+                                WindowId::frmServiceCosts,
+                                WindowId::frmCosts};
     for (const WindowId id : windows) {
         SCOPED_TRACE(windowName(id).toStdString());
         Form *window = open(id);

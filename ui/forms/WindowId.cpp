@@ -35,6 +35,10 @@ QString windowName(WindowId id)
         return QStringLiteral("frmMaintenancePlan");
     case WindowId::frmFuelLog:
         return QStringLiteral("frmFuelLog");
+    case WindowId::frmServiceCosts:
+        return QStringLiteral("frmServiceCosts");
+    case WindowId::frmCosts:
+        return QStringLiteral("frmCosts");
     }
     return {};
 }

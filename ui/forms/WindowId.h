@@ -22,6 +22,8 @@ enum class WindowId {
     frmLubrication,
     frmMaintenancePlan,
     frmFuelLog,
+    frmServiceCosts,
+    frmCosts,
 };
 
 // The window's object name, the same as its constant.

@@ -1,5 +1,6 @@
 #include "ui/service/frmService.h"
 
+#include "core/model/costs/ServiceCosts.h"
 #include "core/model/service/ServiceFile.h"
 #include "core/model/service/TypedFileName.h"
 #include "core/records/FileOps.h"
@@ -16,6 +17,7 @@
 #include "ui/service/ServiceBindings.h"
 #include "ui/service/ServiceManagerState.h"
 #include "ui/state/OpenProject.h"
+#include "ui/state/OpenServiceFile.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -221,12 +223,16 @@ void frmService::buildMenus()
     addTo(mnuRecords, mnuMaintenancePlan, "mnuMaintenancePlan", "Maintenance &Plan",
           &frmService::mnuMaintenancePlan_Click);
     addTo(mnuRecords, mnuFuelLog, "mnuFuelLog", "&Fuel Log", &frmService::mnuFuelLog_Click);
+    mnuRecords->addSeparator();
+    addTo(mnuRecords, mnuServiceCosts, "mnuServiceCosts", "&Costs and Receipts...", &frmService::mnuServiceCosts_Click);
+    addTo(mnuRecords, mnuCosts, "mnuCosts", "&Costs", &frmService::mnuCosts_Click);
     add(mnuNextService, "mnuNextService", "&Next Service Reminder", &frmService::mnuNextService_Click);
     add(mnuServiceSchedule, "mnuServiceSchedule", "S&ervice Schedule", &frmService::mnuServiceSchedule_Click);
     add(mnuGasTool, "mnuGasTool", "&Gas Tool", &frmService::mnuGasTool_Click);
     add(mnuHelp, "mnuHelp", "&Help", &frmService::mnuHelp_Click);
     mnuSaveRecord->setEnabled(false);
     mnuDeleteRecord->setEnabled(false);
+    mnuServiceCosts->setEnabled(false);
     mnuExit->setEnabled(false);
 }
 
@@ -284,6 +290,8 @@ void frmService::setFileMenus(bool enabled)
 {
     for (QAction *menu : {mnuSaveRecord, mnuDeleteRecord, mnuPrintRecord, mnuExit})
         menu->setEnabled(enabled);
+    // A service's costs are those of the file that is open.
+    mnuServiceCosts->setEnabled(enabled);
 }
 
 void frmService::emptyTextBoxes()
@@ -403,6 +411,11 @@ void frmService::mnuDeleteRecord_Click()
         return;
     // A file that is already gone still clears the window.
     (void)deleteFile(servicePath(state.currentFile));
+    // Its costs go with it: left behind, they would belong to the next file of that name.
+    if (const auto costs =
+            saveServiceCostLines(state.serviceFolder / serviceCostsFileName, toStd(state.currentFile), {});
+        !costs)
+        platform().message(fileErrorText(QStringLiteral("changed"), costs.error()));
     state.currentFile.clear();
     emptyTextBoxes();
     setWindowTitle(QString());
@@ -447,6 +460,21 @@ void frmService::mnuMaintenancePlan_Click()
 void frmService::mnuFuelLog_Click()
 {
     registry().show(WindowId::frmFuelLog);
+}
+
+void frmService::mnuServiceCosts_Click()
+{
+    if (state.currentFile.isEmpty())
+        return;
+    const ServiceRecord record = recordFromControls();
+    registry().state<OpenServiceFile>() = {toQ(state.serviceFolder), state.currentFile,       fromStored(record.vin),
+                                           fromStored(record.year),  fromStored(record.make), fromStored(record.model)};
+    registry().showModal(WindowId::frmServiceCosts);
+}
+
+void frmService::mnuCosts_Click()
+{
+    registry().show(WindowId::frmCosts);
 }
 
 void frmService::mnuGasTool_Click()

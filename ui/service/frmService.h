@@ -37,6 +37,8 @@ private slots:
     void mnuHistoryReport_Click();
     void mnuMaintenancePlan_Click();
     void mnuFuelLog_Click();
+    void mnuServiceCosts_Click();
+    void mnuCosts_Click();
     void mnuNextService_Click();
     void mnuServiceSchedule_Click();
     void mnuGasTool_Click();
@@ -69,6 +71,8 @@ private:
     QAction *mnuHistoryReport = nullptr;
     QAction *mnuMaintenancePlan = nullptr;
     QAction *mnuFuelLog = nullptr;
+    QAction *mnuServiceCosts = nullptr;
+    QAction *mnuCosts = nullptr;
     QAction *mnuNextService = nullptr;
     QAction *mnuServiceSchedule = nullptr;
     QAction *mnuGasTool = nullptr;

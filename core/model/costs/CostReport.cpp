@@ -129,10 +129,10 @@ CostPeriod CostPeriod::lastTwelveMonths(year_month_day today)
     return {year_month_day(std::chrono::sys_days(sameDay) + std::chrono::days(1)), today};
 }
 
-std::vector<OdometerReading> bikeReadings(const MotorcycleHistory *services, const BikeFuelLog *fuel,
+std::vector<DistanceReading> bikeReadings(const MotorcycleHistory *services, const BikeFuelLog *fuel,
                                           std::span<const CostItem> bikeItems, DistanceUnit unit)
 {
-    std::vector<OdometerReading> readings;
+    std::vector<DistanceReading> readings;
     if (services)
         for (const HistoryService &s : services->services)
             if (s.date && s.odometer)
@@ -143,12 +143,12 @@ std::vector<OdometerReading> bikeReadings(const MotorcycleHistory *services, con
     for (const CostItem &item : bikeItems)
         if (item.source == CostSource::Expense && item.odometer)
             readings.push_back({item.date, inUnit(*item.odometer, item.distanceUnit, unit)});
-    std::ranges::stable_sort(readings, {}, &OdometerReading::date);
+    std::ranges::stable_sort(readings, {}, &DistanceReading::date);
     return readings;
 }
 
 CostFigures costFigures(std::span<const CostItem> bikeItems, const CostPeriod &period,
-                        std::span<const OdometerReading> readings, std::string_view currency, DistanceUnit unit)
+                        std::span<const DistanceReading> readings, std::string_view currency, DistanceUnit unit)
 {
     CostFigures figures;
     figures.currency = std::string(currency);
@@ -188,7 +188,7 @@ CostFigures costFigures(std::span<const CostItem> bikeItems, const CostPeriod &p
 
     std::optional<double> low, high;
     std::size_t counted = 0;
-    for (const OdometerReading &r : readings) {
+    for (const DistanceReading &r : readings) {
         if (!period.contains(r.date))
             continue;
         ++counted;

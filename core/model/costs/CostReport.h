@@ -71,12 +71,12 @@ struct CostPeriod {
 };
 
 // An odometer reading of the bike, in the unit its figures are shown in.
-struct OdometerReading {
+struct DistanceReading {
     std::chrono::year_month_day date{};
     double odometer = 0;
 };
 // The readings of its services, fill-ups and expenses, by date.
-std::vector<OdometerReading> bikeReadings(const MotorcycleHistory *services, const BikeFuelLog *fuel,
+std::vector<DistanceReading> bikeReadings(const MotorcycleHistory *services, const BikeFuelLog *fuel,
                                           std::span<const CostItem> bikeItems, DistanceUnit unit);
 
 struct CategoryTotal {
@@ -112,7 +112,7 @@ struct CostFigures {
 
 // The running costs of one bike's items within the period, in `currency`.
 CostFigures costFigures(std::span<const CostItem> bikeItems, const CostPeriod &period,
-                        std::span<const OdometerReading> readings, std::string_view currency, DistanceUnit unit);
+                        std::span<const DistanceReading> readings, std::string_view currency, DistanceUnit unit);
 
 // What owning the bike has cost: what it was bought for, less what it was sold for, plus every running cost; kept
 // apart from the running costs, as a buyer's price is no running cost.

@@ -225,4 +225,41 @@ std::expected<void, FileError> writeExpenses(const std::filesystem::path &name, 
     return replaceFileBytes(name, expensesCsv(list));
 }
 
+std::expected<std::uint64_t, FileError> addExpense(const std::filesystem::path &name, const Expense &expense)
+{
+    auto list = readExpenses(name);
+    if (!list)
+        return std::unexpected(list.error());
+    const std::uint64_t id = list->add(expense);
+    if (const auto written = writeExpenses(name, *list); !written)
+        return std::unexpected(written.error());
+    return id;
+}
+
+std::expected<bool, FileError> replaceExpense(const std::filesystem::path &name, const Expense &expense)
+{
+    auto list = readExpenses(name);
+    if (!list)
+        return std::unexpected(list.error());
+    if (!list->find(expense.id))
+        return false;
+    list->remove(expense.id);
+    list->expenses.insert(std::ranges::upper_bound(list->expenses, expense, before), expense);
+    if (const auto written = writeExpenses(name, *list); !written)
+        return std::unexpected(written.error());
+    return true;
+}
+
+std::expected<bool, FileError> deleteExpense(const std::filesystem::path &name, std::uint64_t id)
+{
+    auto list = readExpenses(name);
+    if (!list)
+        return std::unexpected(list.error());
+    if (!list->remove(id))
+        return false;
+    if (const auto written = writeExpenses(name, *list); !written)
+        return std::unexpected(written.error());
+    return true;
+}
+
 } // namespace moltrax

@@ -106,4 +106,13 @@ std::expected<void, FileError> writeOwnership(const std::filesystem::path &name,
     return replaceFileBytes(name, ownershipCsv(table));
 }
 
+std::expected<void, FileError> saveOwnership(const std::filesystem::path &name, const Ownership &ownership)
+{
+    auto table = readOwnership(name);
+    if (!table)
+        return std::unexpected(table.error());
+    table->set(ownership);
+    return writeOwnership(name, *table);
+}
+
 } // namespace moltrax

@@ -111,4 +111,17 @@ std::expected<void, FileError> writeServiceCosts(const std::filesystem::path &na
     return replaceFileBytes(name, serviceCostsCsv(costs));
 }
 
+std::expected<void, FileError> saveServiceCostLines(const std::filesystem::path &name, std::string_view serviceFile,
+                                                    const std::vector<ServiceCostLine> &lines)
+{
+    auto costs = readServiceCosts(name);
+    if (!costs)
+        return std::unexpected(costs.error());
+    // Nothing to take away from a file that has none: a service without costs leaves no file behind.
+    if (lines.empty() && costs->linesOf(serviceFile).empty())
+        return {};
+    costs->replaceLinesOf(serviceFile, lines);
+    return writeServiceCosts(name, *costs);
+}
+
 } // namespace moltrax

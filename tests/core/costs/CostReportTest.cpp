@@ -111,7 +111,7 @@ TEST(CostReport, CostPerDistanceOverTheReadingsOfThePeriodWithAndWithoutFuel)
                                          item(2026y / March / 20d, CostSource::Service, "parts", 8000)};
     struct Case {
         const char *name;
-        std::vector<OdometerReading> readings;
+        std::vector<DistanceReading> readings;
         std::optional<double> distance;
     } cases[] = {
         {"no readings", {}, std::nullopt},

@@ -1,0 +1,137 @@
+#include "core/model/costs/ServiceCosts.h"
+#include "core/model/service/ServiceFile.h"
+#include "support/Drive.h"
+#include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
+#include "ui/forms/WindowRegistry.h"
+#include "ui/platform/Text.h"
+#include "ui/state/OpenServiceFile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+const std::string costsHeader = "service_file,kind,description,amount,currency\r\n";
+
+class frmServiceCostsTest : public WindowFixture {
+protected:
+    frmServiceCostsTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~frmServiceCostsTest() override { QLocale::setDefault(savedLocale); }
+
+    // The window as the service manager opens it for "Shadow.mrs".
+    void openFor(const QString &fileName)
+    {
+        registry.unload(WindowId::frmServiceCosts);
+        registry.state<OpenServiceFile>() = {toQ(home.moltrax()), fileName, {}, {}, {}, {}};
+        w = open(WindowId::frmServiceCosts);
+    }
+
+    QTableWidget *lines() const { return control<QTableWidget>(w, "lstLines"); }
+    void typeLine(int row, ServiceCostKind kind, const QString &description, const QString &amount)
+    {
+        auto *kindBox = qobject_cast<QComboBox *>(lines()->cellWidget(row, 0));
+        kindBox->setCurrentIndex(kindBox->findData(int(kind)));
+        lines()->item(row, 1)->setText(description);
+        lines()->item(row, 2)->setText(amount);
+    }
+    std::string costsBytes() const { return readBytes(home.moltrax() / "servicecosts.csv"); }
+
+    const QLocale savedLocale;
+    Form *w = nullptr;
+};
+
+TEST_F(frmServiceCostsTest, LinesTypedAsTheLocaleWritesMoneyAreSavedBesideTheServiceFilesAndShownAgain)
+{
+    writeBytes(home.moltrax() / "servicecosts.csv", costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\n");
+    openFor("Shadow.mrs");
+    EXPECT_EQ(control<QLabel>(w, "lblTitle")->text(), "What Shadow.mrs cost");
+    // A service without costs starts with an empty line to type into.
+    ASSERT_EQ(lines()->rowCount(), 1);
+    typeLine(0, ServiceCostKind::Parts, "Oil, \"20W50\"", "$1,045.50");
+    click(w, "cmdAddLine");
+    typeLine(1, ServiceCostKind::Tax, "", "14.5");
+    click(w, "cmdAddLine");
+    EXPECT_EQ(control<QLabel>(w, "lblTotal")->text(), "Total: $1,060.00");
+    click(w, "cmdSave");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(costsBytes(), costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\n"
+                                          "Shadow.mrs,parts,\"Oil, \"\"20W50\"\"\",1045.50,USD\r\n"
+                                          "Shadow.mrs,tax,,14.50,USD\r\n");
+
+    openFor("Shadow.mrs");
+    ASSERT_EQ(lines()->rowCount(), 2);
+    EXPECT_EQ(lines()->item(0, 1)->text(), "Oil, \"20W50\"");
+    EXPECT_EQ(lines()->item(0, 2)->text(), "1045.50");
+    EXPECT_EQ(qobject_cast<QComboBox *>(lines()->cellWidget(1, 0))->currentText(), "Tax");
+    lines()->setCurrentCell(0, 1);
+    click(w, "cmdRemoveLine");
+    EXPECT_EQ(control<QLabel>(w, "lblTotal")->text(), "Total: $14.50");
+    click(w, "cmdSave");
+    EXPECT_EQ(costsBytes(), costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\nShadow.mrs,tax,,14.50,USD\r\n");
+}
+
+TEST_F(frmServiceCostsTest, AnAmountThatIsNoMoneyIsRefusedAndNothingIsWritten)
+{
+    openFor("Shadow.mrs");
+    typeLine(0, ServiceCostKind::Labour, "1.5 h", "12.345");
+    EXPECT_EQ(control<QLabel>(w, "lblTotal")->text(), "Total: ?");
+    click(w, "cmdSave");
+    EXPECT_EQ(platform.lastMessage().text, "The amount \"12.345\" of line 1 is not an amount of money.");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(home.moltrax() / "servicecosts.csv"));
+    click(w, "cmdCancel");
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(frmServiceCostsTest, AFileThatCannotBeReadIsNeverSavedOver)
+{
+    const std::string damaged = "not,a,costs,file\r\n";
+    writeBytes(home.moltrax() / "servicecosts.csv", damaged);
+    openFor("Shadow.mrs");
+    EXPECT_TRUE(platform.lastMessage().text.contains("not a file of service costs: it has no service_file column"))
+        << platform.lastMessage().text.toStdString();
+    EXPECT_FALSE(control<QPushButton>(w, "cmdSave")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "cmdAddLine")->isEnabled());
+    EXPECT_EQ(costsBytes(), damaged);
+}
+
+TEST_F(frmServiceCostsTest, TheServiceManagerOpensItForItsFileAndDeletingTheFileDeletesItsCosts)
+{
+    writeBytes(home.moltrax() / "servicecosts.csv", costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\n");
+    Form *service = open(WindowId::frmService);
+    EXPECT_FALSE(control<QAction>(service, "mnuServiceCosts")->isEnabled());
+    platform.answerInput(QStringLiteral("Shadow"));
+    trigger(service, "mnuCreateServiceFileFirst");
+    ASSERT_TRUE(control<QAction>(service, "mnuServiceCosts")->isEnabled());
+    QString title;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return registry.find(WindowId::frmServiceCosts) && registry.find(WindowId::frmServiceCosts)->isVisible();
+        }));
+        Form *costs = registry.find(WindowId::frmServiceCosts);
+        title = control<QLabel>(costs, "lblTitle")->text();
+        auto *table = control<QTableWidget>(costs, "lstLines");
+        table->item(0, 1)->setText("Oil");
+        table->item(0, 2)->setText("45.99");
+        click(costs, "cmdSave");
+    });
+    trigger(service, "mnuServiceCosts");
+    EXPECT_EQ(title, "What Shadow.mrs cost");
+    EXPECT_EQ(costsBytes(), costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\nShadow.mrs,parts,Oil,45.99,USD\r\n");
+
+    platform.answerYes();
+    trigger(service, "mnuDeleteRecord");
+    EXPECT_EQ(costsBytes(), costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\n");
+}
+
+} // namespace

@@ -1,0 +1,693 @@
+#include "ui/costs/frmCosts.h"
+
+#include "core/model/costs/CostExport.h"
+#include "core/model/history/ServiceHistoryFolder.h"
+#include "core/model/service/ServiceOdometer.h"
+#include "ui/costs/CostChart.h"
+#include "ui/costs/CostsState.h"
+#include "ui/forms/Artwork.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/FileErrorText.h"
+#include "ui/forms/Fonts.h"
+#include "ui/forms/MoneyText.h"
+#include "ui/forms/WindowRegistry.h"
+#include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/Platform.h"
+#include "ui/platform/Text.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLocale>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace moltrax {
+
+namespace {
+
+const QColor black(0, 0, 0);
+const QColor orange(255, 128, 0);
+const QColor listBack(24, 24, 24);
+const QColor textColour(224, 224, 224);
+
+enum Period { ThisYear, LastTwelveMonths, AllTime, FirstYear };
+enum CostColumn { DateColumn, SourceColumn, CategoryColumn, DescriptionColumn, AmountColumn, RecordColumn };
+
+template <class Widget> Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(designFont(QStringLiteral("Times New Roman"), 9.75, true));
+    paint(label, QPalette::WindowText, Qt::white);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+QString listStyle()
+{
+    return QStringLiteral("QTreeWidget { background: %1; color: %2; }"
+                          "QTreeWidget::item:selected { background: %3; color: black; }"
+                          "QHeaderView::section { background: black; color: %3; border: 0px;"
+                          " border-bottom: 1px solid %3; padding: 2px 4px; font-weight: bold; }")
+        .arg(listBack.name(), textColour.name(), orange.name());
+}
+
+QDate qDay(std::chrono::year_month_day day)
+{
+    return QDate(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day())));
+}
+
+// The locale's short date with the year in full, which two digits could put in another century.
+QString dayShown(std::chrono::year_month_day day)
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return QLocale().toString(qDay(day), format);
+}
+
+// A day as the locale writes it, or as ISO 8601.
+std::optional<std::chrono::year_month_day> dayTyped(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    QDate day = QDate::fromString(text, Qt::ISODate);
+    if (!day.isValid())
+        day = QLocale().toDate(text, QLocale::ShortFormat);
+    if (!day.isValid()) {
+        QString format = QLocale().dateFormat(QLocale::ShortFormat);
+        if (!format.contains(QStringLiteral("yyyy")))
+            format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+        day = QLocale().toDate(text, format);
+    }
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return std::nullopt;
+    return std::chrono::year_month_day(std::chrono::year(day.year()), std::chrono::month(unsigned(day.month())),
+                                       std::chrono::day(unsigned(day.day())));
+}
+
+QString sourceName(CostSource source)
+{
+    switch (source) {
+    case CostSource::Service:
+        return QStringLiteral("Service");
+    case CostSource::Expense:
+        return QStringLiteral("Expense");
+    case CostSource::Fuel:
+        return QStringLiteral("Fuel");
+    }
+    return {};
+}
+
+} // namespace
+
+frmCosts::frmCosts(WindowRegistry &registry)
+    : Form(registry, WindowId::frmCosts,
+           Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      state(registry.state<CostsState>())
+{
+    buildUi();
+}
+
+void frmCosts::buildUi()
+{
+    setWindowTitle(QStringLiteral("Costs"));
+    setWindowIcon(QIcon(artwork(QStringLiteral("wrench.svg"), QSize(64, 64))));
+    setAutoFillBackground(true);
+    paint(this, QPalette::Window, black);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 12);
+    layout->setSpacing(8);
+
+    auto *title = named(new QLabel(QStringLiteral("What it costs"), this), "lblTitle");
+    title->setFont(designFont(QStringLiteral("Times New Roman"), 14.25, true));
+    paint(title, QPalette::WindowText, orange);
+    layout->addWidget(title);
+
+    auto *choice = new QHBoxLayout;
+    cboMotorcycle = named(new QComboBox(this), "cboMotorcycle");
+    cboMotorcycle->setMinimumWidth(280);
+    cboPeriod = named(new QComboBox(this), "cboPeriod");
+    cboPeriod->setMinimumWidth(140);
+    choice->addWidget(caption(this, QStringLiteral("&Motorcycle"), cboMotorcycle));
+    choice->addWidget(cboMotorcycle);
+    choice->addSpacing(12);
+    choice->addWidget(caption(this, QStringLiteral("&Period"), cboPeriod));
+    choice->addWidget(cboPeriod);
+    choice->addStretch(1);
+    layout->addLayout(choice);
+    connect(cboMotorcycle, &QComboBox::currentIndexChanged, this, &frmCosts::cboMotorcycle_Click);
+    connect(cboPeriod, &QComboBox::currentIndexChanged, this, &frmCosts::cboPeriod_Click);
+
+    // The figures on the left, the months drawn on the right.
+    auto *figures = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    lstCategories = named(new QTreeWidget(this), "lstCategories");
+    lstCategories->setRootIsDecorated(false);
+    lstCategories->setHeaderLabels({QStringLiteral("Category"), QStringLiteral("Amount")});
+    lstCategories->setAccessibleName(QStringLiteral("Costs by category"));
+    lstCategories->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lstCategories->header()->setStretchLastSection(false);
+    lstCategories->setColumnWidth(1, 120);
+    lstCategories->setStyleSheet(listStyle());
+    lstCategories->setMinimumWidth(300);
+    left->addWidget(lstCategories, 1);
+    for (QLabel **label : {&lblTotal, &lblPerDistance, &lblOtherCurrencies}) {
+        *label = caption(this, {});
+        (*label)->setWordWrap(true);
+        left->addWidget(*label);
+    }
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setFont(designFont(QStringLiteral("Times New Roman"), 12, true));
+    lblPerDistance->setObjectName(QStringLiteral("lblPerDistance"));
+    lblOtherCurrencies->setObjectName(QStringLiteral("lblOtherCurrencies"));
+    paint(lblOtherCurrencies, QPalette::WindowText, orange);
+
+    auto *owning = new QGroupBox(QStringLiteral("Owning it"), this);
+    owning->setObjectName(QStringLiteral("fraOwnership"));
+    paint(owning, QPalette::WindowText, orange);
+    auto *owningGrid = new QGridLayout(owning);
+    txtBoughtOn = named(new QLineEdit(owning), "txtBoughtOn");
+    txtBoughtFor = named(new QLineEdit(owning), "txtBoughtFor");
+    txtSoldOn = named(new QLineEdit(owning), "txtSoldOn");
+    txtSoldFor = named(new QLineEdit(owning), "txtSoldFor");
+    cmdSaveOwnership = named(new QPushButton(QStringLiteral("Save &Prices"), owning), "cmdSaveOwnership");
+    owningGrid->addWidget(caption(owning, QStringLiteral("&Bought on"), txtBoughtOn), 0, 0);
+    owningGrid->addWidget(txtBoughtOn, 0, 1);
+    owningGrid->addWidget(caption(owning, QStringLiteral("f&or"), txtBoughtFor), 0, 2);
+    owningGrid->addWidget(txtBoughtFor, 0, 3);
+    owningGrid->addWidget(caption(owning, QStringLiteral("So&ld on"), txtSoldOn), 1, 0);
+    owningGrid->addWidget(txtSoldOn, 1, 1);
+    owningGrid->addWidget(caption(owning, QStringLiteral("fo&r"), txtSoldFor), 1, 2);
+    owningGrid->addWidget(txtSoldFor, 1, 3);
+    owningGrid->addWidget(cmdSaveOwnership, 0, 4, 2, 1);
+    lblOwnership = named(caption(owning, {}), "lblOwnership");
+    lblOwnership->setWordWrap(true);
+    owningGrid->addWidget(lblOwnership, 2, 0, 1, 5);
+    left->addWidget(owning);
+    connect(cmdSaveOwnership, &QPushButton::clicked, this, &frmCosts::cmdSaveOwnership_Click);
+    figures->addLayout(left, 2);
+
+    chtMonths = new CostChart(this);
+    chtMonths->setObjectName(QStringLiteral("chtMonths"));
+    chtMonths->setMinimumSize(320, 200);
+    figures->addWidget(chtMonths, 3);
+    layout->addLayout(figures, 3);
+
+    lstCosts = named(new QTreeWidget(this), "lstCosts");
+    lstCosts->setRootIsDecorated(false);
+    lstCosts->setUniformRowHeights(true);
+    lstCosts->setAllColumnsShowFocus(true);
+    lstCosts->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("Category"),
+                               QStringLiteral("Description"), QStringLiteral("Amount"), QStringLiteral("Record")});
+    lstCosts->setAccessibleName(QStringLiteral("Every cost of the period"));
+    lstCosts->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    lstCosts->header()->setStretchLastSection(false);
+    lstCosts->setColumnWidth(DateColumn, 90);
+    lstCosts->setColumnWidth(SourceColumn, 70);
+    lstCosts->setColumnWidth(CategoryColumn, 150);
+    lstCosts->setColumnWidth(AmountColumn, 110);
+    lstCosts->setColumnWidth(RecordColumn, 120);
+    lstCosts->setStyleSheet(listStyle());
+    lstCosts->setMinimumHeight(140);
+    connect(lstCosts, &QTreeWidget::currentItemChanged, this, &frmCosts::lstCosts_Click);
+    layout->addWidget(lstCosts, 3);
+
+    lblLeftOut = named(caption(this, {}), "lblLeftOut");
+    lblLeftOut->setWordWrap(true);
+    paint(lblLeftOut, QPalette::WindowText, orange);
+    lblLeftOut->hide();
+    layout->addWidget(lblLeftOut);
+
+    auto *entry = new QGridLayout;
+    entry->setHorizontalSpacing(8);
+    txtDate = named(new QLineEdit(this), "txtDate");
+    txtDate->setMaximumWidth(100);
+    cboCategory = named(new QComboBox(this), "cboCategory");
+    cboCategory->setEditable(true);
+    cboCategory->setInsertPolicy(QComboBox::NoInsert);
+    for (const ExpenseCategory &category : expenseCategories)
+        cboCategory->addItem(toQ(std::string(category.name)), toQ(std::string(category.symbol)));
+    txtDescription = named(new QLineEdit(this), "txtDescription");
+    txtAmount = named(new QLineEdit(this), "txtAmount");
+    txtAmount->setMaximumWidth(110);
+    txtOdometer = named(new QLineEdit(this), "txtOdometer");
+    txtOdometer->setMaximumWidth(90);
+    txtRepeat = named(new QLineEdit(this), "txtRepeat");
+    txtRepeat->setMaximumWidth(50);
+    txtRepeat->setPlaceholderText(QStringLiteral("once"));
+    entry->addWidget(caption(this, QStringLiteral("&Date"), txtDate), 0, 0);
+    entry->addWidget(txtDate, 1, 0);
+    entry->addWidget(caption(this, QStringLiteral("&Category"), cboCategory), 0, 1);
+    entry->addWidget(cboCategory, 1, 1);
+    entry->addWidget(caption(this, QStringLiteral("D&escription"), txtDescription), 0, 2);
+    entry->addWidget(txtDescription, 1, 2);
+    entry->addWidget(caption(this, QStringLiteral("&Amount"), txtAmount), 0, 3);
+    entry->addWidget(txtAmount, 1, 3);
+    entry->addWidget(caption(this, QStringLiteral("Odo&meter"), txtOdometer), 0, 4);
+    entry->addWidget(txtOdometer, 1, 4);
+    entry->addWidget(caption(this, QStringLiteral("Every mon&ths"), txtRepeat), 0, 5);
+    entry->addWidget(txtRepeat, 1, 5);
+    entry->setColumnStretch(2, 1);
+    layout->addLayout(entry);
+
+    auto *buttons = new QHBoxLayout;
+    cmdNewExpense = named(new QPushButton(QStringLiteral("&New Expense"), this), "cmdNewExpense");
+    cmdSaveExpense = named(new QPushButton(QStringLiteral("&Save Expense"), this), "cmdSaveExpense");
+    cmdDeleteExpense = named(new QPushButton(QStringLiteral("De&lete Expense"), this), "cmdDeleteExpense");
+    buttons->addWidget(cmdNewExpense);
+    buttons->addWidget(cmdSaveExpense);
+    buttons->addWidget(cmdDeleteExpense);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(cmdNewExpense, &QPushButton::clicked, this, &frmCosts::cmdNewExpense_Click);
+    connect(cmdSaveExpense, &QPushButton::clicked, this, &frmCosts::cmdSaveExpense_Click);
+    connect(cmdDeleteExpense, &QPushButton::clicked, this, &frmCosts::cmdDeleteExpense_Click);
+    for (QLineEdit *box : {txtDate, txtDescription, txtAmount, txtOdometer, txtRepeat})
+        connect(box, &QLineEdit::returnPressed, this, &frmCosts::cmdSaveExpense_Click);
+
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { registry().unload(id()); });
+    resize(960, 700);
+}
+
+void frmCosts::formLoad()
+{
+    readFiles();
+    fillPeriods();
+    {
+        const QSignalBlocker quiet(cboMotorcycle);
+        cboMotorcycle->clear();
+        for (const FuelBike &bike : bikes)
+            cboMotorcycle->addItem(toQ(bike.name()));
+        const auto shown = std::ranges::find(bikes, state.bikeKey, &FuelBike::key);
+        cboMotorcycle->setCurrentIndex(bikes.empty() ? -1 : shown == bikes.end() ? 0 : int(shown - bikes.begin()));
+    }
+    showBike();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    cboMotorcycle->setFocus();
+}
+
+void frmCosts::readFiles()
+{
+    const std::filesystem::path folder = moltraxFolder();
+    const auto say = [this](const FileError &error) {
+        platform().message(fileErrorText(QStringLiteral("read"), error));
+    };
+    history = {};
+    if (auto read = readServiceHistory(folder))
+        history = std::move(*read);
+    else
+        say(read.error());
+    fuel = {};
+    if (auto read = readFuelLog(folder / fuelLogFileName))
+        fuel = std::move(*read);
+    else
+        say(read.error());
+    units = {};
+    if (auto read = readFuelUnits(folder / fuelUnitsFileName))
+        units = std::move(*read);
+    serviceCosts = {};
+    if (auto read = readServiceCosts(folder / serviceCostsFileName))
+        serviceCosts = std::move(*read);
+    else
+        say(read.error());
+    expenses = {};
+    auto readExpenseList = readExpenses(folder / expensesFileName);
+    expensesReadable = readExpenseList.has_value();
+    if (readExpenseList)
+        expenses = std::move(*readExpenseList);
+    else
+        say(readExpenseList.error());
+    ownership = {};
+    auto readPrices = readOwnership(folder / ownershipFileName);
+    ownershipReadable = readPrices.has_value();
+    if (readPrices)
+        ownership = std::move(*readPrices);
+    else
+        say(readPrices.error());
+
+    currency = figureCurrency(localeCurrency(), serviceCosts, expenses);
+    costs = collectCosts(history, serviceCosts, expenses, fuel, currency);
+    bikes = costBikes(history, fuel, costs.items);
+    for (const Ownership &o : ownership.bikes)
+        if (std::ranges::find(bikes, o.bike.key(), &FuelBike::key) == bikes.end())
+            bikes.push_back(o.bike);
+}
+
+void frmCosts::fillPeriods()
+{
+    const QSignalBlocker quiet(cboPeriod);
+    cboPeriod->clear();
+    cboPeriod->addItem(QStringLiteral("This year"));
+    cboPeriod->addItem(QStringLiteral("Last 12 months"));
+    cboPeriod->addItem(QStringLiteral("All time"));
+    std::set<int, std::greater<>> years;
+    for (const CostItem &item : costs.items)
+        years.insert(int(item.date.year()));
+    for (int year : years)
+        cboPeriod->addItem(QString::number(year), year);
+    cboPeriod->setCurrentIndex(std::clamp(state.period, 0, cboPeriod->count() - 1));
+}
+
+const FuelBike *frmCosts::currentBike() const
+{
+    const int index = cboMotorcycle->currentIndex();
+    return index >= 0 && index < int(bikes.size()) ? &bikes[std::size_t(index)] : nullptr;
+}
+
+CostPeriod frmCosts::currentPeriod() const
+{
+    const std::chrono::year_month_day today = toCalendarDay(platform().now().date());
+    switch (cboPeriod->currentIndex()) {
+    case ThisYear:
+        return CostPeriod::year(today.year());
+    case LastTwelveMonths:
+        return CostPeriod::lastTwelveMonths(today);
+    case AllTime:
+        return CostPeriod::allTime();
+    default:
+        return CostPeriod::year(std::chrono::year(cboPeriod->currentData().toInt()));
+    }
+}
+
+QString frmCosts::distanceUnitName() const
+{
+    const FuelBike *bike = currentBike();
+    const DistanceUnit unit =
+        bike ? units.unitsOf(*bike, defaultFuelUnits(toStd(QLocale().name()))).distance : DistanceUnit::Miles;
+    return unit == DistanceUnit::Miles ? QStringLiteral("mile") : QStringLiteral("km");
+}
+
+void frmCosts::cboMotorcycle_Click()
+{
+    if (const FuelBike *bike = currentBike())
+        state.bikeKey = bike->key();
+    showBike();
+}
+
+void frmCosts::cboPeriod_Click()
+{
+    state.period = cboPeriod->currentIndex();
+    showBike();
+}
+
+void frmCosts::showBike()
+{
+    lstCategories->clear();
+    lstCosts->clear();
+    const FuelBike *bike = currentBike();
+    for (QWidget *control : std::initializer_list<QWidget *>{txtDate, cboCategory, txtDescription, txtAmount,
+                                                             txtOdometer, txtRepeat, cmdNewExpense, cmdSaveExpense})
+        control->setEnabled(bike && expensesReadable);
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{txtBoughtOn, txtBoughtFor, txtSoldOn, txtSoldFor, cmdSaveOwnership})
+        control->setEnabled(bike && ownershipReadable);
+    QStringList leftOut;
+    for (const LeftOutCost &left : costs.leftOut)
+        leftOut << QStringLiteral("%1 (%2)").arg(toQ(left.record), toQ(left.reason));
+    lblLeftOut->setText(QStringLiteral("Left out: ") + leftOut.join(QStringLiteral("; ")));
+    lblLeftOut->setVisible(!leftOut.isEmpty());
+    if (!bike) {
+        lblTotal->setText(QStringLiteral("No motorcycle has a service file, a fill-up or an expense yet."));
+        lblPerDistance->clear();
+        lblOtherCurrencies->clear();
+        lblOwnership->clear();
+        chtMonths->draw({}, currency);
+        showExpense(nullptr);
+        return;
+    }
+    const std::vector<CostItem> items = costsOf(costs.items, *bike);
+    const DistanceUnit unit = units.unitsOf(*bike, defaultFuelUnits(toStd(QLocale().name()))).distance;
+    const MotorcycleHistory *services = nullptr;
+    for (const MotorcycleHistory &m : history.motorcycles)
+        if (FuelBike::of(m).key() == bike->key())
+            services = &m;
+    const auto readings = bikeReadings(services, fuel.find(*bike), items, unit);
+    const CostPeriod period = currentPeriod();
+    const CostFigures figures = costFigures(items, period, readings, currency, unit);
+
+    for (const CategoryTotal &total : figures.byCategory) {
+        auto *row = new QTreeWidgetItem(
+            lstCategories, {toQ(categoryTitle(total.source, total.category)), moneyText(total.minor, currency)});
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lblTotal->setText(QStringLiteral("Total: %1").arg(moneyText(figures.total, currency)));
+    const QString perUnit = distanceUnitName();
+    if (figures.perDistance)
+        lblPerDistance->setText(QStringLiteral("A %1: %2, without fuel %3, over %4 %5")
+                                    .arg(perUnit, moneyText(std::llround(*figures.perDistance), currency),
+                                         moneyText(std::llround(*figures.perDistanceWithoutFuel), currency),
+                                         QLocale().toString(std::llround(*figures.distance)),
+                                         toQ(std::string(unitSymbol(unit)))));
+    else
+        lblPerDistance->setText(QStringLiteral("A %1: needs two odometer readings in the period.").arg(perUnit));
+    QStringList others;
+    for (const Money &other : figures.otherCurrencies)
+        others << moneyText(other.minor, other.currency);
+    lblOtherCurrencies->setText(others.isEmpty() ? QString()
+                                                 : QStringLiteral("Recorded in another currency, not counted: ") +
+                                                       others.join(QStringLiteral(", ")));
+    chtMonths->draw(figures.byMonth, currency);
+
+    // Newest first, as the fuel log lists its fill-ups; a day's costs in the order they were recorded.
+    std::vector<const CostItem *> listed;
+    for (const CostItem &item : items)
+        if (period.contains(item.date))
+            listed.push_back(&item);
+    std::ranges::stable_sort(listed, std::greater<>(), [](const CostItem *item) { return item->date; });
+    for (const CostItem *shown : listed) {
+        const CostItem &item = *shown;
+        auto *row = new QTreeWidgetItem(
+            lstCosts, {dayShown(item.date), sourceName(item.source), toQ(categoryTitle(item.source, item.category)),
+                       toQ(item.description), moneyText(item.amount.minor, item.amount.currency),
+                       item.source == CostSource::Expense ? QString() : toQ(item.record)});
+        row->setTextAlignment(AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
+        if (item.source == CostSource::Expense)
+            row->setData(DateColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(std::stoull(item.record)));
+    }
+    const Ownership *prices = ownership.find(*bike);
+    const auto priceText = [&](const std::optional<std::int64_t> &p) {
+        return p && prices ? boxMoneyText(*p, prices->currency) : QString();
+    };
+    txtBoughtOn->setText(prices && prices->boughtOn ? dayShown(*prices->boughtOn) : QString());
+    txtBoughtFor->setText(prices ? priceText(prices->boughtFor) : QString());
+    txtSoldOn->setText(prices && prices->soldOn ? dayShown(*prices->soldOn) : QString());
+    txtSoldFor->setText(prices ? priceText(prices->soldFor) : QString());
+    const CostFigures allTime = costFigures(items, CostPeriod::allTime(), readings, currency, unit);
+    if (const auto owning = ownershipFigures(prices, allTime, toCalendarDay(platform().now().date()))) {
+        QString text =
+            QStringLiteral("Owning it has cost %1: %2 bought%3, and %4 running costs.")
+                .arg(moneyText(owning->total, currency), moneyText(*owning->boughtFor, currency),
+                     owning->soldFor ? QStringLiteral(", less %1 sold").arg(moneyText(*owning->soldFor, currency))
+                                     : QString(),
+                     moneyText(owning->running, currency));
+        if (owning->perDay)
+            text += QStringLiteral(" A day: %1.").arg(moneyText(std::llround(*owning->perDay), currency));
+        if (owning->perDistance)
+            text += QStringLiteral(" A %1: %2.").arg(perUnit, moneyText(std::llround(*owning->perDistance), currency));
+        lblOwnership->setText(text);
+    } else {
+        lblOwnership->setText(QStringLiteral("What it was bought for tells what owning it has cost."));
+    }
+    showExpense(nullptr);
+}
+
+void frmCosts::lstCosts_Click()
+{
+    const QTreeWidgetItem *row = lstCosts->currentItem();
+    const QVariant id = row ? row->data(DateColumn, Qt::UserRole) : QVariant();
+    showExpense(id.isValid() ? expenses.find(id.toULongLong()) : nullptr);
+}
+
+void frmCosts::showExpense(const Expense *expense)
+{
+    editedExpense = expense ? std::optional(expense->id) : std::nullopt;
+    cmdDeleteExpense->setEnabled(expense && expensesReadable);
+    cmdSaveExpense->setText(expense ? QStringLiteral("&Save Expense") : QStringLiteral("&Add Expense"));
+    if (!expense) {
+        txtDate->setText(dayShown(toCalendarDay(platform().now().date())));
+        cboCategory->setCurrentIndex(0);
+        for (QLineEdit *box : {txtDescription, txtAmount, txtOdometer, txtRepeat})
+            box->clear();
+        return;
+    }
+    txtDate->setText(dayShown(expense->date));
+    const int known = cboCategory->findData(toQ(expense->category));
+    if (known >= 0)
+        cboCategory->setCurrentIndex(known);
+    else
+        cboCategory->setEditText(toQ(expense->category));
+    txtDescription->setText(toQ(expense->description));
+    txtAmount->setText(boxMoneyText(expense->amount.minor, expense->amount.currency));
+    txtOdometer->setText(expense->odometer ? QLocale().toString(*expense->odometer, 'f', QLocale::FloatingPointShortest)
+                                           : QString());
+    txtRepeat->setText(expense->repeatMonths ? QString::number(expense->repeatMonths) : QString());
+}
+
+std::optional<Expense> frmCosts::typedExpense(QString &fault) const
+{
+    const FuelBike *bike = currentBike();
+    if (!bike)
+        return std::nullopt;
+    Expense e;
+    if (editedExpense)
+        if (const auto it = std::ranges::find(expenses.expenses, *editedExpense, &Expense::id);
+            it != expenses.expenses.end())
+            e = *it;
+    e.bike = *bike;
+    const auto date = dayTyped(txtDate->text());
+    if (!date) {
+        fault = QStringLiteral("\"%1\" is not a date.").arg(txtDate->text());
+        return std::nullopt;
+    }
+    e.date = *date;
+    // A category the box lists is kept by its short name; one of the rider's own as typed.
+    const QString typedCategory = cboCategory->currentText().trimmed();
+    const int known = cboCategory->findText(typedCategory, Qt::MatchFixedString);
+    e.category = toStd(known >= 0 ? cboCategory->itemData(known).toString() : typedCategory);
+    e.description = toStd(txtDescription->text().trimmed());
+    const std::string expenseCurrency = editedExpense ? e.amount.currency : localeCurrency();
+    const auto amount = typedMoney(txtAmount->text(), expenseCurrency);
+    if (!amount) {
+        fault = QStringLiteral("\"%1\" is not an amount of money.").arg(txtAmount->text());
+        return std::nullopt;
+    }
+    e.amount = {*amount, expenseCurrency};
+    e.odometer.reset();
+    if (const QString typed = txtOdometer->text().trimmed(); !typed.isEmpty()) {
+        const auto reading = readOdometer(toStd(QString(typed).remove(QLocale().groupSeparator())));
+        if (!reading) {
+            fault = QStringLiteral("\"%1\" is not an odometer reading.").arg(typed);
+            return std::nullopt;
+        }
+        e.odometer = *reading;
+        e.distanceUnit = units.unitsOf(*bike, defaultFuelUnits(toStd(QLocale().name()))).distance;
+    }
+    e.repeatMonths = 0;
+    if (const QString typed = txtRepeat->text().trimmed(); !typed.isEmpty()) {
+        bool ok = false;
+        e.repeatMonths = typed.toInt(&ok);
+        if (!ok) {
+            fault = QStringLiteral("\"%1\" is not a number of months.").arg(typed);
+            return std::nullopt;
+        }
+    }
+    if (const auto refused = expenseFault(e)) {
+        fault = toQ(*refused);
+        return std::nullopt;
+    }
+    return e;
+}
+
+void frmCosts::cmdNewExpense_Click()
+{
+    lstCosts->setCurrentItem(nullptr);
+    showExpense(nullptr);
+    txtAmount->setFocus();
+}
+
+void frmCosts::cmdSaveExpense_Click()
+{
+    if (!expensesReadable || !currentBike())
+        return;
+    QString fault;
+    const auto expense = typedExpense(fault);
+    if (!expense) {
+        platform().message(fault);
+        return;
+    }
+    const std::filesystem::path file = moltraxFolder() / expensesFileName;
+    if (editedExpense) {
+        const auto replaced = replaceExpense(file, *expense);
+        if (!replaced) {
+            platform().message(fileErrorText(QStringLiteral("saved"), replaced.error()));
+            return;
+        }
+        if (!*replaced)
+            platform().message(QStringLiteral("The expense was deleted elsewhere meanwhile; it is shown again as it "
+                                              "is now."));
+    } else if (const auto added = addExpense(file, *expense); !added) {
+        platform().message(fileErrorText(QStringLiteral("saved"), added.error()));
+        return;
+    }
+    readFiles();
+    showBike();
+    txtAmount->setFocus();
+}
+
+void frmCosts::cmdDeleteExpense_Click()
+{
+    if (!editedExpense)
+        return;
+    if (platform().message(QStringLiteral("Delete this expense?"), MessageStyle::YesNoQuestion) != Answer::Yes)
+        return;
+    if (const auto deleted = deleteExpense(moltraxFolder() / expensesFileName, *editedExpense); !deleted) {
+        platform().message(fileErrorText(QStringLiteral("deleted"), deleted.error()));
+        return;
+    }
+    readFiles();
+    showBike();
+}
+
+void frmCosts::cmdSaveOwnership_Click()
+{
+    const FuelBike *bike = currentBike();
+    if (!bike || !ownershipReadable)
+        return;
+    const Ownership *old = ownership.find(*bike);
+    Ownership prices{*bike, old ? old->currency : localeCurrency(), {}, {}, {}, {}};
+    const auto day = [&](QLineEdit *box, std::optional<std::chrono::year_month_day> &into) {
+        if (box->text().trimmed().isEmpty())
+            return true;
+        into = dayTyped(box->text());
+        return into.has_value();
+    };
+    const auto price = [&](QLineEdit *box, std::optional<std::int64_t> &into) {
+        if (box->text().trimmed().isEmpty())
+            return true;
+        into = typedMoney(box->text(), prices.currency);
+        return into.has_value() && *into >= 0;
+    };
+    for (QLineEdit *box : {txtBoughtOn, txtSoldOn})
+        if (!day(box, box == txtBoughtOn ? prices.boughtOn : prices.soldOn)) {
+            platform().message(QStringLiteral("\"%1\" is not a date.").arg(box->text()));
+            return;
+        }
+    for (QLineEdit *box : {txtBoughtFor, txtSoldFor})
+        if (!price(box, box == txtBoughtFor ? prices.boughtFor : prices.soldFor)) {
+            platform().message(QStringLiteral("\"%1\" is not an amount of money.").arg(box->text()));
+            return;
+        }
+    if (const auto refused = ownershipFault(prices)) {
+        platform().message(toQ(*refused));
+        return;
+    }
+    if (const auto saved = saveOwnership(moltraxFolder() / ownershipFileName, prices); !saved) {
+        platform().message(fileErrorText(QStringLiteral("saved"), saved.error()));
+        return;
+    }
+    readFiles();
+    showBike();
+}
+
+} // namespace moltrax

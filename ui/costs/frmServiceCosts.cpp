@@ -1,0 +1,253 @@
+#include "ui/costs/frmServiceCosts.h"
+
+#include "ui/forms/Artwork.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/FileErrorText.h"
+#include "ui/forms/Fonts.h"
+#include "ui/forms/MoneyText.h"
+#include "ui/forms/WindowRegistry.h"
+#include "ui/platform/Platform.h"
+#include "ui/platform/Text.h"
+#include "ui/state/OpenServiceFile.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace moltrax {
+
+namespace {
+
+const QColor black(0, 0, 0);
+const QColor orange(255, 128, 0);
+const QColor listBack(24, 24, 24);
+const QColor textColour(224, 224, 224);
+
+enum Column { KindColumn, DescriptionColumn, AmountColumn };
+
+constexpr std::array<ServiceCostKind, 4> kinds = {ServiceCostKind::Parts, ServiceCostKind::Labour, ServiceCostKind::Tax,
+                                                  ServiceCostKind::Other};
+
+template <class Widget> Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+frmServiceCosts::frmServiceCosts(WindowRegistry &registry)
+    : Form(registry, WindowId::frmServiceCosts,
+           Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    buildUi();
+}
+
+void frmServiceCosts::buildUi()
+{
+    setWindowTitle(QStringLiteral("Costs and Receipts"));
+    setWindowIcon(QIcon(artwork(QStringLiteral("wrench.svg"), QSize(64, 64))));
+    setAutoFillBackground(true);
+    paint(this, QPalette::Window, black);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 12);
+    layout->setSpacing(8);
+
+    lblTitle = named(new QLabel(this), "lblTitle");
+    lblTitle->setFont(designFont(QStringLiteral("Times New Roman"), 14.25, true));
+    paint(lblTitle, QPalette::WindowText, orange);
+    layout->addWidget(lblTitle);
+
+    lstLines = named(new QTableWidget(0, 3, this), "lstLines");
+    lstLines->setHorizontalHeaderLabels(
+        {QStringLiteral("Kind"), QStringLiteral("Description"), QStringLiteral("Amount")});
+    lstLines->setAccessibleName(QStringLiteral("Cost lines of the service"));
+    lstLines->verticalHeader()->hide();
+    lstLines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstLines->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstLines->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    lstLines->setColumnWidth(KindColumn, 110);
+    lstLines->setColumnWidth(AmountColumn, 120);
+    lstLines->setMinimumSize(480, 200);
+    lstLines->setStyleSheet(QStringLiteral("QTableWidget { background: %1; color: %2; gridline-color: #404040; }"
+                                           "QTableWidget::item:selected { background: %3; color: black; }"
+                                           "QHeaderView::section { background: black; color: %3; border: 0px;"
+                                           " border-bottom: 1px solid %3; padding: 2px 4px; font-weight: bold; }")
+                                .arg(listBack.name(), textColour.name(), orange.name()));
+    connect(lstLines, &QTableWidget::itemChanged, this, &frmServiceCosts::lstLines_Changed);
+    layout->addWidget(lstLines, 1);
+
+    auto *lineRow = new QHBoxLayout;
+    cmdAddLine = named(new QPushButton(QStringLiteral("Add &Line"), this), "cmdAddLine");
+    cmdRemoveLine = named(new QPushButton(QStringLiteral("&Remove Line"), this), "cmdRemoveLine");
+    lblTotal = named(new QLabel(this), "lblTotal");
+    lblTotal->setFont(designFont(QStringLiteral("Times New Roman"), 12, true));
+    paint(lblTotal, QPalette::WindowText, Qt::white);
+    lineRow->addWidget(cmdAddLine);
+    lineRow->addWidget(cmdRemoveLine);
+    lineRow->addStretch(1);
+    lineRow->addWidget(lblTotal);
+    layout->addLayout(lineRow);
+    connect(cmdAddLine, &QPushButton::clicked, this, &frmServiceCosts::cmdAddLine_Click);
+    connect(cmdRemoveLine, &QPushButton::clicked, this, &frmServiceCosts::cmdRemoveLine_Click);
+
+    lblProblem = named(new QLabel(this), "lblProblem");
+    lblProblem->setWordWrap(true);
+    paint(lblProblem, QPalette::WindowText, orange);
+    lblProblem->hide();
+    layout->addWidget(lblProblem);
+
+    auto *buttons = new QHBoxLayout;
+    cmdSave = named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave");
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    connect(cmdSave, &QPushButton::clicked, this, &frmServiceCosts::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmServiceCosts::cmdCancel_Click);
+
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &frmServiceCosts::cmdCancel_Click);
+    resize(620, 380);
+}
+
+void frmServiceCosts::formLoad()
+{
+    const OpenServiceFile &open = registry().state<OpenServiceFile>();
+    serviceFile = toStd(open.fileName);
+    costsFile = toPath(open.folder) / serviceCostsFileName;
+    currency = localeCurrency();
+    lblTitle->setText(QStringLiteral("What %1 cost").arg(open.fileName));
+    lstLines->setRowCount(0);
+    lblProblem->hide();
+    const auto costs = readServiceCosts(costsFile);
+    readable = costs.has_value();
+    if (!costs) {
+        lblProblem->setText(QStringLiteral("The costs cannot be changed while their file cannot be read."));
+        lblProblem->show();
+        platform().message(fileErrorText(QStringLiteral("read"), costs.error()));
+    } else {
+        for (const ServiceCostLine &line : costs->linesOf(serviceFile))
+            addLineRow(line);
+    }
+    for (QWidget *control : {static_cast<QWidget *>(lstLines), static_cast<QWidget *>(cmdAddLine),
+                             static_cast<QWidget *>(cmdRemoveLine), static_cast<QWidget *>(cmdSave)})
+        control->setEnabled(readable);
+    lstLines_Changed();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (readable && lstLines->rowCount() == 0)
+        cmdAddLine_Click();
+    lstLines->setFocus();
+}
+
+void frmServiceCosts::addLineRow(const ServiceCostLine &line)
+{
+    const QSignalBlocker quiet(lstLines);
+    const int row = lstLines->rowCount();
+    lstLines->insertRow(row);
+    auto *kind = new QComboBox(lstLines);
+    kind->setObjectName(QStringLiteral("cboKind%1").arg(row));
+    for (ServiceCostKind k : kinds)
+        kind->addItem(toQ(std::string(kindName(k))), int(k));
+    kind->setCurrentIndex(kind->findData(int(line.kind)));
+    lstLines->setCellWidget(row, KindColumn, kind);
+    lstLines->setItem(row, DescriptionColumn, new QTableWidgetItem(toQ(line.description)));
+    auto *amount = new QTableWidgetItem(
+        line.amount.currency.empty() ? QString() : boxMoneyText(line.amount.minor, line.amount.currency));
+    amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A line recorded in another currency keeps it.
+    amount->setData(Qt::UserRole, toQ(line.amount.currency.empty() ? currency : line.amount.currency));
+    lstLines->setItem(row, AmountColumn, amount);
+}
+
+void frmServiceCosts::cmdAddLine_Click()
+{
+    addLineRow({serviceFile, ServiceCostKind::Parts, {}, {0, {}}});
+    const int row = lstLines->rowCount() - 1;
+    lstLines->setCurrentCell(row, DescriptionColumn);
+    lstLines->editItem(lstLines->item(row, DescriptionColumn));
+    lstLines_Changed();
+}
+
+void frmServiceCosts::cmdRemoveLine_Click()
+{
+    const int row = lstLines->currentRow();
+    if (row < 0)
+        return;
+    lstLines->removeRow(row);
+    lstLines_Changed();
+}
+
+std::optional<std::vector<ServiceCostLine>> frmServiceCosts::typedLines(QString &fault) const
+{
+    std::vector<ServiceCostLine> lines;
+    for (int row = 0; row < lstLines->rowCount(); ++row) {
+        const QString description = lstLines->item(row, DescriptionColumn)->text().trimmed();
+        const QTableWidgetItem *amountItem = lstLines->item(row, AmountColumn);
+        const QString typed = amountItem->text().trimmed();
+        // A line left wholly empty is no line.
+        if (description.isEmpty() && typed.isEmpty())
+            continue;
+        const std::string lineCurrency = toStd(amountItem->data(Qt::UserRole).toString());
+        const auto amount = typedMoney(typed, lineCurrency);
+        if (!amount) {
+            fault = QStringLiteral("The amount \"%1\" of line %2 is not an amount of money.").arg(typed).arg(row + 1);
+            return std::nullopt;
+        }
+        const auto *kind = qobject_cast<const QComboBox *>(lstLines->cellWidget(row, KindColumn));
+        lines.push_back(
+            {serviceFile, ServiceCostKind(kind->currentData().toInt()), toStd(description), {*amount, lineCurrency}});
+    }
+    return lines;
+}
+
+void frmServiceCosts::lstLines_Changed()
+{
+    cmdRemoveLine->setEnabled(readable && lstLines->rowCount() > 0);
+    QString fault;
+    const auto lines = typedLines(fault);
+    if (!lines) {
+        lblTotal->setText(QStringLiteral("Total: ?"));
+        return;
+    }
+    QStringList totals;
+    for (const Money &total : totalsByCurrency(*lines))
+        totals << moneyText(total.minor, total.currency);
+    lblTotal->setText(QStringLiteral("Total: ") +
+                      (totals.isEmpty() ? moneyText(0, currency) : totals.join(QStringLiteral(" + "))));
+}
+
+void frmServiceCosts::cmdSave_Click()
+{
+    if (!readable)
+        return;
+    QString fault;
+    const auto lines = typedLines(fault);
+    if (!lines) {
+        platform().message(fault);
+        return;
+    }
+    if (const auto saved = saveServiceCostLines(costsFile, serviceFile, *lines); !saved) {
+        platform().message(fileErrorText(QStringLiteral("saved"), saved.error()));
+        return;
+    }
+    registry().hide(id());
+}
+
+void frmServiceCosts::cmdCancel_Click()
+{
+    registry().hide(id());
+}
+
+} // namespace moltrax
