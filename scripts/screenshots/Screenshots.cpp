@@ -11,10 +11,12 @@
 #include "ui/platform/Text.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLocale>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cmath>
@@ -162,6 +164,64 @@ int main(int argc, char *argv[])
     }
     registry.show(WindowId::frmMaintenancePlan);
     save(registry.find(WindowId::frmMaintenancePlan), QStringLiteral("maintenance-plan-window"));
+
+    // What the Road King's service cost, typed into the service manager's Costs and Receipts.
+    QTimer::singleShot(0, [&registry] {
+        if (!QTest::qWaitFor([&] {
+                const QWidget *costs = registry.find(WindowId::frmServiceCosts);
+                return costs && costs->isVisible();
+            }))
+            return;
+        QWidget *costs = registry.find(WindowId::frmServiceCosts);
+        auto *lines = costs->findChild<QTableWidget *>(QStringLiteral("lstLines"));
+        const struct {
+            int kind;
+            const char *description;
+            const char *amount;
+        } typed[] = {{0, "Engine oil, filter, primary and transmission oil", "96.40"},
+                     {0, "Spark plugs (2)", "18.90"},
+                     {1, "10,000 mile service, 2.5 h", "237.50"},
+                     {2, "Sales tax", "9.20"}};
+        for (const auto &line : typed) {
+            const int row = lines->rowCount() - 1;
+            qobject_cast<QComboBox *>(lines->cellWidget(row, 0))->setCurrentIndex(line.kind);
+            lines->item(row, 1)->setText(QString::fromLatin1(line.description));
+            lines->item(row, 2)->setText(QString::fromLatin1(line.amount));
+            click(costs, QStringLiteral("cmdAddLine"));
+        }
+        lines->setCurrentCell(0, 1);
+        save(costs, QStringLiteral("service-costs"));
+        click(costs, QStringLiteral("cmdSave"));
+    });
+    trigger(service, QStringLiteral("mnuServiceCosts"));
+
+    // A year of expenses away from the shop, and what the bike was bought for.
+    registry.show(WindowId::frmCosts);
+    QWidget *costs = registry.find(WindowId::frmCosts);
+    const struct {
+        const char *date;
+        const char *category;
+        const char *description;
+        const char *amount;
+        const char *repeat;
+    } expenses[] = {{"3/1/2026", "Insurance", "Full cover", "480.00", "12"},
+                    {"3/15/2026", "Registration and road tax", "", "96.00", "12"},
+                    {"4/18/2026", "Riding gear", "Rain suit", "139.95", ""},
+                    {"4/26/2026", "Parking", "Harbor garage", "24.00", ""}};
+    for (const auto &expense : expenses) {
+        click(costs, QStringLiteral("cmdNewExpense"));
+        type(costs, QStringLiteral("txtDate"), QString::fromLatin1(expense.date));
+        costs->findChild<QComboBox *>(QStringLiteral("cboCategory"))
+            ->setEditText(QString::fromLatin1(expense.category));
+        type(costs, QStringLiteral("txtDescription"), QString::fromLatin1(expense.description));
+        type(costs, QStringLiteral("txtAmount"), QString::fromLatin1(expense.amount));
+        type(costs, QStringLiteral("txtRepeat"), QString::fromLatin1(expense.repeat));
+        click(costs, QStringLiteral("cmdSaveExpense"));
+    }
+    type(costs, QStringLiteral("txtBoughtOn"), QStringLiteral("4/12/2009"));
+    type(costs, QStringLiteral("txtBoughtFor"), QStringLiteral("14,500"));
+    click(costs, QStringLiteral("cmdSaveOwnership"));
+    save(costs, QStringLiteral("costs-window"));
 
     registry.endProgram();
     return failures == 0 ? 0 : 1;

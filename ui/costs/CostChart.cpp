@@ -83,6 +83,7 @@ void CostChart::draw(std::span<const MonthTotal> months, const std::string &curr
     x->setLabelsVisible(months.size() <= 24);
     auto *y = new QValueAxis;
     y->setRange(0, highest > 0 ? highest * 1.1 : 1);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     styleAxis(y, font);
     chart->addAxis(x, Qt::AlignBottom);
