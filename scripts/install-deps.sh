@@ -9,6 +9,7 @@ packages=(
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
     desktop-file-utils appstream dpkg-dev file
     poppler-utils dbus-daemon python3-dbus python3-gi
+    libzip-dev unzip
 )
 # clang 14 cannot compile g++ 12's <expected>; clang 19 can, with the same standard library.
 if [ "${1:-}" = --fuzz ]; then

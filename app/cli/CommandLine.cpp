@@ -19,16 +19,20 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace moltrax {
 
 namespace {
 
+// The options whose work draws pages, and so needs fonts.
 bool asksForReport(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--history-report", 16) == 0 && (argv[i][16] == '\0' || argv[i][16] == '='))
-            return true;
+        for (const std::string_view option : {"--history-report", "--handover"})
+            if (std::string_view(argv[i]).starts_with(option) &&
+                (argv[i][option.size()] == '\0' || argv[i][option.size()] == '='))
+                return true;
     return false;
 }
 
@@ -133,10 +137,16 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         QStringLiteral("Write every cost (service lines, expenses, fill-ups) as CSV: UTF-8, a header row, one row a "
                        "cost; - writes it to standard output."),
         QStringLiteral("FILE.csv"));
+    const QCommandLineOption handover(
+        QStringLiteral("handover"),
+        QStringLiteral("Write what a buyer gets with the motorcycle (or every one): the service history as a PDF, "
+                       "the services, fill-ups and costs as CSV, in one zip archive; - writes it to standard "
+                       "output."),
+        QStringLiteral("FILE.zip"));
     const QCommandLineOption year(QStringLiteral("year"), QStringLiteral("Only the costs of this year."),
                                   QStringLiteral("YYYY"));
     parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile,
-                       bike, notifyDue, costs, costsCsvFile, year});
+                       bike, notifyDue, costs, costsCsvFile, year, handover});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return exitUsage;
@@ -160,15 +170,18 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     const bool fuelImport = parser.isSet(importFuelFile);
     const bool reminds = parser.isSet(notifyDue);
     const bool costsAsked = parser.isSet(costs) || parser.isSet(costsCsvFile);
-    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) + int(costsAsked) > 1) {
-        std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV, a fuel import and "
-                   "the costs are asked for one at a time\n",
+    const bool handoverAsked = parser.isSet(handover);
+    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) + int(costsAsked) +
+            int(handoverAsked) >
+        1) {
+        std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV, a fuel import, "
+                   "the costs and the handover archive are asked for one at a time\n",
                    stderr);
         return exitUsage;
     }
-    if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport && !costsAsked) {
+    if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport && !costsAsked && !handoverAsked) {
         std::fputs("moltrax: --vin goes with --history-report, --history-csv, --due, --due-csv, --due-ics, "
-                   "--fuel-csv, --import-fuel, --costs or --costs-csv\n",
+                   "--fuel-csv, --import-fuel, --costs, --costs-csv or --handover\n",
                    stderr);
         return exitUsage;
     }
@@ -202,7 +215,7 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         return exitUsage;
     }
     for (const QCommandLineOption &option :
-         {historyReport, historyCsv, dueCsvFile, dueIcsFile, fuelCsv, importFuelFile, costsCsvFile})
+         {historyReport, historyCsv, dueCsvFile, dueIcsFile, fuelCsv, importFuelFile, costsCsvFile, handover})
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             std::fprintf(stderr, "moltrax: --%s needs a file name\n", qPrintable(option.names().constFirst()));
             return exitUsage;
@@ -217,6 +230,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     if (fuelImport)
         return importFuel(parser.value(importFuelFile), vinValue,
                           parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt);
+    if (handoverAsked)
+        return writeHandover(parser.value(handover), vinValue);
     if (costsAsked) {
         if (parser.isSet(costs) && isStandardOutput(parser.value(costsCsvFile))) {
             std::fputs("moltrax: only one of --costs and --costs-csv - can go to standard output\n", stderr);

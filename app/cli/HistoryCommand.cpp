@@ -3,10 +3,14 @@
 #include "app/cli/CommandSupport.h"
 #include "core/model/history/ServiceHistory.h"
 #include "core/records/FileError.h"
+#include "ui/forms/MoneyText.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
+#include "ui/report/HandoverArchive.h"
 #include "ui/report/HistoryDocument.h"
+
+#include <QLocale>
 
 #include <cstdio>
 
@@ -47,6 +51,25 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
             complain("service list", csv, written.error());
     }
     return status;
+}
+
+int writeHandover(const QString &file, const std::optional<QString> &vin)
+{
+    const QLocale locale;
+    const auto entries =
+        handoverEntries(moltraxFolder(), vin ? std::optional(toStd(*vin)) : std::nullopt,
+                        toCalendarDay(systemNow().date()), defaultFuelUnits(toStd(locale.name())), localeCurrency());
+    if (!entries) {
+        std::fprintf(stderr, "moltrax: the handover archive could not be made: %s: %s\n",
+                     shown(entries.error().path).c_str(), entries.error().reason.c_str());
+        return exitFailure;
+    }
+    const auto archive = zipArchive(*entries);
+    if (!archive) {
+        std::fprintf(stderr, "moltrax: the handover archive could not be made: %s\n", archive.error().c_str());
+        return exitFailure;
+    }
+    return writeNamed("handover archive", file, *archive) ? exitSuccess : exitFailure;
 }
 
 } // namespace moltrax

@@ -10,4 +10,8 @@ namespace moltrax {
 // `csv` (either may be empty for not asked, "-" for standard output). The exit status.
 int writeHistory(const QString &pdf, const QString &csv, const std::optional<QString> &vin);
 
+// Writes what a buyer gets with the motorcycle `vin` names, or with every one, as one zip archive to `file` ("-":
+// standard output): the service history as a PDF, the services, fill-ups and costs as CSV. The exit status.
+int writeHandover(const QString &file, const std::optional<QString> &vin);
+
 } // namespace moltrax

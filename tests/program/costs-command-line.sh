@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# --costs tells what each motorcycle has cost and --costs-csv lists every cost, both without a window: 0 on
-# success, 1 with a message when a file cannot be read or written or the bike is unknown, 2 for a bad option.
+# --costs tells what each motorcycle has cost, --costs-csv lists every cost and --handover writes what a buyer
+# gets, all without a window: 0 on success, 1 with a message when a file cannot be read or written or the bike is unknown, 2 for a bad option.
 set -uo pipefail
 source "$(dirname "$0")/helpers/command-line-test.sh"
 printf '"12 Main St","2004","Harley-Davidson","Road King","1HD1","BIKE 1",1,0,0,0,0,"4,900","2026-01-10","","","Joe",""\r\n' >"$folder/king.mrs"
@@ -32,6 +32,19 @@ expected=$(
     echo x
 )
 [ "$(cat "$scratch/costs.csv"; echo x)" == "$expected" ] || say "costs.csv differs: $(cat -A "$scratch/costs.csv")"
+
+# What a buyer gets: the history, the services, fill-ups and costs of that motorcycle alone, in a zip archive that
+# the archive tools read.
+run 0 --handover handover.zip --vin 1hd1
+unzip -tq "$scratch/handover.zip" >/dev/null || say "the handover archive does not test sound: $(unzip -t "$scratch/handover.zip")"
+[ "$(unzip -Z1 "$scratch/handover.zip" | tr '\n' ' ')" == "service-history.pdf services.csv fuel.csv costs.csv " ] ||
+    say "the handover archive holds: $(unzip -Z1 "$scratch/handover.zip")"
+unzip -p "$scratch/handover.zip" service-history.pdf | pdftotext - - | grep -q "Road King" ||
+    say "the archive's history does not name the Road King"
+unzip -p "$scratch/handover.zip" costs.csv | grep -q Shadow && say "the archive's costs hold another motorcycle"
+unzip -p "$scratch/handover.zip" costs.csv | grep -q "king.mrs" || say "the archive's costs lack the Road King's"
+run 1 --handover handover.zip --vin NOSUCHVIN
+run 2 --handover
 
 run 1 --costs --vin NOSUCHVIN
 run 1 --costs-csv missing/costs.csv
