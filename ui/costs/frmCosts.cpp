@@ -9,6 +9,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/LocaleText.h"
 #include "ui/forms/MoneyText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/MoltraxFolder.h"
@@ -66,39 +67,6 @@ QString listStyle()
                           "QHeaderView::section { background: black; color: %3; border: 0px;"
                           " border-bottom: 1px solid %3; padding: 2px 4px; font-weight: bold; }")
         .arg(listBack.name(), textColour.name(), orange.name());
-}
-
-QDate qDay(std::chrono::year_month_day day)
-{
-    return QDate(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day())));
-}
-
-// The locale's short date with the year in full, which two digits could put in another century.
-QString dayShown(std::chrono::year_month_day day)
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return QLocale().toString(qDay(day), format);
-}
-
-// A day as the locale writes it, or as ISO 8601.
-std::optional<std::chrono::year_month_day> dayTyped(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    QDate day = QDate::fromString(text, Qt::ISODate);
-    if (!day.isValid())
-        day = QLocale().toDate(text, QLocale::ShortFormat);
-    if (!day.isValid()) {
-        QString format = QLocale().dateFormat(QLocale::ShortFormat);
-        if (!format.contains(QStringLiteral("yyyy")))
-            format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-        day = QLocale().toDate(text, format);
-    }
-    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
-        return std::nullopt;
-    return std::chrono::year_month_day(std::chrono::year(day.year()), std::chrono::month(unsigned(day.month())),
-                                       std::chrono::day(unsigned(day.day())));
 }
 
 QString sourceName(CostSource source)
@@ -457,8 +425,7 @@ void frmCosts::showBike()
         lblPerDistance->setText(QStringLiteral("A %1: %2, without fuel %3, over %4 %5")
                                     .arg(perUnit, moneyText(std::llround(*figures.perDistance), currency),
                                          moneyText(std::llround(*figures.perDistanceWithoutFuel), currency),
-                                         QLocale().toString(std::llround(*figures.distance)),
-                                         toQ(std::string(unitSymbol(unit)))));
+                                         wholeText(*figures.distance), toQ(std::string(unitSymbol(unit)))));
     else
         lblPerDistance->setText(QStringLiteral("A %1: needs two odometer readings in the period.").arg(perUnit));
     QStringList others;
@@ -478,7 +445,7 @@ void frmCosts::showBike()
     for (const CostItem *shown : listed) {
         const CostItem &item = *shown;
         auto *row = new QTreeWidgetItem(
-            lstCosts, {dayShown(item.date), sourceName(item.source), toQ(categoryTitle(item.source, item.category)),
+            lstCosts, {dayText(item.date), sourceName(item.source), toQ(categoryTitle(item.source, item.category)),
                        toQ(item.description), moneyText(item.amount.minor, item.amount.currency),
                        item.source == CostSource::Expense ? QString() : toQ(item.record)});
         row->setTextAlignment(AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
@@ -489,9 +456,9 @@ void frmCosts::showBike()
     const auto priceText = [&](const std::optional<std::int64_t> &p) {
         return p && prices ? boxMoneyText(*p, prices->currency) : QString();
     };
-    txtBoughtOn->setText(prices && prices->boughtOn ? dayShown(*prices->boughtOn) : QString());
+    txtBoughtOn->setText(prices && prices->boughtOn ? dayText(*prices->boughtOn) : QString());
     txtBoughtFor->setText(prices ? priceText(prices->boughtFor) : QString());
-    txtSoldOn->setText(prices && prices->soldOn ? dayShown(*prices->soldOn) : QString());
+    txtSoldOn->setText(prices && prices->soldOn ? dayText(*prices->soldOn) : QString());
     txtSoldFor->setText(prices ? priceText(prices->soldFor) : QString());
     const CostFigures allTime = costFigures(items, CostPeriod::allTime(), readings, currency, unit);
     if (const auto owning = ownershipFigures(prices, allTime, toCalendarDay(platform().now().date()))) {
@@ -525,13 +492,13 @@ void frmCosts::showExpense(const Expense *expense)
     cmdDeleteExpense->setEnabled(expense && expensesReadable);
     cmdSaveExpense->setText(expense ? QStringLiteral("&Save Expense") : QStringLiteral("&Add Expense"));
     if (!expense) {
-        txtDate->setText(dayShown(toCalendarDay(platform().now().date())));
+        txtDate->setText(dayText(toCalendarDay(platform().now().date())));
         cboCategory->setCurrentIndex(0);
         for (QLineEdit *box : {txtDescription, txtAmount, txtOdometer, txtRepeat})
             box->clear();
         return;
     }
-    txtDate->setText(dayShown(expense->date));
+    txtDate->setText(dayText(expense->date));
     const int known = cboCategory->findData(toQ(expense->category));
     if (known >= 0)
         cboCategory->setCurrentIndex(known);
@@ -539,8 +506,7 @@ void frmCosts::showExpense(const Expense *expense)
         cboCategory->setEditText(toQ(expense->category));
     txtDescription->setText(toQ(expense->description));
     txtAmount->setText(boxMoneyText(expense->amount.minor, expense->amount.currency));
-    txtOdometer->setText(expense->odometer ? QLocale().toString(*expense->odometer, 'f', QLocale::FloatingPointShortest)
-                                           : QString());
+    txtOdometer->setText(expense->odometer ? boxNumberText(*expense->odometer) : QString());
     txtRepeat->setText(expense->repeatMonths ? QString::number(expense->repeatMonths) : QString());
 }
 
@@ -555,7 +521,7 @@ std::optional<Expense> frmCosts::typedExpense(QString &fault) const
             it != expenses.expenses.end())
             e = *it;
     e.bike = *bike;
-    const auto date = dayTyped(txtDate->text());
+    const auto date = typedDay(txtDate->text());
     if (!date) {
         fault = QStringLiteral("\"%1\" is not a date.").arg(txtDate->text());
         return std::nullopt;
@@ -575,8 +541,8 @@ std::optional<Expense> frmCosts::typedExpense(QString &fault) const
     e.amount = {*amount, expenseCurrency};
     e.odometer.reset();
     if (const QString typed = txtOdometer->text().trimmed(); !typed.isEmpty()) {
-        const auto reading = readOdometer(toStd(QString(typed).remove(QLocale().groupSeparator())));
-        if (!reading) {
+        const auto reading = typedNumber(typed);
+        if (!reading || *reading < 0 || *reading >= odometerLimit) {
             fault = QStringLiteral("\"%1\" is not an odometer reading.").arg(typed);
             return std::nullopt;
         }
@@ -659,7 +625,7 @@ void frmCosts::cmdSaveOwnership_Click()
     const auto day = [&](QLineEdit *box, std::optional<std::chrono::year_month_day> &into) {
         if (box->text().trimmed().isEmpty())
             return true;
-        into = dayTyped(box->text());
+        into = typedDay(box->text());
         return into.has_value();
     };
     const auto price = [&](QLineEdit *box, std::optional<std::int64_t> &into) {

@@ -3,6 +3,7 @@
 #include "core/model/common/BoxNumber.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/model/service/ServiceOdometer.h"
+#include "core/records/FileLock.h"
 #include "core/records/PrintableText.h"
 
 #include <algorithm>
@@ -227,6 +228,10 @@ std::expected<void, FileError> writeExpenses(const std::filesystem::path &name, 
 
 std::expected<std::uint64_t, FileError> addExpense(const std::filesystem::path &name, const Expense &expense)
 {
+    // From the read to the rename: a second writer waits, and never writes over this one's change.
+    const auto lock = FileLock::acquire(name);
+    if (!lock)
+        return std::unexpected(lock.error());
     auto list = readExpenses(name);
     if (!list)
         return std::unexpected(list.error());
@@ -238,6 +243,10 @@ std::expected<std::uint64_t, FileError> addExpense(const std::filesystem::path &
 
 std::expected<bool, FileError> replaceExpense(const std::filesystem::path &name, const Expense &expense)
 {
+    // From the read to the rename: a second writer waits, and never writes over this one's change.
+    const auto lock = FileLock::acquire(name);
+    if (!lock)
+        return std::unexpected(lock.error());
     auto list = readExpenses(name);
     if (!list)
         return std::unexpected(list.error());
@@ -252,6 +261,10 @@ std::expected<bool, FileError> replaceExpense(const std::filesystem::path &name,
 
 std::expected<bool, FileError> deleteExpense(const std::filesystem::path &name, std::uint64_t id)
 {
+    // From the read to the rename: a second writer waits, and never writes over this one's change.
+    const auto lock = FileLock::acquire(name);
+    if (!lock)
+        return std::unexpected(lock.error());
     auto list = readExpenses(name);
     if (!list)
         return std::unexpected(list.error());

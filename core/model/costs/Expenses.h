@@ -94,8 +94,9 @@ std::expected<ExpenseList, FileError> readExpenses(const std::filesystem::path &
 std::expected<void, FileError> writeExpenses(const std::filesystem::path &name, const ExpenseList &list);
 std::string expensesCsv(const ExpenseList &list);
 
-// Each reads the file, makes its one change and writes it back; the file is left as it was when it cannot be
-// read. The new expense's id; whether the expense to change or delete was there.
+// Each reads the file, makes its one change and writes it back under the file's lock (FileLock), so that two
+// writers at once both land; the file is left as it was when it cannot be read. The new expense's id; whether the
+// expense to change or delete was there.
 std::expected<std::uint64_t, FileError> addExpense(const std::filesystem::path &name, const Expense &expense);
 std::expected<bool, FileError> replaceExpense(const std::filesystem::path &name, const Expense &expense);
 std::expected<bool, FileError> deleteExpense(const std::filesystem::path &name, std::uint64_t id);

@@ -1,6 +1,7 @@
 #include "core/model/costs/Ownership.h"
 
 #include "core/model/service/ServiceDate.h"
+#include "core/records/FileLock.h"
 #include "core/records/PrintableText.h"
 
 #include <algorithm>
@@ -108,6 +109,10 @@ std::expected<void, FileError> writeOwnership(const std::filesystem::path &name,
 
 std::expected<void, FileError> saveOwnership(const std::filesystem::path &name, const Ownership &ownership)
 {
+    // From the read to the rename: a second writer waits, and never writes over this one's change.
+    const auto lock = FileLock::acquire(name);
+    if (!lock)
+        return std::unexpected(lock.error());
     auto table = readOwnership(name);
     if (!table)
         return std::unexpected(table.error());

@@ -45,7 +45,8 @@ struct OwnershipTable {
 std::expected<OwnershipTable, FileError> readOwnership(const std::filesystem::path &name);
 std::expected<void, FileError> writeOwnership(const std::filesystem::path &name, const OwnershipTable &table);
 std::string ownershipCsv(const OwnershipTable &table);
-// Reads the file, puts the bike's prices in place and writes it back; left as it was when it cannot be read.
+// Reads the file, puts the bike's prices in place and writes it back under the file's lock (FileLock); left as
+// it was when it cannot be read.
 std::expected<void, FileError> saveOwnership(const std::filesystem::path &name, const Ownership &ownership);
 
 } // namespace moltrax

@@ -1,5 +1,6 @@
 #include "core/model/costs/ServiceCosts.h"
 
+#include "core/records/FileLock.h"
 #include "core/records/PrintableText.h"
 
 #include <algorithm>
@@ -114,6 +115,10 @@ std::expected<void, FileError> writeServiceCosts(const std::filesystem::path &na
 std::expected<void, FileError> saveServiceCostLines(const std::filesystem::path &name, std::string_view serviceFile,
                                                     const std::vector<ServiceCostLine> &lines)
 {
+    // From the read to the rename: a second writer waits, and never writes over this one's change.
+    const auto lock = FileLock::acquire(name);
+    if (!lock)
+        return std::unexpected(lock.error());
     auto costs = readServiceCosts(name);
     if (!costs)
         return std::unexpected(costs.error());

@@ -53,8 +53,8 @@ std::vector<Money> totalsByCurrency(const std::vector<ServiceCostLine> &lines);
 std::expected<ServiceCosts, FileError> readServiceCosts(const std::filesystem::path &name);
 std::expected<void, FileError> writeServiceCosts(const std::filesystem::path &name, const ServiceCosts &costs);
 std::string serviceCostsCsv(const ServiceCosts &costs);
-// Reads the file, puts `lines` in place of the service file's (none: its costs are gone) and writes it back; the
-// file is left as it was when it cannot be read.
+// Reads the file, puts `lines` in place of the service file's (none: its costs are gone) and writes it back, under
+// the file's lock from the read to the rename (FileLock); the file is left as it was when it cannot be read.
 std::expected<void, FileError> saveServiceCostLines(const std::filesystem::path &name, std::string_view serviceFile,
                                                     const std::vector<ServiceCostLine> &lines);
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 using namespace moltrax;
 using namespace std::chrono;
 
@@ -141,6 +144,26 @@ TEST(Expenses, ARepeatingExpenseComesRoundFromItsLatestPayment)
                   {roadKing, "insurance", "Insurance renewal", 2026y / February / 28d, 2},
                   {roadKing, "registration", "Registration and road tax renewal", 2027y / February / 10d, 3},
               }));
+}
+
+TEST(Expenses, TwoWritersAtOnceBothLand)
+{
+    TempFolder folder;
+    const auto addMany = [&](const char *category) {
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(addExpense(folder / expensesFileName, expense(roadKing, 2026y / March / 1d, category, 100)));
+    };
+    std::thread first(addMany, "tolls");
+    std::thread second(addMany, "parking");
+    first.join();
+    second.join();
+    const auto read = readExpenses(folder / expensesFileName);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->expenses.size(), 80u);
+    std::set<std::uint64_t> ids;
+    for (const Expense &e : read->expenses)
+        ids.insert(e.id);
+    EXPECT_EQ(ids.size(), 80u);
 }
 
 } // namespace
