@@ -29,8 +29,9 @@ ALLOWED = {
     "core/model/gas": CORE_BASE,
     "core/model/history": BELOW_SERVICE,
     "core/model/fuel": BELOW_HISTORY,
-    "core/model/plan": BELOW_HISTORY,
     "core/model/costs": BELOW_HISTORY + ["core/model/fuel"],
+    # The plan lists the expenses that come round beside its items.
+    "core/model/plan": BELOW_HISTORY + ["core/model/fuel", "core/model/costs"],
     "ui/platform": CORE,
     "ui/forms": PLATFORM,
     "ui/state": PLATFORM,
@@ -40,9 +41,9 @@ ALLOWED = {
     "app": BELOW_WINDOWS + WINDOWS + ["app/cli"],
 }
 # Top to bottom, for the printout.
-ORDER = ["app", "app/cli", *WINDOWS, "ui/report", "ui/forms", "ui/state", "ui/platform", "core/model/costs",
-         "core/model/fuel",
-         "core/model/plan", "core/model/history", "core/model/projects", "core/model/alert", "core/model/gas",
+ORDER = ["app", "app/cli", *WINDOWS, "ui/report", "ui/forms", "ui/state", "ui/platform", "core/model/plan",
+         "core/model/costs", "core/model/fuel",
+         "core/model/history", "core/model/projects", "core/model/alert", "core/model/gas",
          "core/model/service", "core/model/common", "core/records"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:core|ui|app)/[^"]+)"', re.MULTILINE)

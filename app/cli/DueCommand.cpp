@@ -38,7 +38,8 @@ int writeDue(const DueRequest &request)
                      shown(plan.error().path).c_str(), plan.error().reason.c_str());
         return exitFailure;
     }
-    const DueList list = dueList(*history, *plan, request.today);
+    DueList list = dueList(*history, *plan, request.today);
+    addExpenseRenewals(list, folder, request.vin ? std::optional(toStd(*request.vin)) : std::nullopt);
     sayWhatIsLeftOut(list);
 
     bool written = true;

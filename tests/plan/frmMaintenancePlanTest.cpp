@@ -334,4 +334,22 @@ TEST_F(frmMaintenancePlanTest, TheServiceManagersRecordsMenuOpensThePlanAndTheFu
     }
 }
 
+// Insurance paid every year comes round in the list, and is renewed where it is paid: in the costs.
+TEST_F(frmMaintenancePlanTest, AnExpenseThatComesRoundIsListedButNotChangedHere)
+{
+    writeBytes(home.moltrax() / "expenses.csv",
+               "id,vin,year,make,model,date,category,description,amount,currency,odometer,distance_unit,"
+               "repeat_months\r\n"
+               "1,1HD1,2004,Harley-Davidson,Road King,2025-12-01,insurance,,480.00,USD,,,12\r\n");
+    window->reload();
+    select("Insurance renewal");
+    EXPECT_EQ(column("Insurance renewal", DueBy), "12/1/2026");
+    EXPECT_EQ(column("Insurance renewal", State), "overdue");
+    EXPECT_EQ(window->lblItem->text(), "Insurance renewal (an expense: record its payment in Costs)");
+    for (QWidget *control : std::initializer_list<QWidget *>{window->txtEveryMiles, window->chkOn,
+                                                             window->cmdSaveItem, window->cmdMarkDone})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_FALSE(fs::exists(planFile()));
+}
+
 } // namespace

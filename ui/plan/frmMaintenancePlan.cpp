@@ -284,8 +284,14 @@ void frmMaintenancePlan::reload()
                         QStringLiteral(
                             " The plan is shown as the schedule has it, and nothing can be changed until the "
                             "file can be read.");
+    std::vector<UnreadServiceFile> notCounted = serviceFilesNotCounted(history);
+    renewals.clear();
+    if (const auto expenses = readExpenses(moltraxFolder() / expensesFileName))
+        renewals = expenseRenewals(expenses->expenses);
+    else
+        notCounted.push_back({std::string(expensesFileName), expenses.error().reason});
     // At most a screenful: the command line lists them all.
-    if (const std::string leftOut = leftOutText(plan.unread, serviceFilesNotCounted(history), 10); !leftOut.empty())
+    if (const std::string leftOut = leftOutText(plan.unread, notCounted, 10); !leftOut.empty())
         problems << QStringLiteral("Left out of what is due:\n") + toQ(leftOut).chopped(1);
     lblProblem->setText(problems.join(QLatin1Char('\n')));
     lblProblem->setVisible(!problems.isEmpty());
@@ -349,7 +355,8 @@ void frmMaintenancePlan::showMotorcycle()
     }
 
     const MotorcyclePlan *own = plan.find(*bike);
-    const MotorcycleDue due = motorcycleDue(*bike, own, toCalendarDay(platform().today()));
+    MotorcycleDue due = motorcycleDue(*bike, own, toCalendarDay(platform().today()));
+    addRenewals(due, renewals, toCalendarDay(platform().today()));
     lastReading = due.lastReading;
     QString reading = due.lastReading
                           ? QStringLiteral("Last reading %1 on %2")
@@ -376,10 +383,11 @@ void frmMaintenancePlan::showMotorcycle()
                                  ? QStringLiteral("%1 at %2")
                                        .arg(day(item.lastDone->date), miles(static_cast<double>(item.lastDone->miles)))
                                  : QStringLiteral("never");
-        add({toQ(item.item), toQ(item.action), last,
-             item.dueMiles ? miles(static_cast<double>(*item.dueMiles)) : QString(), day(item.dueDate),
-             day(item.estimatedDate), toQ(dueStateName(item.state))},
-            stateColour(item.state), item.state == DueState::Overdue);
+        QTreeWidgetItem *row = add({toQ(item.item), toQ(item.action), item.renewal ? QString() : last,
+                                    item.dueMiles ? miles(static_cast<double>(*item.dueMiles)) : QString(),
+                                    day(item.dueDate), day(item.estimatedDate), toQ(dueStateName(item.state))},
+                                   stateColour(item.state), item.state == DueState::Overdue);
+        row->setData(ItemColumn, Qt::UserRole, item.renewal);
     }
     // Items switched off stay listed, greyed, so that they can be switched on again.
     auto addOff = [&](const PlanItem *planned) {
@@ -404,15 +412,19 @@ void frmMaintenancePlan::showItem()
     const std::optional<std::string> name = selectedItem();
     const PlanItem *planned = bike && name && plan.find(*bike) ? plan.find(*bike)->item(*name) : nullptr;
     const bool schedule = name && isScheduleItem(*name);
-    lblItem->setText(name ? toQ(*name) + (schedule ? QString() : QStringLiteral(" (an item of your own)"))
-                          : QStringLiteral("No item chosen"));
+    // An expense that comes round is renewed where it was paid, in the costs.
+    const bool renewal = lstItems->currentItem() && lstItems->currentItem()->data(ItemColumn, Qt::UserRole).toBool();
+    lblItem->setText(!name      ? QStringLiteral("No item chosen")
+                     : renewal  ? toQ(*name) + QStringLiteral(" (an expense: record its payment in Costs)")
+                     : schedule ? toQ(*name)
+                                : toQ(*name) + QStringLiteral(" (an item of your own)"));
     txtEveryMiles->setText(planned && planned->everyMiles ? boxNumberText(double(*planned->everyMiles)) : QString());
     txtEveryMonths->setText(planned && planned->everyMonths ? boxNumberText(*planned->everyMonths) : QString());
     txtAction->setText(planned ? toQ(planned->action) : QString());
     txtEveryMiles->setPlaceholderText(schedule ? QStringLiteral("schedule") : QStringLiteral("none"));
     chkOn->setChecked(!planned || planned->on);
     cmdSchedule->setText(schedule ? QStringLiteral("Back to &Schedule") : QStringLiteral("&Remove Item"));
-    const bool editable = bike && name && !planUnreadable;
+    const bool editable = bike && name && !planUnreadable && !renewal;
     for (QWidget *control : std::initializer_list<QWidget *>{txtEveryMiles, txtEveryMonths, txtAction, chkOn,
                                                              cmdSaveItem, txtDoneDate, txtDoneMiles, cmdMarkDone})
         control->setEnabled(editable);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/model/history/ServiceHistoryGrouping.h"
 #include "core/model/plan/MaintenanceDue.h"
 #include "core/model/plan/MaintenancePlan.h"
-#include "core/model/history/ServiceHistoryGrouping.h"
 #include "ui/forms/Form.h"
 
 #include <QCheckBox>
@@ -71,6 +71,7 @@ private:
 
     ServiceHistory history;
     MaintenancePlan plan;
+    std::vector<ExpenseRenewal> renewals; // of the expenses that come round, listed with the items
     // The plan file could not be read: nothing may be saved over it.
     bool planUnreadable = false;
     // The shown motorcycle's last odometer reading: what "Mark Done" offers.

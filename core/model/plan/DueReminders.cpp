@@ -108,6 +108,7 @@ std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folde
     const DueReminderMemory before = *memory;
     bool sent = true;
     DueList list = dueList(*history, *plan, today);
+    addExpenseRenewals(list, folder);
     for (const DueReminder &reminder : dueReminders(list, *memory))
         sent = send(reminder) && sent;
     // Written only when it changed: the running program watches this folder, and an unchanged check must not

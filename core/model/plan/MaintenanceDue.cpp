@@ -12,6 +12,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace moltrax {
 
@@ -324,7 +325,7 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
         const PlanItem *own = byName.item(folded);
         if (own && !own->on)
             continue;
-        DueItem due{std::string(name), own ? own->action : std::string(), true, {}, {}, {}, {}, DueState::Later};
+        DueItem due{std::string(name), own ? own->action : std::string(), true, {}, {}, {}, {}, DueState::Later, false};
         const auto done = latest(bike.scheduleDone[item], byName, folded);
         if (done)
             due.lastDone = done->at;
@@ -342,7 +343,7 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
         for (const PlanItem &own : plan->items) {
             if (isScheduleItem(own.name) || !own.on)
                 continue;
-            DueItem due{own.name, own.action, false, {}, {}, {}, {}, DueState::Later};
+            DueItem due{own.name, own.action, false, {}, {}, {}, {}, DueState::Later, false};
             const auto done = latest({}, byName, ascii::folded(own.name));
             if (done)
                 due.lastDone = done->at;
@@ -393,6 +394,51 @@ DueList dueList(const ServiceHistory &history, const MaintenancePlan &plan, year
         if (names[history.motorcycles[i].name()] > 1 && !history.motorcycles[i].vin.empty())
             list.motorcycles[i].name += " (VIN " + history.motorcycles[i].vin + ")";
     return list;
+}
+
+void addRenewals(MotorcycleDue &due, std::span<const ExpenseRenewal> renewals, year_month_day today)
+{
+    for (const ExpenseRenewal &renewal : renewals) {
+        if (renewal.bike.key() != due.key)
+            continue;
+        DueItem item{renewal.title, "Renew", false, {}, {}, renewal.due, {}, DueState::Later, true};
+        const long days = daysBetween(today, renewal.due);
+        item.state = days < 0 ? DueState::Overdue : days <= dueSoonDays ? DueState::DueSoon : DueState::Later;
+        due.items.push_back(std::move(item));
+    }
+    std::ranges::stable_sort(due.items, [](const DueItem &a, const DueItem &b) { return urgency(a) < urgency(b); });
+}
+
+void addRenewals(DueList &list, std::span<const ExpenseRenewal> renewals)
+{
+    std::unordered_map<std::string, std::vector<ExpenseRenewal>> byBike;
+    for (const ExpenseRenewal &renewal : renewals)
+        byBike[renewal.bike.key()].push_back(renewal);
+    std::unordered_set<std::string> listed;
+    for (const MotorcycleDue &due : list.motorcycles)
+        listed.insert(due.key);
+    // A motorcycle known only to the costs has no readings and no plan: its renewals alone.
+    for (const ExpenseRenewal &renewal : renewals)
+        if (listed.insert(renewal.bike.key()).second)
+            list.motorcycles.push_back({renewal.bike.name(), renewal.bike.key(), {}, {}, {}});
+    for (MotorcycleDue &due : list.motorcycles)
+        if (const auto found = byBike.find(due.key); found != byBike.end())
+            addRenewals(due, found->second, list.today);
+}
+
+void addExpenseRenewals(DueList &list, const std::filesystem::path &folder, const std::optional<std::string> &onlyVin)
+{
+    const auto expenses = readExpenses(folder / expensesFileName);
+    if (!expenses) {
+        list.notCounted.push_back({std::string(expensesFileName), expenses.error().reason});
+        return;
+    }
+    std::vector<ExpenseRenewal> renewals = expenseRenewals(expenses->expenses);
+    if (onlyVin)
+        std::erase_if(renewals, [key = motorcycleKey(*onlyVin, "", "", "")](const ExpenseRenewal &renewal) {
+            return renewal.bike.key() != key;
+        });
+    addRenewals(list, renewals);
 }
 
 } // namespace moltrax

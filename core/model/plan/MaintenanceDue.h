@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/model/costs/Expenses.h"
 #include "core/model/history/ServiceHistoryGrouping.h"
 #include "core/model/plan/MaintenancePlan.h"
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,9 @@ struct DueItem {
     std::optional<std::chrono::year_month_day> dueDate;       // by an interval in months
     std::optional<std::chrono::year_month_day> estimatedDate; // when the riding rate reaches dueMiles
     DueState state = DueState::Later;
+    // An expense that comes round (insurance, road tax), due by its date alone and renewed in the costs, not in
+    // the plan.
+    bool renewal = false;
 
     bool operator==(const DueItem &) const = default;
 };
@@ -71,5 +76,15 @@ DueList dueList(const ServiceHistory &history, const MaintenancePlan &plan, std:
 // The same for one motorcycle; `plan` may be nullptr.
 MotorcycleDue motorcycleDue(const MotorcycleHistory &bike, const MotorcyclePlan *plan,
                             std::chrono::year_month_day today);
+
+// Adds the renewals of the motorcycle's expenses that come round as items due on their dates, in the order of
+// urgency the other items keep: overdue once the day has passed, due soon within dueSoonDays of it.
+void addRenewals(MotorcycleDue &due, std::span<const ExpenseRenewal> renewals, std::chrono::year_month_day today);
+// The same for every motorcycle of the list; a renewal of a motorcycle without service files gets one of its own.
+void addRenewals(DueList &list, std::span<const ExpenseRenewal> renewals);
+// Reads the folder's expenses and adds their renewals; an expenses file that cannot be read is listed with the
+// files that count for nothing. With `onlyVin`, the renewals of that motorcycle alone.
+void addExpenseRenewals(DueList &list, const std::filesystem::path &folder,
+                        const std::optional<std::string> &onlyVin = std::nullopt);
 
 } // namespace moltrax

@@ -1,6 +1,8 @@
 #include "core/model/plan/MaintenanceDue.h"
 #include "core/model/service/ServiceDate.h"
+#include "support/files/Bytes.h"
 #include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -533,6 +535,70 @@ TEST(MaintenanceDue, ListsEveryMotorcycleAndTheFilesThatCountForNothing)
     auto notCounted = list.notCounted;
     std::ranges::sort(notCounted.begin() + 1, notCounted.end(), {}, &UnreadServiceFile::fileName);
     EXPECT_EQ(notCounted, expected);
+}
+
+TEST(MaintenanceDue, AnExpenseThatComesRoundIsDueOnItsDayAmongTheItems)
+{
+    const ServiceHistory history = roadKingHistory({{"3/1/2026", "9,800", {regular}}});
+    const FuelBike roadKing = FuelBike::of(history.motorcycles.front());
+    const FuelBike shadow{"", "1999", "Honda", "Shadow"};
+    const year_month_day today = 2026y / June / 1d;
+    struct Case {
+        year_month_day due;
+        DueState state;
+    } cases[] = {
+        {2026y / May / 31d, DueState::Overdue},
+        {2026y / June / 1d, DueState::DueSoon},
+        {2026y / July / 1d, DueState::DueSoon},
+        {2026y / July / 2d, DueState::Later},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(isoDate(c.due));
+        DueList list = dueList(history, {}, today);
+        const std::vector<ExpenseRenewal> renewals = {{roadKing, "insurance", "Insurance renewal", c.due, 1},
+                                                      {shadow, "registration", "Registration renewal", c.due, 2}};
+        addRenewals(list, renewals);
+        ASSERT_EQ(list.motorcycles.size(), 2u);
+        const auto &items = list.motorcycles.front().items;
+        const auto renewal = std::ranges::find(items, std::string("Insurance renewal"), &DueItem::item);
+        ASSERT_NE(renewal, items.end());
+        EXPECT_TRUE(renewal->renewal);
+        EXPECT_EQ(renewal->dueDate, c.due);
+        EXPECT_EQ(renewal->state, c.state);
+        EXPECT_FALSE(renewal->dueMiles);
+        // In its place among the items: before every item in a later state, after every one in an earlier.
+        for (auto it = items.begin(); it != items.end(); ++it)
+            EXPECT_TRUE(it < renewal ? it->state <= c.state : it > renewal ? it->state >= c.state : true) << it->item;
+        // A motorcycle the costs alone know is listed with its renewals alone.
+        EXPECT_EQ(list.motorcycles.back().name, "1999 Honda Shadow");
+        ASSERT_EQ(list.motorcycles.back().items.size(), 1u);
+        EXPECT_EQ(list.motorcycles.back().items.front().item, "Registration renewal");
+    }
+}
+
+TEST(MaintenanceDue, RenewalsComeFromTheFoldersExpensesAndAnUnreadableFileIsListed)
+{
+    TempFolder folder;
+    const ServiceHistory history = roadKingHistory({{"3/1/2026", "9,800", {regular}}});
+    writeBytes(folder / expensesFileName,
+               "id,vin,year,make,model,date,category,description,amount,currency,odometer,distance_unit,"
+               "repeat_months\r\n"
+               "1,1HD1,2004,Harley-Davidson,Road King,2025-06-10,insurance,,480.00,USD,,,12\r\n"
+               "2,,1999,Honda,Shadow,2025-06-10,insurance,,300.00,USD,,,12\r\n");
+    DueList one = dueList(history, {}, 2026y / June / 1d);
+    addExpenseRenewals(one, folder.path(), "1hd1");
+    ASSERT_EQ(one.motorcycles.size(), 1u);
+    EXPECT_EQ(std::ranges::count(one.motorcycles.front().items, true, &DueItem::renewal), 1);
+    DueList all = dueList(history, {}, 2026y / June / 1d);
+    addExpenseRenewals(all, folder.path());
+    EXPECT_EQ(all.motorcycles.size(), 2u);
+
+    writeBytes(folder / expensesFileName, "not,an,expenses,file\r\n");
+    DueList damaged = dueList(history, {}, 2026y / June / 1d);
+    addExpenseRenewals(damaged, folder.path());
+    ASSERT_FALSE(damaged.notCounted.empty());
+    EXPECT_EQ(damaged.notCounted.back(),
+              (UnreadServiceFile{"expenses.csv", "not an expenses file: it has no id column"}));
 }
 
 } // namespace
