@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev qt6-webengine-dev qt6-webengine-dev-tools libgl-dev
+    qt6-pdf-dev qt6-image-formats-plugins
     libgtest-dev libgmock-dev libbenchmark-dev strace libx11-dev libxdamage-dev python3-icalendar
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation
     desktop-file-utils appstream dpkg-dev file
