@@ -35,14 +35,13 @@ ReceiptRecord expense12()
     return ReceiptRecord::expense(e);
 }
 
-// A home of its own, its desktop trash in it too.
+// A home of its own, its desktop trash in it too (its data folder not made yet, as in a new account).
 class ReceiptStripTest : public ::testing::Test {
 protected:
     ReceiptStripTest() : oldDataHome(qgetenv("XDG_DATA_HOME"))
     {
         qputenv("XDG_DATA_HOME", toQ(home.path() / ".local/share").toUtf8());
         std::filesystem::create_directories(home.path() / "Pictures");
-        std::filesystem::create_directories(home.path() / ".local/share");
         platform.setNow(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
     }
     ~ReceiptStripTest() override { qputenv("XDG_DATA_HOME", oldDataHome); }
