@@ -59,6 +59,7 @@ void ReceiptModel::setThumbnailSize(QSize size, qreal ratio)
     thumbnailSize = size;
     pixelRatio = ratio;
     thumbnails.clear();
+    icons.clear();
     endResetModel();
 }
 
@@ -95,9 +96,7 @@ QVariant ReceiptModel::data(const QModelIndex &index, int role) const
         }
         if (made->isNull())
             return sheet(thumbnailSize, pixelRatio, true);
-        QPixmap pixmap = QPixmap::fromImage(*made);
-        pixmap.setDevicePixelRatio(pixelRatio);
-        return pixmap;
+        return icons.value(path);
     }
     default:
         return {};
@@ -107,6 +106,19 @@ QVariant ReceiptModel::data(const QModelIndex &index, int role) const
 void ReceiptModel::thumbnailReady(const QString &path, const QImage &thumbnail)
 {
     thumbnails.insert(path, thumbnail);
+    QPixmap icon(thumbnailSize * pixelRatio);
+    icon.setDevicePixelRatio(pixelRatio);
+    icon.fill(Qt::transparent);
+    if (!thumbnail.isNull()) {
+        const QSize size = thumbnail.size().scaled(icon.size(), Qt::KeepAspectRatio).boundedTo(thumbnail.size());
+        const QRect place((icon.width() - size.width()) / 2, (icon.height() - size.height()) / 2, size.width(),
+                          size.height());
+        QPainter painter(&icon);
+        // Device pixels: the thumbnail was made for them.
+        painter.scale(1 / pixelRatio, 1 / pixelRatio);
+        painter.drawImage(place, thumbnail);
+    }
+    icons.insert(path, icon);
     for (int row = 0; row < rowCount(); ++row)
         if (pathOf(row) == path)
             emit dataChanged(index(row), index(row), {Qt::DecorationRole});

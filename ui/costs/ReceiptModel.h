@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 
 #include <filesystem>
@@ -40,6 +41,7 @@ private:
     QSize thumbnailSize{96, 96};
     qreal pixelRatio = 1;
     QHash<QString, QImage> thumbnails; // by path; a null image for a file that cannot be read
+    QHash<QString, QPixmap> icons;     // the same on a square of the icon size, so every caption stands level
     ReceiptThumbnailer *thumbnailer;
 };
 
