@@ -119,6 +119,30 @@ TEST_F(ReceiptStripTest, APhotoTakenSidewaysShowsUprightInItsThumbnailAndTheView
     EXPECT_TRUE(looksLike(page.pixelColor(page.width() / 2, page.height() * 7 / 8), Qt::blue));
 }
 
+TEST_F(ReceiptStripTest, AStoredNameGivenToOtherContentGetsItsOwnThumbnail)
+{
+    ReceiptStrip strip(platform);
+    strip.setRecord(shadowService);
+    strip.resize(600, 300);
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+    ReceiptModel *model = strip.receiptModel();
+    strip.attachFiles({toQ(picture("upright.jpg", sidewaysJpeg()))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->thumbnail(0).has_value(); }, 5000));
+    select(strip, 0);
+    platform.answerYes();
+    click(&strip, "cmdRemoveReceipt");
+
+    QImage wide(40, 20, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    const auto path = home.path() / "Pictures" / "wide.jpg";
+    ASSERT_TRUE(wide.save(toQ(path)));
+    strip.attachFiles({toQ(path)});
+    ASSERT_EQ(model->receipt(0).file, "2026-03-10 Shadow.mrs.jpg") << "the name given up is given again";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->thumbnail(0).has_value(); }, 5000));
+    EXPECT_EQ(model->thumbnail(0)->size(), QSize(96, 48));
+}
+
 TEST_F(ReceiptStripTest, APdfsThumbnailIsItsFirstPage)
 {
     const auto pdf = home.path() / "Pictures" / "invoice.pdf";

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 
 namespace moltrax {
 
@@ -43,6 +44,12 @@ void ReceiptModel::setReceipts(const std::filesystem::path &moltraxFolder, std::
     beginResetModel();
     folder = moltraxFolder;
     receipts = std::move(list);
+    // A name given up may later be given to other content: only the receipts still listed keep their thumbnails.
+    QSet<QString> listed;
+    for (int row = 0; row < rowCount(); ++row)
+        listed.insert(pathOf(row));
+    thumbnails.removeIf([&](const auto &made) { return !listed.contains(made.key()); });
+    icons.removeIf([&](const auto &made) { return !listed.contains(made.key()); });
     endResetModel();
 }
 
