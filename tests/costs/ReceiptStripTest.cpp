@@ -18,6 +18,13 @@
 
 #include <gtest/gtest.h>
 
+// Debian's Qt PDF 6.4 leaks what it made for a PDF it then fails to load; that is its code, not ours, which the
+// sanitizers check for leaks everywhere else. A build without them never asks for this.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QPdfDocumentPrivate::initiateAsyncLoadWithTotalSizeKnown\n";
+}
+
 using namespace moltrax;
 using namespace moltrax::testing;
 using namespace std::chrono;
