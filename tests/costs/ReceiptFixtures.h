@@ -31,16 +31,23 @@ inline QByteArray sidewaysJpeg()
     return jpeg;
 }
 
-// A PDF of two A5 pages, the first red and the second blue.
-inline void writeTwoPagePdf(const QString &path)
+// A PDF of A5 pages, red and blue in turn.
+inline void writePdf(const QString &path, int pages)
 {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A5));
     writer.setResolution(72);
     QPainter painter(&writer);
-    painter.fillRect(painter.viewport(), Qt::red);
-    writer.newPage();
-    painter.fillRect(painter.viewport(), Qt::blue);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.fillRect(painter.viewport(), page % 2 ? Qt::blue : Qt::red);
+    }
+}
+
+inline void writeTwoPagePdf(const QString &path)
+{
+    writePdf(path, 2);
 }
 
 // Near enough to the colour for a JPEG's or a scaled page's pixels.

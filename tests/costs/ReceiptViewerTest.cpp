@@ -4,6 +4,8 @@
 #include "support/TempHome.h"
 #include "ui/platform/Text.h"
 
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 using namespace moltrax;
@@ -63,6 +65,27 @@ TEST(ReceiptViewer, ShowsAPdfsPagesOneBelowTheOtherAndZooms)
 
     QTest::keyClick(&viewer, Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());
+}
+
+TEST(ReceiptViewer, DrawsALongPdfsPagesAsTheyComeInSight)
+{
+    TempHome home;
+    const QString pdf = toQ(home.path() / "statement.pdf");
+    writePdf(pdf, 12);
+    ReceiptViewer viewer(pdf, QStringLiteral("statement.pdf"));
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_EQ(viewer.pageCount(), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.shownPage(0).isNull() && !viewer.isDrawing(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(viewer.shownPage(1).isNull()) << "the page below is drawn before it is scrolled to";
+    EXPECT_TRUE(viewer.shownPage(11).isNull()) << "the last page is far out of sight";
+
+    auto *bar = control<QScrollArea>(&viewer, "scrPages")->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer.shownPage(11).isNull(); }, 5000));
+    EXPECT_TRUE(looksLike(viewer.shownPage(11).pixelColor(viewer.shownPage(11).rect().center()), Qt::blue));
+    EXPECT_TRUE(viewer.shownPage(0).isNull()) << "a page far out of sight is let go";
 }
 
 TEST(ReceiptViewer, FitsAPhotoWholeOnTheScreen)

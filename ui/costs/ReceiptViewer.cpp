@@ -136,6 +136,7 @@ void ReceiptViewer::buildUi(const QString &title)
         pages->addWidget(label, 0, Qt::AlignHCenter);
         lblPages << label;
         shown << QImage();
+        requested << 0;
     }
     scrPages->setWidget(host);
     layout->addWidget(scrPages, 1);
@@ -150,6 +151,7 @@ void ReceiptViewer::buildUi(const QString &title)
         lblProblem->show();
     }
 
+    connect(scrPages->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReceiptViewer::drawPagesInSight);
     connect(cmdZoomIn, &QPushButton::clicked, this, &ReceiptViewer::zoomIn);
     connect(cmdZoomOut, &QPushButton::clicked, this, &ReceiptViewer::zoomOut);
     connect(cmdFit, &QPushButton::clicked, this, &ReceiptViewer::zoomToFit);
@@ -199,34 +201,63 @@ void ReceiptViewer::layoutPages()
 {
     const qreal scale = fittedScale() * factor;
     const qreal ratio = devicePixelRatioF();
-    const int drawing = ++generation;
-    latestGeneration->store(drawing);
+    latestGeneration->store(++generation);
     pool.clear();
-    QList<QSize> sizes;
     for (int page = 0; page < pageCount(); ++page) {
         const QSizeF natural = naturalSize(page);
         const QSize size = natural.isEmpty() ? QSize(1, 1) : (natural * scale).toSize().expandedTo({1, 1});
         lblPages[page]->setFixedSize(size);
-        sizes << size * ratio;
+        requested[page] = 0;
         if (!document && !photo.isNull()) {
             QImage image = photo.scaled(size * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             image.setDevicePixelRatio(ratio);
-            pageDrawn(drawing, page, image);
+            pageDrawn(generation, page, image);
         }
     }
     if (!document)
         return;
-    pool.start([this, file = path, sizes, drawing, latest = latestGeneration, ratio] {
+    scrPages->widget()->layout()->activate();
+    drawPagesInSight();
+}
+
+void ReceiptViewer::drawPagesInSight()
+{
+    if (!document)
+        return;
+    // The pages in the window and a window's height either side are drawn; the rest are let go, so a long PDF
+    // zoomed in never holds all its pages in memory.
+    const int height = scrPages->viewport()->height();
+    const QRect near(0, scrPages->verticalScrollBar()->value() - height, scrPages->widget()->width(), 3 * height);
+    const qreal ratio = devicePixelRatioF();
+    QList<int> pages;
+    QList<QSize> sizes;
+    for (int page = 0; page < pageCount(); ++page) {
+        if (!lblPages[page]->geometry().intersects(near)) {
+            if (!shown[page].isNull()) {
+                shown[page] = QImage();
+                lblPages[page]->clear();
+            }
+            requested[page] = 0;
+        } else if (requested[page] != generation) {
+            requested[page] = generation;
+            pages << page;
+            sizes << lblPages[page]->size() * ratio;
+        }
+    }
+    if (pages.isEmpty())
+        return;
+    pool.start([this, file = path, pages, sizes, drawing = generation, latest = latestGeneration, ratio] {
         QPdfDocument pdf;
         if (pdf.load(file) != QPdfDocument::Error::None)
             return;
-        for (int page = 0; page < sizes.size() && latest->load() == drawing; ++page) {
-            QImage image(sizes[page], QImage::Format_ARGB32_Premultiplied);
+        for (qsizetype k = 0; k < pages.size() && latest->load() == drawing; ++k) {
+            QImage image(sizes[k], QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
-            QPainter(&image).drawImage(0, 0, pdf.render(page, sizes[page]));
+            QPainter(&image).drawImage(0, 0, pdf.render(pages[k], sizes[k]));
             image.setDevicePixelRatio(ratio);
             QMetaObject::invokeMethod(
-                this, [this, drawing, page, image] { pageDrawn(drawing, page, image); }, Qt::QueuedConnection);
+                this, [this, drawing, page = pages[k], image] { pageDrawn(drawing, page, image); },
+                Qt::QueuedConnection);
         }
     });
 }

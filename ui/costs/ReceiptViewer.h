@@ -27,8 +27,10 @@ public:
     // 1 is fitted to the window: a photo whole, a PDF's widest page to the window's width.
     qreal zoom() const { return factor; }
     int pageCount() const { return static_cast<int>(lblPages.size()); }
-    // The page as it is shown once drawn, a null image before.
+    // The page as it is shown once drawn, a null image before and while it is far out of sight.
     QImage shownPage(int page) const;
+    // Whether pages are being drawn; what was drawn shows once the window's events have run.
+    bool isDrawing() const { return pool.activeThreadCount() > 0; }
 
 public slots:
     void zoomIn();
@@ -42,8 +44,9 @@ protected:
 private:
     void buildUi(const QString &title);
     void setZoom(qreal zoom);
-    // Sizes each page for the zoom and has them drawn; what was drawn for another size is dropped.
+    // Sizes each page for the zoom and has those in sight drawn; what was drawn for another size is dropped.
     void layoutPages();
+    void drawPagesInSight();
     void photoLoaded(const QImage &image);
     void pageDrawn(int generation, int page, const QImage &image);
     QSizeF naturalSize(int page) const;
@@ -53,6 +56,7 @@ private:
     QPdfDocument *document = nullptr; // a PDF's page count and sizes; each drawing opens its own
     QImage photo;                     // upright, once loaded
     QList<QImage> shown;
+    QList<int> requested; // the drawing each page was asked for, 0 for none
     qreal factor = 1;
     int generation = 0;
     std::shared_ptr<std::atomic<int>> latestGeneration = std::make_shared<std::atomic<int>>(0);
