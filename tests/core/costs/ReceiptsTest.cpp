@@ -142,6 +142,7 @@ TEST(Receipts, StoredNamesSayTheDayAndTheRecordAndNothingThatBreaksAPath)
         }
         EXPECT_TRUE(isStoredReceiptName(name)) << c.name;
     }
+    EXPECT_EQ(ReceiptRecord::fillUp(shadow, fill).record, "2026-03-12 15210.5");
     int asked = 0;
     EXPECT_EQ(
         receiptFileName(shadowService(), today, ReceiptFormat::Jpeg, [&](const std::string &) { return ++asked < 3; }),
