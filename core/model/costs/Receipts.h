@@ -21,7 +21,7 @@ namespace moltrax {
 // index beside the other costs files says which record each belongs to (docs/costs.md).
 inline constexpr std::string_view receiptsFolderName = "receipts";
 inline constexpr std::string_view receiptsFileName = "receipts.csv";
-// A receipt is a photo or a few scanned pages; anything larger is a slip of the hand, and is never read whole.
+// A receipt is a photo or a few scanned pages; a larger file is a slip of the hand, refused before it is read.
 inline constexpr std::uintmax_t receiptSizeLimit = 256u * 1024 * 1024;
 
 enum class ReceiptKind { Service, Expense, FillUp };
