@@ -7,7 +7,7 @@
 #include "support/files/Bytes.h"
 #include "ui/costs/ReceiptModel.h"
 #include "ui/costs/ReceiptThumbnails.h"
-#include "ui/costs/ReceiptTrash.h"
+#include "ui/platform/ReceiptTrash.h"
 #include "ui/costs/ReceiptViewer.h"
 #include "ui/platform/Text.h"
 

@@ -32,7 +32,7 @@ protected:
     void openFor(const QString &fileName)
     {
         registry.unload(WindowId::frmServiceCosts);
-        registry.state<OpenServiceFile>() = {toQ(home.moltrax()), fileName, {}, {}, {}, {}};
+        registry.state<OpenServiceFile>() = {toQ(home.moltrax()), fileName, {}, {}, {}, {}, {}};
         w = open(WindowId::frmServiceCosts);
     }
 

@@ -1,12 +1,12 @@
 #include "ui/costs/ReceiptStrip.h"
 
 #include "ui/costs/ReceiptModel.h"
-#include "ui/costs/ReceiptTrash.h"
 #include "ui/costs/ReceiptViewer.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
 #include "ui/platform/MoltraxFolder.h"
+#include "ui/platform/ReceiptTrash.h"
 #include "ui/platform/Text.h"
 
 #include <QDragEnterEvent>

@@ -5,6 +5,7 @@
 #include "core/model/service/ServiceOdometer.h"
 #include "ui/costs/CostChart.h"
 #include "ui/costs/CostsState.h"
+#include "ui/costs/ReceiptStrip.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
@@ -14,6 +15,7 @@
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
+#include "ui/platform/ReceiptTrash.h"
 #include "ui/platform/Text.h"
 
 #include <QGridLayout>
@@ -197,13 +199,14 @@ void frmCosts::buildUi()
     lstCosts->setStyleSheet(listStyle());
     lstCosts->setMinimumHeight(140);
     connect(lstCosts, &QTreeWidget::currentItemChanged, this, &frmCosts::lstCosts_Click);
-    layout->addWidget(lstCosts, 3);
+    layout->addWidget(lstCosts, 2);
 
     lblLeftOut = named(caption(this, {}), "lblLeftOut");
     lblLeftOut->setWordWrap(true);
     paint(lblLeftOut, QPalette::WindowText, orange);
     lblLeftOut->hide();
     layout->addWidget(lblLeftOut);
+
 
     auto *entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
@@ -228,14 +231,22 @@ void frmCosts::buildUi()
     entry->addWidget(cboCategory, 1, 1);
     entry->addWidget(caption(this, QStringLiteral("D&escription"), txtDescription), 0, 2);
     entry->addWidget(txtDescription, 1, 2);
-    entry->addWidget(caption(this, QStringLiteral("&Amount"), txtAmount), 0, 3);
-    entry->addWidget(txtAmount, 1, 3);
-    entry->addWidget(caption(this, QStringLiteral("Odo&meter"), txtOdometer), 0, 4);
-    entry->addWidget(txtOdometer, 1, 4);
-    entry->addWidget(caption(this, QStringLiteral("Every mon&ths"), txtRepeat), 0, 5);
-    entry->addWidget(txtRepeat, 1, 5);
+    entry->addWidget(caption(this, QStringLiteral("&Amount"), txtAmount), 2, 0);
+    entry->addWidget(txtAmount, 3, 0);
+    entry->addWidget(caption(this, QStringLiteral("Odo&meter"), txtOdometer), 2, 1);
+    entry->addWidget(txtOdometer, 3, 1);
+    entry->addWidget(caption(this, QStringLiteral("Every mon&ths"), txtRepeat), 2, 2);
+    entry->addWidget(txtRepeat, 3, 2, Qt::AlignLeft);
     entry->setColumnStretch(2, 1);
-    layout->addLayout(entry);
+    // The expense's boxes and buttons on the left, the receipts of the cost chosen in the list (a service's, an
+    // expense's or a fill-up's) beside them, so the list keeps its height on a small screen.
+    auto *bottom = new QHBoxLayout;
+    auto *expense = new QVBoxLayout;
+    expense->addLayout(entry);
+    bottom->addLayout(expense, 3);
+    receipts = new ReceiptStrip(platform(), this);
+    bottom->addWidget(receipts, 2);
+    layout->addLayout(bottom);
 
     auto *buttons = new QHBoxLayout;
     cmdNewExpense = named(new QPushButton(QStringLiteral("&New Expense"), this), "cmdNewExpense");
@@ -245,7 +256,8 @@ void frmCosts::buildUi()
     buttons->addWidget(cmdSaveExpense);
     buttons->addWidget(cmdDeleteExpense);
     buttons->addStretch(1);
-    layout->addLayout(buttons);
+    expense->addLayout(buttons);
+    expense->addStretch(1);
     connect(cmdNewExpense, &QPushButton::clicked, this, &frmCosts::cmdNewExpense_Click);
     connect(cmdSaveExpense, &QPushButton::clicked, this, &frmCosts::cmdSaveExpense_Click);
     connect(cmdDeleteExpense, &QPushButton::clicked, this, &frmCosts::cmdDeleteExpense_Click);
@@ -402,6 +414,7 @@ void frmCosts::showBike()
         lblOwnership->clear();
         chtMonths->draw({}, currency);
         showExpense(nullptr);
+        receipts->setRecord(std::nullopt);
         return;
     }
     const std::vector<CostItem> items = costsOf(costs.items, *bike);
@@ -437,20 +450,21 @@ void frmCosts::showBike()
     chtMonths->draw(figures.byMonth, currency);
 
     // Newest first, as the fuel log lists its fill-ups; a day's costs in the order they were recorded.
-    std::vector<const CostItem *> listed;
+    std::vector<const CostItem *> shownItems;
     for (const CostItem &item : items)
         if (period.contains(item.date))
-            listed.push_back(&item);
-    std::ranges::stable_sort(listed, std::greater<>(), [](const CostItem *item) { return item->date; });
-    for (const CostItem *shown : listed) {
+            shownItems.push_back(&item);
+    std::ranges::stable_sort(shownItems, std::greater<>(), [](const CostItem *item) { return item->date; });
+    listed.clear();
+    for (const CostItem *shown : shownItems) {
         const CostItem &item = *shown;
+        listed.push_back(item);
         auto *row = new QTreeWidgetItem(
             lstCosts, {dayText(item.date), sourceName(item.source), toQ(categoryTitle(item.source, item.category)),
                        toQ(item.description), moneyText(item.amount.minor, item.amount.currency),
                        item.source == CostSource::Expense ? QString() : toQ(item.record)});
         row->setTextAlignment(AmountColumn, Qt::AlignRight | Qt::AlignVCenter);
-        if (item.source == CostSource::Expense)
-            row->setData(DateColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(std::stoull(item.record)));
+        row->setData(DateColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(listed.size() - 1));
     }
     const Ownership *prices = ownership.find(*bike);
     const auto priceText = [&](const std::optional<std::int64_t> &p) {
@@ -477,13 +491,29 @@ void frmCosts::showBike()
         lblOwnership->setText(QStringLiteral("What it was bought for tells what owning it has cost."));
     }
     showExpense(nullptr);
+    receipts->setRecord(std::nullopt);
 }
 
 void frmCosts::lstCosts_Click()
 {
     const QTreeWidgetItem *row = lstCosts->currentItem();
-    const QVariant id = row ? row->data(DateColumn, Qt::UserRole) : QVariant();
-    showExpense(id.isValid() ? expenses.find(id.toULongLong()) : nullptr);
+    const QVariant at = row ? row->data(DateColumn, Qt::UserRole) : QVariant();
+    const CostItem *item = at.isValid() && at.toULongLong() < listed.size() ? &listed[at.toULongLong()] : nullptr;
+    const Expense *expense =
+        item && item->source == CostSource::Expense ? expenses.find(std::stoull(item->record)) : nullptr;
+    showExpense(expense);
+    if (!item) {
+        receipts->setRecord(std::nullopt);
+    } else if (expense) {
+        receipts->setRecord(ReceiptRecord::expense(*expense));
+    } else if (item->source == CostSource::Service) {
+        receipts->setRecord(ReceiptRecord::service(item->record, item->date, item->bike));
+    } else {
+        FillUp fillUp;
+        fillUp.date = item->date;
+        fillUp.odometer = item->odometer.value_or(0);
+        receipts->setRecord(ReceiptRecord::fillUp(item->bike, fillUp));
+    }
 }
 
 void frmCosts::showExpense(const Expense *expense)
@@ -607,10 +637,16 @@ void frmCosts::cmdDeleteExpense_Click()
         return;
     if (platform().message(QStringLiteral("Delete this expense?"), MessageStyle::YesNoQuestion) != Answer::Yes)
         return;
+    const Expense *gone = expenses.find(*editedExpense);
+    const std::optional<ReceiptRecord> itsReceipts = gone ? std::optional(ReceiptRecord::expense(*gone)) : std::nullopt;
     if (const auto deleted = deleteExpense(moltraxFolder() / expensesFileName, *editedExpense); !deleted) {
         platform().message(fileErrorText(QStringLiteral("deleted"), deleted.error()));
         return;
     }
+    // Its receipts go to the desktop's trash unless another record has them.
+    if (itsReceipts)
+        if (const auto trashed = takeOffAllReceipts(moltraxFolder(), *itsReceipts); !trashed)
+            platform().message(fileErrorText(QStringLiteral("moved to the trash"), trashed.error()));
     readFiles();
     showBike();
 }

@@ -17,6 +17,7 @@
 namespace moltrax {
 
 class CostChart;
+class ReceiptStrip;
 struct CostsState;
 
 // What a motorcycle has cost over a period: totals by category and by month, the cost a mile with and without
@@ -63,6 +64,7 @@ private:
     std::vector<FuelBike> bikes;
     std::string currency;
     std::optional<std::uint64_t> editedExpense;
+    std::vector<CostItem> listed; // the costs the list shows, in its order
 
     QComboBox *cboMotorcycle = nullptr;
     QComboBox *cboPeriod = nullptr;
@@ -79,6 +81,7 @@ private:
     QLabel *lblOwnership = nullptr;
     QTreeWidget *lstCosts = nullptr;
     QLabel *lblLeftOut = nullptr;
+    ReceiptStrip *receipts = nullptr;
     QLineEdit *txtDate = nullptr;
     QComboBox *cboCategory = nullptr;
     QLineEdit *txtDescription = nullptr;

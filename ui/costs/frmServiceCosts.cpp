@@ -1,5 +1,7 @@
 #include "ui/costs/frmServiceCosts.h"
 
+#include "core/model/service/ServiceDate.h"
+#include "ui/costs/ReceiptStrip.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
@@ -106,6 +108,10 @@ void frmServiceCosts::buildUi()
     lblProblem->hide();
     layout->addWidget(lblProblem);
 
+    // Attached at once, as the files are copied in: they need no Save.
+    receipts = new ReceiptStrip(platform(), this);
+    layout->addWidget(receipts);
+
     auto *buttons = new QHBoxLayout;
     cmdSave = named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
@@ -118,7 +124,7 @@ void frmServiceCosts::buildUi()
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &frmServiceCosts::cmdCancel_Click);
-    resize(620, 380);
+    resize(640, 560);
 }
 
 void frmServiceCosts::formLoad()
@@ -128,6 +134,9 @@ void frmServiceCosts::formLoad()
     costsFile = toPath(open.folder) / serviceCostsFileName;
     currency = localeCurrency();
     lblTitle->setText(QStringLiteral("What %1 cost").arg(open.fileName));
+    receipts->setRecord(
+        ReceiptRecord::service(serviceFile, readServiceDate(toStd(open.date)),
+                               {toStd(open.vin), toStd(open.year), toStd(open.make), toStd(open.model)}));
     lstLines->setRowCount(0);
     lblProblem->hide();
     const auto costs = readServiceCosts(costsFile);

@@ -16,6 +16,8 @@ namespace moltrax {
 
 // What the service file open in the service manager cost, line by line: parts, labour, tax and other, each with
 // a description and an amount, and their total. Save writes them to the costs file beside the service files.
+class ReceiptStrip;
+
 class frmServiceCosts final : public Form {
     Q_OBJECT
 public:
@@ -48,6 +50,7 @@ private:
     QPushButton *cmdRemoveLine = nullptr;
     QLabel *lblTotal = nullptr;
     QLabel *lblProblem = nullptr;
+    ReceiptStrip *receipts = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;
 };

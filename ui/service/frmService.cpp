@@ -12,6 +12,7 @@
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
+#include "ui/platform/ReceiptTrash.h"
 #include "ui/platform/Text.h"
 #include "ui/report/HistoryReportCommand.h"
 #include "ui/service/ServiceBindings.h"
@@ -416,6 +417,10 @@ void frmService::mnuDeleteRecord_Click()
             saveServiceCostLines(state.serviceFolder / serviceCostsFileName, toStd(state.currentFile), {});
         !costs)
         platform().message(fileErrorText(QStringLiteral("changed"), costs.error()));
+    // Its receipts too, to the desktop's trash unless another record has them.
+    if (const auto receipts = takeOffAllReceipts(state.serviceFolder, ReceiptRecord::service(toStd(state.currentFile)));
+        !receipts)
+        platform().message(fileErrorText(QStringLiteral("moved to the trash"), receipts.error()));
     state.currentFile.clear();
     emptyTextBoxes();
     setWindowTitle(QString());
@@ -467,8 +472,9 @@ void frmService::mnuServiceCosts_Click()
     if (state.currentFile.isEmpty())
         return;
     const ServiceRecord record = recordFromControls();
-    registry().state<OpenServiceFile>() = {toQ(state.serviceFolder), state.currentFile,       fromStored(record.vin),
-                                           fromStored(record.year),  fromStored(record.make), fromStored(record.model)};
+    OpenServiceFile &open = registry().state<OpenServiceFile>();
+    open = {toQ(state.serviceFolder), state.currentFile,        fromStored(record.vin), fromStored(record.year),
+            fromStored(record.make),  fromStored(record.model), fromStored(record.date)};
     registry().showModal(WindowId::frmServiceCosts);
 }
 

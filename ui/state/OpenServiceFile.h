@@ -14,6 +14,7 @@ struct OpenServiceFile {
     QString year;
     QString make;
     QString model;
+    QString date; // as typed in its date box
 };
 
 } // namespace moltrax

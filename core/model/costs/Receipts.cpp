@@ -1,5 +1,7 @@
 #include "core/model/costs/Receipts.h"
 
+#include "core/records/FileLock.h"
+
 #include "core/model/common/BoxNumber.h"
 #include "core/model/costs/Sha256.h"
 #include "core/model/service/ServiceDate.h"
@@ -185,6 +187,10 @@ auto changeIndex(const std::filesystem::path &moltraxFolder, Change change)
     -> decltype(change(std::declval<ReceiptIndex &>()))
 {
     const std::filesystem::path name = moltraxFolder / receiptsFileName;
+    // From the read to the rename: a second writer (another window, the command line) waits, and both land.
+    const auto lock = FileLock::acquire(name);
+    if (!lock)
+        return std::unexpected(lock.error());
     auto index = readReceiptIndex(name);
     if (!index)
         return std::unexpected(index.error());

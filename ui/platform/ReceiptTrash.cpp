@@ -1,4 +1,4 @@
-#include "ui/costs/ReceiptTrash.h"
+#include "ui/platform/ReceiptTrash.h"
 
 #include "ui/platform/Text.h"
 

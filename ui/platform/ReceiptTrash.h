@@ -9,7 +9,8 @@
 
 namespace moltrax {
 
-// Moves stored receipts that no record has any longer to the desktop's trash, never deleting them outright, so a
+// The desktop's trash, for the windows of every room that delete a record with receipts (a service file, an
+// expense). Moves stored receipts that no record has any longer to the desktop's trash, never deleting them outright, so a
 // receipt taken off by mistake can be had back. The first that could not be moved, after trying them all.
 std::expected<void, FileError> moveReceiptsToTrash(std::span<const std::filesystem::path> files);
 
