@@ -42,7 +42,11 @@ public:
     std::optional<int> choose(const QString &, const QString &, const QStringList &) override { return {}; }
     bool openWithDesktop(const QString &) override { return false; }
     WebView *createWebView(QWidget *) override { return nullptr; }
-    bool notify(const QString &, const QString &, const std::function<void()> &) override { return false; }
+    void notify(const QString &, const QString &, const std::function<void(bool)> &sent,
+                const std::function<void()> &) override
+    {
+        sent(false);
+    }
     bool anotherInstanceRunning() override { return false; }
     void whenStartedAgain(QObject *, const std::function<void()> &) override {}
     void tellRunningInstance() override {}

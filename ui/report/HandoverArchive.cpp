@@ -117,7 +117,7 @@ handoverEntries(const std::filesystem::path &folder, const std::optional<std::st
     }
 
     std::vector<ArchiveEntry> entries;
-    const auto pdf = historyPdf(services, std::nullopt,
+    const auto pdf = historyPdf(services, {},
                                 QDate(int(today.year()), int(unsigned(today.month())), int(unsigned(today.day()))));
     if (!pdf)
         return std::unexpected(FileError{folder, "the service history's pages could not be drawn"});

@@ -83,10 +83,12 @@ std::string costsCsv(std::span<const CostItem> items)
     appendCsvRow(
         out, {"motorcycle", "date", "odometer", "source", "category", "description", "amount", "currency", "record"});
     for (const CostItem &item : items)
-        appendCsvRow(out, {item.bike.name(), isoDate(item.date),
+        // Text as typed could start a spreadsheet formula; the numbers, dates and codes are ours.
+        appendCsvRow(out, {spreadsheetText(item.bike.name()), isoDate(item.date),
                            item.odometer ? formatBoxNumber(*item.odometer, ".") : std::string(),
-                           std::string(sourceSymbol(item.source)), item.category, item.description,
-                           amountText(item.amount.minor, item.amount.currency), item.amount.currency, item.record});
+                           std::string(sourceSymbol(item.source)), spreadsheetText(item.category),
+                           spreadsheetText(item.description), amountText(item.amount.minor, item.amount.currency),
+                           item.amount.currency, spreadsheetText(item.record)});
     return out;
 }
 

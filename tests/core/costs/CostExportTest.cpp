@@ -39,12 +39,24 @@ TEST(CostExport, ListsEveryCostAsCsvForSpreadsheets)
          "Shell",
          {1850, "EUR"},
          ""},
+        {roadKing,
+         2026y / February / 3d,
+         std::nullopt,
+         DistanceUnit::Miles,
+         CostSource::Expense,
+         "=cmd|' /C calc'!A0",
+         "@SUM(1)",
+         {-500, "USD"},
+         "2"},
     };
     EXPECT_EQ(costsCsv(items), "motorcycle,date,odometer,source,category,description,amount,currency,record\r\n"
                                "2004 Harley-Davidson Road King,2026-01-10,4900,service,parts,\"Oil, \"\"20W50\"\"\","
                                "45.99,USD,king.mrs\r\n"
                                "2004 Harley-Davidson Road King,2026-02-01,,expense,insurance,,480.00,USD,1\r\n"
-                               "2004 Harley-Davidson Road King,2026-02-02,5012.5,fuel,fuel,Shell,18.50,EUR,\r\n");
+                               "2004 Harley-Davidson Road King,2026-02-02,5012.5,fuel,fuel,Shell,18.50,EUR,\r\n"
+                               // A formula typed as text stays text in a spreadsheet; a negative amount a number.
+                               "2004 Harley-Davidson Road King,2026-02-03,,expense,'=cmd|' /C calc'!A0,'@SUM(1),"
+                               "-5.00,USD,2\r\n");
 }
 
 TEST(CostExport, TellsEachBikesTotalsPerDistanceAndOwnership)
