@@ -143,10 +143,13 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
                        "the services, fill-ups and costs as CSV, in one zip archive; - writes it to standard "
                        "output."),
         QStringLiteral("FILE.zip"));
+    const QCommandLineOption withReceipts(
+        QStringLiteral("with-receipts"),
+        QStringLiteral("Put the receipts of the services, expenses and fill-ups after the history, a page each."));
     const QCommandLineOption year(QStringLiteral("year"), QStringLiteral("Only the costs of this year."),
                                   QStringLiteral("YYYY"));
     parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile,
-                       bike, notifyDue, costs, costsCsvFile, year, handover});
+                       bike, notifyDue, costs, costsCsvFile, year, handover, withReceipts});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return exitUsage;
@@ -197,6 +200,10 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     }
     if (parser.isSet(today) && !dueAsked && !reminds) {
         std::fputs("moltrax: --today goes with --due, --due-csv, --due-ics or --notify-due\n", stderr);
+        return exitUsage;
+    }
+    if (parser.isSet(withReceipts) && !parser.isSet(historyReport)) {
+        std::fputs("moltrax: --with-receipts goes with --history-report\n", stderr);
         return exitUsage;
     }
     if (parser.isSet(year) && !parser.isSet(costs)) {
@@ -253,7 +260,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
                          day ? *day : toCalendarDay(systemNow().date())});
     }
     if (writes)
-        return writeHistory(parser.value(historyReport), parser.value(historyCsv), vinValue);
+        return writeHistory(parser.value(historyReport), parser.value(historyCsv), vinValue,
+                            parser.isSet(withReceipts));
     return std::nullopt;
 }
 

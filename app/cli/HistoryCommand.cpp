@@ -16,11 +16,16 @@
 
 namespace moltrax {
 
-int writeHistory(const QString &pdf, const QString &csv, const std::optional<QString> &vin)
+int writeHistory(const QString &pdf, const QString &csv, const std::optional<QString> &vin, bool withReceipts)
 {
     const auto history = readHistoryFor(moltraxFolder(), vin);
     if (!history)
         return exitFailure;
+    const std::optional<HistoryCosts> costs =
+        pdf.isEmpty() ? std::nullopt
+                      : historyCostsOf(moltraxFolder(), *history, localeCurrency(),
+                                       defaultFuelUnits(toStd(QLocale().name())), withReceipts);
+    const HistoryCosts *shownCosts = costs ? &*costs : nullptr;
     // The report lists them too; a script should hear of them all the same.
     for (const UnreadServiceFile &file : history->unread)
         std::fprintf(stderr, "moltrax: left out %s: %s\n", shown(file.fileName).c_str(), file.reason.c_str());
@@ -33,14 +38,15 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
         status = exitFailure;
     };
     if (isStandardOutput(pdf)) {
-        if (const auto bytes = historyPdf(*history, {}, systemNow().date()); !bytes)
+        if (const auto bytes = historyPdf(*history, {}, systemNow().date(), nullptr, shownCosts); !bytes)
             complain("service history", pdf, {"-", "the pages could not be drawn"});
         else if (const auto written =
                      writeStandardOutput({bytes->constData(), static_cast<std::size_t>(bytes->size())});
                  !written)
             complain("service history", pdf, written.error());
     } else if (!pdf.isEmpty()) {
-        if (const auto written = writeHistoryPdf(toPath(pdf), *history, {}, systemNow().date()); !written)
+        if (const auto written = writeHistoryPdf(toPath(pdf), *history, {}, systemNow().date(), nullptr, shownCosts);
+            !written)
             complain("service history", pdf, written.error());
     }
     if (isStandardOutput(csv)) {

@@ -1,13 +1,17 @@
 #include "ui/report/HistoryDocument.h"
 #include "core/model/history/ServiceHistory.h"
 #include "support/PdfText.h"
+#include "support/files/Bytes.h"
 #include "support/files/FileSizeLimit.h"
 #include "support/files/SampleRecords.h"
+#include "support/files/TempFolder.h"
 #include "ui/platform/Text.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -296,6 +300,69 @@ TEST_F(HistoryDocumentTest, FileNameNamesMakeAndModelOfOneMotorcycle)
     };
     for (const Case &c : cases)
         EXPECT_EQ(historyFileName(buildServiceHistory(c.services)), c.expected);
+}
+
+// What the services cost stands in their tables and on a page of each motorcycle's own; its receipts, when asked
+// for, come after the history, a photo a page and a PDF every page of it.
+TEST_F(HistoryDocumentTest, TellsWhatEachServiceAndTheMotorcycleCostAndPutsTheReceiptsAfter)
+{
+    LocaleScope locale(american);
+    TempFolder folder;
+    const ServiceHistory history = sampleHistory();
+    writeBytes(folder / "servicecosts.csv", "service_file,kind,description,amount,currency\r\n"
+                                            "a.mrs,parts,Oil,45.99,USD\r\n"
+                                            "a.mrs,labour,,90.00,USD\r\n"
+                                            "b.mrs,tax,,10.00,USD\r\n");
+    writeBytes(folder / "expenses.csv",
+               "id,vin,year,make,model,date,category,description,amount,currency,odometer,distance_unit,"
+               "repeat_months\r\n"
+               "1,1HD1FRW104Y123456,2004,Harley-Davidson,Road King,2011-03-01,insurance,,480.00,USD,,,12\r\n");
+    std::filesystem::create_directories(folder / "receipts");
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(toQ(folder / "receipts" / "2010-06-01 a.mrs.png")));
+    {
+        QPdfWriter invoice(toQ(folder / "receipts" / "2011-05-02 b.mrs.pdf"));
+        QPainter pages(&invoice);
+        pages.drawText(100, 100, QStringLiteral("Invoice page one"));
+        invoice.newPage();
+        pages.drawText(100, 100, QStringLiteral("Invoice page two"));
+    }
+    writeBytes(folder / "receipts.csv", "file,sha256,kind,record,vin,year,make,model,added_on,original_name\r\n"
+                                        "2010-06-01 a.mrs.png," +
+                                            std::string(64, 'a') +
+                                            ",service,a.mrs,,,,,2026-12-01,oil.png\r\n"
+                                            "2011-05-02 b.mrs.pdf," +
+                                            std::string(64, 'b') + ",service,b.mrs,,,,,2026-12-01,invoice.pdf\r\n");
+
+    const auto without = historyCostsOf(folder.path(), history, "USD", {}, false);
+    ASSERT_TRUE(without);
+    EXPECT_TRUE(without->receipts.empty());
+    const QString plain = write(history);
+    const QString path = dir.filePath(QStringLiteral("costs.pdf"));
+    ASSERT_TRUE(writeHistoryPdf(toPath(path), history, {}, madeOn, nullptr, &*without));
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(spread("Cost Parts, Oil: $45.99"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(spread("Labour: $90.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(spread("Total: $135.99"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(spread("Tax: $10.00"))) << text.toStdString();
+    const QString costsPage = pdfText(path, pdfPageCount(path));
+    for (const char *line :
+         {"Costs", "2010 $135.99", "2011 $490.00", "In all $625.99", "Service parts $45.99", "Insurance $480.00"})
+        EXPECT_TRUE(costsPage.contains(spread(QString::fromUtf8(line)))) << line << "\n" << costsPage.toStdString();
+    EXPECT_EQ(pdfPageCount(path), pdfPageCount(plain) + 1);
+
+    const auto with = historyCostsOf(folder.path(), history, "USD", {}, true);
+    ASSERT_TRUE(with);
+    ASSERT_EQ(with->receipts.size(), 2u);
+    const QString withReceipts = dir.filePath(QStringLiteral("receipts.pdf"));
+    ASSERT_TRUE(writeHistoryPdf(toPath(withReceipts), history, {}, madeOn, nullptr, &*with));
+    const int pages = pdfPageCount(withReceipts);
+    ASSERT_EQ(pages, pdfPageCount(path) + 3);
+    EXPECT_EQ(pdfImageCount(withReceipts, pages - 2), 1);
+    EXPECT_TRUE(pdfText(withReceipts, pages - 2).contains("Receipt: 2010-06-01 a.mrs.png"));
+    EXPECT_TRUE(pdfText(withReceipts, pages).contains(spread("Receipt: 2011-05-02 b.mrs.pdf, page 2 of 2")));
+    EXPECT_TRUE(pdfText(withReceipts, pages).contains(spread(QStringLiteral("Page %1 of %1").arg(pages))));
 }
 
 } // namespace

@@ -116,15 +116,25 @@ handoverEntries(const std::filesystem::path &folder, const std::optional<std::st
             listed.push_back(std::move(item));
     }
 
+    // The costs go in the history; the receipts in the archive as they are.
+    std::optional<HistoryCosts> historyCosts = historyCostsOf(folder, services, currency, localeUnits, true);
+    std::vector<std::pair<std::filesystem::path, QString>> receipts;
+    if (historyCosts) {
+        receipts = historyCosts->receipts;
+        historyCosts->receipts.clear();
+    }
     std::vector<ArchiveEntry> entries;
-    const auto pdf = historyPdf(services, {},
-                                QDate(int(today.year()), int(unsigned(today.month())), int(unsigned(today.day()))));
+    const auto pdf =
+        historyPdf(services, {}, QDate(int(today.year()), int(unsigned(today.month())), int(unsigned(today.day()))),
+                   nullptr, historyCosts ? &*historyCosts : nullptr);
     if (!pdf)
         return std::unexpected(FileError{folder, "the service history's pages could not be drawn"});
     entries.push_back({"service-history.pdf", pdf->toStdString(), {}});
     entries.push_back({"services.csv", serviceHistoryCsv(services), {}});
     entries.push_back({"fuel.csv", fuelExportCsv(logs, *units, localeUnits), {}});
     entries.push_back({"costs.csv", costsCsv(listed), {}});
+    for (const auto &[file, name] : receipts)
+        entries.push_back({"receipts/" + file.filename().string(), {}, file});
     return entries;
 }
 

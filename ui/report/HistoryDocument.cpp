@@ -1,8 +1,10 @@
 #include "ui/report/HistoryDocument.h"
 
+#include "core/model/costs/CostExport.h"
 #include "core/records/RecordWriter.h"
 
 #include "ui/forms/LocaleText.h"
+#include "ui/forms/MoneyText.h"
 #include "ui/forms/StoredText.h"
 #include "ui/platform/Text.h"
 
@@ -10,14 +12,17 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QtPdf/QPdfDocument>
 
 #include <cmath>
+#include <memory>
 
 namespace moltrax {
 
@@ -190,10 +195,31 @@ QTextCursor insertServiceTable(QTextCursor &cursor, const QString &heading, bool
     return table->cellAt(1, 0).firstCursorPosition();
 }
 
+// A service's cost lines, one a line, and their total.
+QString serviceCostText(const std::vector<ServiceCostLine> &lines)
+{
+    QStringList shown;
+    for (const ServiceCostLine &line : lines) {
+        const QString what = toQ(std::string(kindName(line.kind))) +
+                             (line.description.empty() ? QString() : QStringLiteral(", ") + toQ(line.description));
+        shown << what + QStringLiteral(": ") + moneyText(line.amount.minor, line.amount.currency);
+    }
+    QStringList totals;
+    for (const Money &total : totalsByCurrency(lines))
+        totals << moneyText(total.minor, total.currency);
+    if (lines.size() > 1)
+        shown << QStringLiteral("Total: ") + totals.join(QStringLiteral(" + "));
+    return shown.join(QLatin1Char('\n'));
+}
+
 void insertService(QTextCursor &cursor, const HistoryService &service, std::size_t number, std::size_t count,
-                   ServicePages &pages)
+                   ServicePages &pages, const HistoryCosts *costs)
 {
     const ServiceRecord &r = service.record;
+    QString costText;
+    if (costs)
+        if (const auto lines = costs->serviceLines.find(service.fileName); lines != costs->serviceLines.end())
+            costText = serviceCostText(lines->second);
     const QString typedDate = fromStored(r.date).trimmed();
     QList<std::pair<QString, QString>> rows{
         {QStringLiteral("Shop"), fromStored(r.dealership)},
@@ -205,6 +231,7 @@ void insertService(QTextCursor &cursor, const HistoryService &service, std::size
         {QStringLiteral("Work done"), workDone(r)},
         {QStringLiteral("Notes"),
          fromStored(r.notes).trimmed().isEmpty() ? QStringLiteral("no notes") : fromStored(r.notes)},
+        {QStringLiteral("Cost"), costText},
     };
     rows.removeIf([](const auto &row) { return row.second.trimmed().isEmpty(); });
     // Line breaks typed at the end would only add empty lines.
@@ -487,8 +514,40 @@ void splitBlocksAcrossPages(QTextDocument &document)
 
 namespace {
 
+// A motorcycle's costs on a page of their own: by year, by category, and a mile.
+void insertCosts(QTextCursor &cursor, QTextDocument &document, const HistoryBikeCosts &bike,
+                 const std::string &currency)
+{
+    if (bike.allTime.items == 0)
+        return;
+    QTextBlockFormat heading = spaced(document, 0, 2);
+    heading.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    insertParagraph(cursor, QStringLiteral("Costs"), textFormat(12, true), heading);
+    insertParagraph(cursor, QStringLiteral("Services, expenses and fuel as recorded, in %1.").arg(toQ(currency)),
+                    textFormat(bodyPoints, false, quiet), spaced(document, 2, 4));
+    QList<std::pair<QString, QString>> years;
+    for (const auto &[year, minor] : bike.byYear)
+        years.append({QString::number(year), moneyText(minor, currency)});
+    years.append({QStringLiteral("In all"), moneyText(bike.allTime.total, currency)});
+    insertParagraph(cursor, QStringLiteral("By year"), textFormat(bodyPoints, true), spaced(document, 8, 2));
+    insertRows(cursor, tableFormat(0), years);
+    QList<std::pair<QString, QString>> categories;
+    for (const CategoryTotal &total : bike.allTime.byCategory)
+        categories.append({toQ(categoryTitle(total.source, total.category)), moneyText(total.minor, currency)});
+    insertParagraph(cursor, QStringLiteral("By category"), textFormat(bodyPoints, true), spaced(document, 8, 2));
+    insertRows(cursor, tableFormat(0), categories);
+    if (const CostFigures &f = bike.allTime; f.perDistance)
+        insertParagraph(cursor,
+                        QStringLiteral("A %1: %2, without fuel %3, over %4 %5.")
+                            .arg(f.unit == DistanceUnit::Miles ? QStringLiteral("mile") : QStringLiteral("km"),
+                                 moneyText(std::llround(*f.perDistance), currency),
+                                 moneyText(std::llround(*f.perDistanceWithoutFuel), currency), wholeText(*f.distance),
+                                 toQ(std::string(unitSymbol(f.unit)))),
+                        textFormat(), spaced(document, 8, 0));
+}
+
 void buildDocument(QTextDocument &document, const ServiceHistory &history, const HistoryCovers &covers,
-                   const QDate &madeOn, ServicePages &pages)
+                   const QDate &madeOn, ServicePages &pages, const HistoryCosts *costs)
 {
     document.clear();
     document.setDefaultFont(reportFont(bodyPoints));
@@ -526,7 +585,9 @@ void buildDocument(QTextDocument &document, const ServiceHistory &history, const
         insertParagraph(cursor, QStringLiteral("Services, oldest first"), textFormat(12, true),
                         spaced(document, 20, 0));
         for (std::size_t n = 0; n < bike.services.size(); ++n)
-            insertService(cursor, bike.services[n], n + 1, bike.services.size(), pages);
+            insertService(cursor, bike.services[n], n + 1, bike.services.size(), pages, costs);
+        if (costs && i < costs->motorcycles.size())
+            insertCosts(cursor, document, costs->motorcycles[i], costs->currency);
     }
 
     if (!history.unread.empty()) {
@@ -542,26 +603,77 @@ void buildDocument(QTextDocument &document, const ServiceHistory &history, const
     cursor.endEditBlock();
 }
 
+// A receipt put after the history: a photo or scan is one page, a PDF each of its pages.
+struct ReceiptPages {
+    QString name;
+    QImage image;                      // a photo or scan, turned as the camera held it
+    std::unique_ptr<QPdfDocument> pdf; // or a PDF
+    int count() const { return pdf ? pdf->pageCount() : image.isNull() ? 0 : 1; }
+};
+
+ReceiptPages receiptPages(const std::filesystem::path &file, const QString &name)
+{
+    ReceiptPages pages;
+    pages.name = name;
+    const QString path = toQ(file);
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        auto pdf = std::make_unique<QPdfDocument>();
+        // A receipt that cannot be read is left out: the history itself must still be had.
+        if (pdf->load(path) == QPdfDocument::Error::None)
+            pages.pdf = std::move(pdf);
+        return pages;
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    pages.image = reader.read();
+    return pages;
+}
+
+// One page of a receipt, fitted to the page body under a line that names it.
+void drawReceiptPage(QPainter &painter, const ReceiptPages &receipt, int page, const QSizeF &body, const QFont &font)
+{
+    const QFontMetricsF metrics(font, painter.device());
+    painter.setFont(font);
+    painter.setPen(quiet);
+    const QString caption = receipt.pdf && receipt.count() > 1
+                                ? QStringLiteral("Receipt: %1, page %2 of %3")
+                                      .arg(receipt.name, wholeText(page + 1), wholeText(receipt.count()))
+                                : QStringLiteral("Receipt: ") + receipt.name;
+    painter.drawText(QRectF(0, 0, body.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    const QRectF room(0, metrics.height() * 1.5, body.width(), body.height() - metrics.height() * 1.5);
+    QImage image = receipt.image;
+    if (receipt.pdf) {
+        // At the device's own resolution, so that a scanned invoice stays sharp on paper.
+        const QSizeF points = receipt.pdf->pagePointSize(page);
+        const qreal scale = std::min(room.width() / points.width(), room.height() / points.height());
+        image = receipt.pdf->render(page, (points * scale).toSize());
+    }
+    if (image.isNull())
+        return;
+    const QSizeF fitted = QSizeF(image.size()).scaled(room.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(room.topLeft(), fitted), image);
+}
+
 } // namespace
 
 void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history, const HistoryCovers &covers,
-                          const QDate &madeOn)
+                          const QDate &madeOn, const HistoryCosts *costs)
 {
     ServicePages pages;
-    buildDocument(document, history, covers, madeOn, pages);
+    buildDocument(document, history, covers, madeOn, pages, costs);
     // Laid out once to see where the services run on to another page, then made again with those pages.
     if (document.pageSize().height() > 0) {
         std::vector<QList<int>> breaks = servicePageBreaks(document, pages.tables);
         if (std::any_of(breaks.begin(), breaks.end(), [](const QList<int> &b) { return !b.isEmpty(); })) {
             pages = ServicePages{std::move(breaks), {}};
-            buildDocument(document, history, covers, madeOn, pages);
+            buildDocument(document, history, covers, madeOn, pages, costs);
         }
     }
     splitBlocksAcrossPages(document);
 }
 
 bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const HistoryCovers &covers,
-                   const QDate &madeOn, const std::atomic<bool> *cancelled)
+                   const QDate &madeOn, const std::atomic<bool> *cancelled, const HistoryCosts *costs)
 {
     device.setPageMargins(
         QMarginsF(pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres),
@@ -576,14 +688,24 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
     // and what is measured is what is drawn.
     document.documentLayout()->setPaintDevice(&device);
     document.setPageSize(body);
-    buildHistoryDocument(document, history, covers, madeOn);
-    const int pages = document.pageCount();
+    buildHistoryDocument(document, history, covers, madeOn, costs);
+    const int historyPages = document.pageCount();
+    // Each receipt after the history, a page each, a PDF's every page: counted first for the page numbers.
+    std::vector<ReceiptPages> receipts;
+    if (costs)
+        for (const auto &[file, name] : costs->receipts)
+            receipts.push_back(receiptPages(file, name));
+    int pages = historyPages;
+    for (const ReceiptPages &receipt : receipts)
+        pages += receipt.count();
 
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     const QString title = historyTitle(history);
 
+    std::size_t receipt = 0;
+    int receiptPage = 0;
     for (int index = 0; index < pages; ++index) {
         if (cancelled && *cancelled) {
             painter.end();
@@ -594,13 +716,21 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
             return false;
         }
         painter.save();
-        const QRectF visible(0, index * body.height(), body.width(), body.height());
-        painter.translate(0, -visible.top());
-        painter.setClipRect(visible);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = visible;
-        context.palette.setColor(QPalette::Text, ink);
-        document.documentLayout()->draw(&painter, context);
+        if (index < historyPages) {
+            const QRectF visible(0, index * body.height(), body.width(), body.height());
+            painter.translate(0, -visible.top());
+            painter.setClipRect(visible);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = visible;
+            context.palette.setColor(QPalette::Text, ink);
+            document.documentLayout()->draw(&painter, context);
+        } else {
+            while (receiptPage >= receipts[receipt].count()) {
+                ++receipt;
+                receiptPage = 0;
+            }
+            drawReceiptPage(painter, receipts[receipt], receiptPage++, body, footFont);
+        }
         painter.restore();
 
         const QRectF footLine(0, page.height() - foot.height(), page.width(), foot.height());
@@ -614,7 +744,7 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
 }
 
 std::optional<QByteArray> historyPdf(const ServiceHistory &history, const HistoryCovers &covers, const QDate &madeOn,
-                                     const std::atomic<bool> *cancelled)
+                                     const std::atomic<bool> *cancelled, const HistoryCosts *costs)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -626,7 +756,7 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const Histor
         writer.setResolution(300);
         writer.setTitle(historyTitle(history));
         writer.setCreator(QStringLiteral("Moltrax"));
-        drawn = renderHistory(writer, history, covers, madeOn, cancelled);
+        drawn = renderHistory(writer, history, covers, madeOn, cancelled, costs);
     }
     if (!drawn)
         return std::nullopt;
@@ -635,9 +765,9 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const Histor
 
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
                                                const HistoryCovers &covers, const QDate &madeOn,
-                                               const std::atomic<bool> *cancelled)
+                                               const std::atomic<bool> *cancelled, const HistoryCosts *costs)
 {
-    const std::optional<QByteArray> pdf = historyPdf(history, covers, madeOn, cancelled);
+    const std::optional<QByteArray> pdf = historyPdf(history, covers, madeOn, cancelled, costs);
     if (!pdf)
         return std::unexpected(FileError{path, "the pages could not be drawn"});
     return replaceFileBytes(path, std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));

@@ -1,15 +1,18 @@
 #include "ui/report/HistoryReportCommand.h"
 
 #include "core/model/common/AsciiText.h"
+#include "core/model/fuel/FuelUnits.h"
 #include "core/model/history/ServiceHistory.h"
 #include "core/model/projects/ProjectFile.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/LocaleText.h"
+#include "ui/forms/MoneyText.h"
 #include "ui/platform/Text.h"
 #include "ui/report/HistoryDocument.h"
 #include "ui/state/OpenProject.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QPagedPaintDevice>
 
 #include <algorithm>
@@ -157,6 +160,16 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
             history = historyOf(*all, static_cast<std::size_t>(*picked));
     }
 
+    // What the motorcycles cost goes in with their services; their receipts, when the rider wants them, after.
+    std::optional<HistoryCosts> costs =
+        historyCostsOf(serviceFolder, history, localeCurrency(), defaultFuelUnits(toStd(QLocale().name())), true);
+    if (costs && !costs->receipts.empty() &&
+        platform.message(QStringLiteral("Put the %1 receipts of these services and costs after the history, a page "
+                                        "each, so that a buyer sees the invoices too?")
+                             .arg(wholeText(costs->receipts.size())),
+                         MessageStyle::YesNoQuestion, commandTitle) != Answer::Yes)
+        costs->receipts.clear();
+
     FileDialog &dialog = state.dialog;
     dialog.title = QStringLiteral("Save Service History As");
     dialog.filter = QStringLiteral("PDF Documents (*.pdf)|*.pdf|");
@@ -176,7 +189,7 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     const bool finished = platform.runWithProgress(
         QStringLiteral("Writing the service history..."), commandTitle,
         [&](const std::atomic<bool> &cancelled) {
-            written = writeHistoryPdf(toPath(path), history, covers, madeOn, &cancelled);
+            written = writeHistoryPdf(toPath(path), history, covers, madeOn, &cancelled, costs ? &*costs : nullptr);
             // A cancel that came too late to stop the writing still leaves a report to tell of.
             return written.has_value() || !cancelled;
         },
@@ -201,7 +214,10 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     if (choice == 1)
         platform.printPages(
             QFileInfo(path).completeBaseName(),
-            [&](QPagedPaintDevice &printer) { return renderHistory(printer, history, covers, madeOn); }, parent);
+            [&](QPagedPaintDevice &printer) {
+                return renderHistory(printer, history, covers, madeOn, nullptr, costs ? &*costs : nullptr);
+            },
+            parent);
 }
 
 } // namespace moltrax
