@@ -63,7 +63,7 @@ int writeHandover(const QString &file, const std::optional<QString> &vin)
 {
     const QLocale locale;
     const auto entries =
-        handoverEntries(moltraxFolder(), vin ? std::optional(toStd(*vin)) : std::nullopt,
+        handoverEntries(moltraxFolder(), vin ? std::optional(motorcycleKey(toStd(*vin), "", "", "")) : std::nullopt,
                         toCalendarDay(systemNow().date()), defaultFuelUnits(toStd(locale.name())), localeCurrency());
     if (!entries) {
         std::fprintf(stderr, "moltrax: the handover archive could not be made: %s: %s\n",

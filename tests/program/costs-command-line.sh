@@ -35,9 +35,14 @@ expected=$(
 
 # What a buyer gets: the history, the services, fill-ups and costs of that motorcycle alone, in a zip archive that
 # the archive tools read.
+mkdir -p "$folder/receipts"
+printf '%%PDF-1.4\n%%fake invoice\n' >"$folder/receipts/2026-01-10 king.mrs.pdf"
+crlf 'file,sha256,kind,record,vin,year,make,model,added_on,original_name' \
+    "2026-01-10 king.mrs.pdf,$(printf 'a%.0s' $(seq 64)),service,king.mrs,,,,,2026-12-01,invoice.pdf" >"$folder/receipts.csv"
 run 0 --handover handover.zip --vin 1hd1
 unzip -tq "$scratch/handover.zip" >/dev/null || say "the handover archive does not test sound: $(unzip -t "$scratch/handover.zip")"
-[ "$(unzip -Z1 "$scratch/handover.zip" | tr '\n' ' ')" == "service-history.pdf services.csv fuel.csv costs.csv " ] ||
+[ "$(unzip -Z1 "$scratch/handover.zip" | tr '\n' ' ')" == \
+    "service-history.pdf services.csv fuel.csv costs.csv receipts/2026-01-10 king.mrs.pdf " ] ||
     say "the handover archive holds: $(unzip -Z1 "$scratch/handover.zip")"
 unzip -p "$scratch/handover.zip" service-history.pdf | pdftotext - - | grep -q "Road King" ||
     say "the archive's history does not name the Road King"

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -75,7 +76,7 @@ TEST_F(HistoryReportCommandTest, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneR
     // A service's costs need a file open; the costs of them all do not.
     EXPECT_EQ(records, QStringList({"mnuHistoryReport=History &Report", "mnuMaintenancePlan=Maintenance &Plan",
                                     "mnuFuelLog=&Fuel Log", "=", "mnuServiceCosts=&Costs and Receipts... (off)",
-                                    "mnuCosts=&Costs"}));
+                                    "mnuCosts=&Costs", "mnuHandover=&Handover Archive..."}));
     // A menu bar too narrow for its menus hides the last ones behind an extension button.
     for (QAction *menu : menus) {
         const QRect place = bar->actionGeometry(menu);
@@ -344,6 +345,39 @@ TEST_F(HistoryReportCommandTest, NoSavedServiceIsSaidSoWithTheFilesThatCouldNotB
               "These service files could not be read:\n"
               "Empty.mrs: it holds no service yet: it was created but never saved");
     EXPECT_TRUE(platform.dialogs.empty());
+}
+
+// The handover archive from the menu: which motorcycle, where, and what is in it.
+TEST_F(HistoryReportCommandTest, TheHandoverArchiveHoldsTheChosenMotorcycleAlone)
+{
+    saveRoadKing();
+    save("shadow.mrs", service("", "Honda", "Shadow", "5/1/2012", "Tyres"));
+    writeBytes(home.moltrax() / "servicecosts.csv", "service_file,kind,description,amount,currency\r\n"
+                                                    "early.mrs,parts,Oil,45.99,USD\r\n"
+                                                    "shadow.mrs,parts,Tyres,210.00,USD\r\n");
+    const QString path = report("Handover.zip");
+    platform.answerChoice(1);
+    platform.answerFile(path);
+    trigger(w, "mnuHandover");
+    ASSERT_EQ(platform.choicesShown.size(), 1u);
+    EXPECT_EQ(platform.choicesShown[0].prompt, "Which motorcycle is handed over?");
+    EXPECT_EQ(platform.choicesShown[0].items,
+              QStringList({"2004 Harley-Davidson Road King (VIN 1HD1)", "2004 Honda Shadow"}));
+    ASSERT_EQ(platform.dialogs.size(), 1u);
+    EXPECT_EQ(platform.dialogs[0].proposedName, "Handover 2004 Honda Shadow.zip");
+    EXPECT_EQ(platform.lastMessage().text, "The handover archive was saved as:\n" + path);
+    const std::string archive = readBytes(toPath(path));
+    ASSERT_TRUE(archive.starts_with("PK\x03\x04"));
+    const auto entry = [&](const QString &name) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
+        unzip.waitForFinished();
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    EXPECT_TRUE(entry("service-history.pdf").startsWith("%PDF"));
+    EXPECT_EQ(entry("costs.csv"), "motorcycle,date,odometer,source,category,description,amount,currency,record\r\n"
+                                  "2004 Honda Shadow,2012-05-01,1000,service,parts,Tyres,210.00,USD,shadow.mrs\r\n");
+    EXPECT_FALSE(entry("services.csv").contains("Road King")) << "the other motorcycle is not handed over";
 }
 
 } // namespace

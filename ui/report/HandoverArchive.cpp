@@ -78,7 +78,7 @@ std::expected<std::string, std::string> zipArchive(std::span<const ArchiveEntry>
 }
 
 std::expected<std::vector<ArchiveEntry>, FileError>
-handoverEntries(const std::filesystem::path &folder, const std::optional<std::string> &vin,
+handoverEntries(const std::filesystem::path &folder, const std::optional<std::string> &motorcycle,
                 std::chrono::year_month_day today, const FuelUnits &localeUnits, const std::string &currency)
 {
     auto history = readServiceHistory(folder);
@@ -100,12 +100,14 @@ handoverEntries(const std::filesystem::path &folder, const std::optional<std::st
     const CostItems costs = collectCosts(*history, *serviceCosts, *expenses, *fuel, currency);
     std::vector<FuelBike> bikes = costBikes(*history, *fuel, costs.items);
     ServiceHistory services = *history;
-    if (vin) {
-        const std::string key = motorcycleKey(*vin, "", "", "");
-        std::erase_if(bikes, [&](const FuelBike &bike) { return bike.key() != key; });
+    if (motorcycle) {
+        std::erase_if(bikes, [&](const FuelBike &bike) { return bike.key() != *motorcycle; });
         if (bikes.empty())
-            return std::unexpected(FileError{folder, "no motorcycle has the VIN '" + *vin + "'"});
-        services = historyForVin(*history, *vin).value_or(ServiceHistory{{}, history->unread});
+            return std::unexpected(FileError{folder, "no motorcycle of its files is the one asked for"});
+        services = ServiceHistory{{}, history->unread};
+        for (std::size_t i = 0; i < history->motorcycles.size(); ++i)
+            if (FuelBike::of(history->motorcycles[i]).key() == *motorcycle)
+                services = historyOf(*history, i);
     }
     std::vector<BikeFuelLog> logs;
     std::vector<CostItem> listed;

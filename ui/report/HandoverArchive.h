@@ -24,11 +24,11 @@ struct ArchiveEntry {
 // reason in words when an entry's file cannot be read or the archive cannot be made.
 std::expected<std::string, std::string> zipArchive(std::span<const ArchiveEntry> entries);
 
-// What a buyer gets with the motorcycle (every motorcycle when `vin` is nullopt): the service history as a PDF,
-// the services, fill-ups and costs as CSV, in one archive. An error names the file of the Moltrax folder that
-// could not be read.
+// What a buyer gets with the motorcycle whose motorcycleKey is `motorcycle` (every motorcycle when nullopt): the
+// service history as a PDF with its costs, the services, fill-ups and costs as CSV, and its receipts, in one
+// archive. An error names the file of the Moltrax folder that could not be read.
 std::expected<std::vector<ArchiveEntry>, FileError>
-handoverEntries(const std::filesystem::path &folder, const std::optional<std::string> &vin,
+handoverEntries(const std::filesystem::path &folder, const std::optional<std::string> &motorcycle,
                 std::chrono::year_month_day today, const FuelUnits &localeUnits, const std::string &currency);
 
 } // namespace moltrax

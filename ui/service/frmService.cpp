@@ -14,6 +14,7 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/ReceiptTrash.h"
 #include "ui/platform/Text.h"
+#include "ui/report/HandoverCommand.h"
 #include "ui/report/HistoryReportCommand.h"
 #include "ui/service/ServiceBindings.h"
 #include "ui/service/ServiceManagerState.h"
@@ -227,6 +228,7 @@ void frmService::buildMenus()
     mnuRecords->addSeparator();
     addTo(mnuRecords, mnuServiceCosts, "mnuServiceCosts", "&Costs and Receipts...", &frmService::mnuServiceCosts_Click);
     addTo(mnuRecords, mnuCosts, "mnuCosts", "&Costs", &frmService::mnuCosts_Click);
+    addTo(mnuRecords, mnuHandover, "mnuHandover", "&Handover Archive...", &frmService::mnuHandover_Click);
     add(mnuNextService, "mnuNextService", "&Next Service Reminder", &frmService::mnuNextService_Click);
     add(mnuServiceSchedule, "mnuServiceSchedule", "S&ervice Schedule", &frmService::mnuServiceSchedule_Click);
     add(mnuGasTool, "mnuGasTool", "&Gas Tool", &frmService::mnuGasTool_Click);
@@ -481,6 +483,11 @@ void frmService::mnuServiceCosts_Click()
 void frmService::mnuCosts_Click()
 {
     registry().show(WindowId::frmCosts);
+}
+
+void frmService::mnuHandover_Click()
+{
+    runHandoverArchive(platform(), registry().state<HandoverState>(), state.serviceFolder, this);
 }
 
 void frmService::mnuGasTool_Click()

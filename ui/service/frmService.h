@@ -39,6 +39,7 @@ private slots:
     void mnuFuelLog_Click();
     void mnuServiceCosts_Click();
     void mnuCosts_Click();
+    void mnuHandover_Click();
     void mnuNextService_Click();
     void mnuServiceSchedule_Click();
     void mnuGasTool_Click();
@@ -73,6 +74,7 @@ private:
     QAction *mnuFuelLog = nullptr;
     QAction *mnuServiceCosts = nullptr;
     QAction *mnuCosts = nullptr;
+    QAction *mnuHandover = nullptr;
     QAction *mnuNextService = nullptr;
     QAction *mnuServiceSchedule = nullptr;
     QAction *mnuGasTool = nullptr;
