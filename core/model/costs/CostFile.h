@@ -3,8 +3,11 @@
 #include "core/records/Csv.h"
 #include "core/records/CsvColumns.h"
 #include "core/records/FileError.h"
+#include "core/records/OwnFile.h"
 #include "core/records/RecordWriter.h"
+#include "core/records/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <expected>
@@ -43,25 +46,45 @@ std::expected<void, FileError> readCostFile(const std::filesystem::path &name, s
                                             const std::array<std::string_view, N> &columns, Read read,
                                             std::vector<T> &rows, std::vector<UnreadCostRow> &unread)
 {
-    const auto file = readCsvFileIfAny(name);
-    if (!file)
-        return std::unexpected(file.error());
-    if (!*file || (*file)->empty())
-        return {};
-    const std::vector<CsvRow> &csv = **file;
-    const auto at = findColumns(csv.front().fields, columns);
-    if (!at)
-        return std::unexpected(
-            FileError{name, "not " + std::string(kind) + ": it has no " + std::string(at.error()) + " column"});
-    rows.reserve(csv.size() - 1);
-    for (std::size_t r = 1; r < csv.size(); ++r) {
-        const auto fields = fieldsAt(csv[r].fields, *at);
-        if (auto row = read(fields))
-            rows.push_back(std::move(*row));
-        else
-            unread.push_back(
-                {csv[r].line, std::move(row.error()), std::vector<std::string>(fields.begin(), fields.end())});
-    }
+    const auto parsed = readOwnFile<bool>(name, [&](std::string_view text) -> std::expected<bool, FileError> {
+        CsvScanner scanner(text);
+        const auto quoteLeftOpen = [&] { return std::unexpected(FileError{name, csvErrorText(*scanner.error())}); };
+        if (!scanner.next()) {
+            if (scanner.error())
+                return quoteLeftOpen();
+            return true;
+        }
+        std::vector<std::string> header;
+        for (const std::string_view field : scanner.fields())
+            header.push_back(decodeText(field));
+        const auto at = findColumns(header, columns);
+        if (!at) {
+            const auto open = skipToCsvError(scanner);
+            return std::unexpected(FileError{name, open ? csvErrorText(*open)
+                                                        : "not " + std::string(kind) + ": it has no " +
+                                                              std::string(at.error()) + " column"});
+        }
+        while (scanner.next()) {
+            const auto fields = scanner.fields();
+            std::array<std::string, N> row;
+            for (std::size_t k = 0; k < N; ++k)
+                if ((*at)[k] < fields.size())
+                    row[k] = decodeText(fields[(*at)[k]]);
+            // A spreadsheet's empty row, or one with nothing in our columns: nothing a save could keep.
+            if (std::ranges::all_of(row, [](const std::string &field) { return field.empty(); }))
+                continue;
+            if (auto kept = read(row))
+                rows.push_back(std::move(*kept));
+            else
+                unread.push_back(
+                    {scanner.line(), std::move(kept.error()), std::vector<std::string>(row.begin(), row.end())});
+        }
+        if (scanner.error())
+            return quoteLeftOpen();
+        return true;
+    });
+    if (!parsed)
+        return std::unexpected(parsed.error());
     return {};
 }
 

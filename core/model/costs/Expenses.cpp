@@ -223,7 +223,7 @@ std::string expensesCsv(const ExpenseList &list)
 
 std::expected<void, FileError> writeExpenses(const std::filesystem::path &name, const ExpenseList &list)
 {
-    return replaceFileBytes(name, expensesCsv(list));
+    return replaceOwnFile(name, expensesCsv(list));
 }
 
 std::expected<std::uint64_t, FileError> addExpense(const std::filesystem::path &name, const Expense &expense)

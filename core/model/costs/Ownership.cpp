@@ -104,7 +104,7 @@ std::string ownershipCsv(const OwnershipTable &table)
 
 std::expected<void, FileError> writeOwnership(const std::filesystem::path &name, const OwnershipTable &table)
 {
-    return replaceFileBytes(name, ownershipCsv(table));
+    return replaceOwnFile(name, ownershipCsv(table));
 }
 
 std::expected<void, FileError> saveOwnership(const std::filesystem::path &name, const Ownership &ownership)

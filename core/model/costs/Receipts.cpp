@@ -375,7 +375,7 @@ std::string receiptIndexCsv(const ReceiptIndex &index)
 
 std::expected<void, FileError> writeReceiptIndex(const std::filesystem::path &name, const ReceiptIndex &index)
 {
-    return replaceFileBytes(name, receiptIndexCsv(index));
+    return replaceOwnFile(name, receiptIndexCsv(index));
 }
 
 std::expected<std::vector<Receipt>, FileError> receiptsOf(const std::filesystem::path &moltraxFolder,

@@ -109,7 +109,7 @@ std::string serviceCostsCsv(const ServiceCosts &costs)
 
 std::expected<void, FileError> writeServiceCosts(const std::filesystem::path &name, const ServiceCosts &costs)
 {
-    return replaceFileBytes(name, serviceCostsCsv(costs));
+    return replaceOwnFile(name, serviceCostsCsv(costs));
 }
 
 std::expected<void, FileError> saveServiceCostLines(const std::filesystem::path &name, std::string_view serviceFile,

@@ -79,4 +79,25 @@ TEST(ServiceCosts, AMissingFileHasNoCostsAndAnotherFileIsRefused)
     EXPECT_EQ(other.error().reason, "not a file of service costs: it has no service_file column");
 }
 
+TEST(ServiceCosts, ReadsAsOurOtherFilesDoAndNeverReplacesALinkThatLeadsNowhere)
+{
+    TempFolder folder;
+    // A byte order mark, a spreadsheet's empty row, and one description in Windows-1252 beside one in UTF-8.
+    writeBytes(folder / serviceCostsFileName, "\xEF\xBB\xBFservice_file,kind,description,amount,currency\r\n"
+                                              ",,,,\r\n"
+                                              "Shadow.mrs,parts,Caf\xE9 racer seat,45.99,USD\r\n"
+                                              "Shadow.mrs,labour,Caf\xC3\xA9,10.00,USD\r\n");
+    const auto read = readServiceCosts(folder / serviceCostsFileName);
+    ASSERT_TRUE(read) << read.error().reason;
+    ASSERT_EQ(read->lines.size(), 2u);
+    EXPECT_EQ(read->lines[0].description, "Caf\xC3\xA9 racer seat");
+    EXPECT_EQ(read->lines[1].description, "Caf\xC3\xA9");
+    EXPECT_TRUE(read->unread.empty());
+
+    std::filesystem::create_symlink(folder / "unmounted" / "servicecosts.csv", folder / "link.csv");
+    EXPECT_FALSE(readServiceCosts(folder / "link.csv"));
+    EXPECT_FALSE(saveServiceCostLines(folder / "link.csv", "Shadow.mrs", {oil}));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.csv"));
+}
+
 } // namespace
