@@ -160,6 +160,11 @@ void frmCosts::buildUi()
     txtSoldOn = named(new QLineEdit(owning), "txtSoldOn");
     txtSoldFor = named(new QLineEdit(owning), "txtSoldFor");
     cmdSaveOwnership = named(new QPushButton(QStringLiteral("Save &Prices"), owning), "cmdSaveOwnership");
+    // Room for a whole day and a whole price at every scale.
+    for (QLineEdit *box : {txtBoughtOn, txtSoldOn})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    for (QLineEdit *box : {txtBoughtFor, txtSoldFor})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000,000.000")) + 12);
     owningGrid->addWidget(caption(owning, QStringLiteral("&Bought on"), txtBoughtOn), 0, 0);
     owningGrid->addWidget(txtBoughtOn, 0, 1);
     owningGrid->addWidget(caption(owning, QStringLiteral("f&or"), txtBoughtFor), 0, 2);
@@ -447,6 +452,7 @@ void frmCosts::showBike()
     lblOtherCurrencies->setText(others.isEmpty() ? QString()
                                                  : QStringLiteral("Recorded in another currency, not counted: ") +
                                                        others.join(QStringLiteral(", ")));
+    lblOtherCurrencies->setVisible(!others.isEmpty());
     chtMonths->draw(figures.byMonth, currency);
 
     // Newest first, as the fuel log lists its fill-ups; a day's costs in the order they were recorded.
