@@ -10,6 +10,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/MoneyText.h"
 #include "ui/forms/WindowRegistry.h"
@@ -38,38 +39,8 @@ namespace moltrax {
 
 namespace {
 
-const QColor black(0, 0, 0);
-const QColor orange(255, 128, 0);
-const QColor listBack(24, 24, 24);
-const QColor textColour(224, 224, 224);
-
 enum Period { ThisYear, LastTwelveMonths, AllTime, FirstYear };
 enum CostColumn { DateColumn, SourceColumn, CategoryColumn, DescriptionColumn, AmountColumn, RecordColumn };
-
-template <class Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(designFont(QStringLiteral("Times New Roman"), 9.75, true));
-    paint(label, QPalette::WindowText, Qt::white);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
-QString listStyle()
-{
-    return QStringLiteral("QTreeWidget { background: %1; color: %2; }"
-                          "QTreeWidget::item:selected { background: %3; color: black; }"
-                          "QHeaderView::section { background: black; color: %3; border: 0px;"
-                          " border-bottom: 1px solid %3; padding: 2px 4px; font-weight: bold; }")
-        .arg(listBack.name(), textColour.name(), orange.name());
-}
 
 QString sourceName(CostSource source)
 {
@@ -97,20 +68,8 @@ frmCosts::frmCosts(WindowRegistry &registry)
 
 void frmCosts::buildUi()
 {
-    setWindowTitle(QStringLiteral("Costs"));
-    setWindowIcon(QIcon(artwork(QStringLiteral("wrench.svg"), QSize(64, 64))));
-    setAutoFillBackground(true);
-    paint(this, QPalette::Window, black);
-    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 12);
-    layout->setSpacing(8);
-
-    auto *title = named(new QLabel(QStringLiteral("What it costs"), this), "lblTitle");
-    title->setFont(designFont(QStringLiteral("Times New Roman"), 14.25, true));
-    paint(title, QPalette::WindowText, orange);
-    layout->addWidget(title);
+    auto *layout =
+        laidOutWindow(this, QStringLiteral("Costs"), QStringLiteral("wrench.svg"), QStringLiteral("What it costs"));
 
     auto *choice = new QHBoxLayout;
     cboMotorcycle = named(new QComboBox(this), "cboMotorcycle");
@@ -137,7 +96,7 @@ void frmCosts::buildUi()
     lstCategories->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lstCategories->header()->setStretchLastSection(false);
     lstCategories->setColumnWidth(1, 120);
-    lstCategories->setStyleSheet(listStyle());
+    lstCategories->setStyleSheet(listStyleSheet(QStringLiteral("QTreeWidget")));
     lstCategories->setMinimumWidth(300);
     left->addWidget(lstCategories, 1);
     for (QLabel **label : {&lblTotal, &lblPerDistance, &lblOtherCurrencies}) {
@@ -149,11 +108,11 @@ void frmCosts::buildUi()
     lblTotal->setFont(designFont(QStringLiteral("Times New Roman"), 12, true));
     lblPerDistance->setObjectName(QStringLiteral("lblPerDistance"));
     lblOtherCurrencies->setObjectName(QStringLiteral("lblOtherCurrencies"));
-    paint(lblOtherCurrencies, QPalette::WindowText, orange);
+    paint(lblOtherCurrencies, QPalette::WindowText, laidOut::orange);
 
     auto *owning = new QGroupBox(QStringLiteral("Owning it"), this);
     owning->setObjectName(QStringLiteral("fraOwnership"));
-    paint(owning, QPalette::WindowText, orange);
+    paint(owning, QPalette::WindowText, laidOut::orange);
     auto *owningGrid = new QGridLayout(owning);
     txtBoughtOn = named(new QLineEdit(owning), "txtBoughtOn");
     txtBoughtFor = named(new QLineEdit(owning), "txtBoughtFor");
@@ -201,17 +160,16 @@ void frmCosts::buildUi()
     lstCosts->setColumnWidth(CategoryColumn, 150);
     lstCosts->setColumnWidth(AmountColumn, 110);
     lstCosts->setColumnWidth(RecordColumn, 120);
-    lstCosts->setStyleSheet(listStyle());
+    lstCosts->setStyleSheet(listStyleSheet(QStringLiteral("QTreeWidget")));
     lstCosts->setMinimumHeight(140);
     connect(lstCosts, &QTreeWidget::currentItemChanged, this, &frmCosts::lstCosts_Click);
     layout->addWidget(lstCosts, 2);
 
     lblLeftOut = named(caption(this, {}), "lblLeftOut");
     lblLeftOut->setWordWrap(true);
-    paint(lblLeftOut, QPalette::WindowText, orange);
+    paint(lblLeftOut, QPalette::WindowText, laidOut::orange);
     lblLeftOut->hide();
     layout->addWidget(lblLeftOut);
-
 
     auto *entry = new QGridLayout;
     entry->setHorizontalSpacing(8);

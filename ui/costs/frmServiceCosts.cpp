@@ -6,6 +6,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/LaidOut.h"
 #include "ui/forms/MoneyText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Platform.h"
@@ -27,21 +28,10 @@ namespace moltrax {
 
 namespace {
 
-const QColor black(0, 0, 0);
-const QColor orange(255, 128, 0);
-const QColor listBack(24, 24, 24);
-const QColor textColour(224, 224, 224);
-
 enum Column { KindColumn, DescriptionColumn, AmountColumn };
 
 constexpr std::array<ServiceCostKind, 4> kinds = {ServiceCostKind::Parts, ServiceCostKind::Labour, ServiceCostKind::Tax,
                                                   ServiceCostKind::Other};
-
-template <class Widget> Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 } // namespace
 
@@ -54,20 +44,8 @@ frmServiceCosts::frmServiceCosts(WindowRegistry &registry)
 
 void frmServiceCosts::buildUi()
 {
-    setWindowTitle(QStringLiteral("Costs and Receipts"));
-    setWindowIcon(QIcon(artwork(QStringLiteral("wrench.svg"), QSize(64, 64))));
-    setAutoFillBackground(true);
-    paint(this, QPalette::Window, black);
-    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 12);
-    layout->setSpacing(8);
-
-    lblTitle = named(new QLabel(this), "lblTitle");
-    lblTitle->setFont(designFont(QStringLiteral("Times New Roman"), 14.25, true));
-    paint(lblTitle, QPalette::WindowText, orange);
-    layout->addWidget(lblTitle);
+    auto *layout = laidOutWindow(this, QStringLiteral("Costs and Receipts"), QStringLiteral("wrench.svg"), {});
+    lblTitle = findChild<QLabel *>(QStringLiteral("lblTitle"));
 
     lstLines = named(new QTableWidget(0, 3, this), "lstLines");
     lstLines->setHorizontalHeaderLabels(
@@ -80,11 +58,7 @@ void frmServiceCosts::buildUi()
     lstLines->setColumnWidth(KindColumn, 110);
     lstLines->setColumnWidth(AmountColumn, 120);
     lstLines->setMinimumSize(480, 200);
-    lstLines->setStyleSheet(QStringLiteral("QTableWidget { background: %1; color: %2; gridline-color: #404040; }"
-                                           "QTableWidget::item:selected { background: %3; color: black; }"
-                                           "QHeaderView::section { background: black; color: %3; border: 0px;"
-                                           " border-bottom: 1px solid %3; padding: 2px 4px; font-weight: bold; }")
-                                .arg(listBack.name(), textColour.name(), orange.name()));
+    lstLines->setStyleSheet(listStyleSheet(QStringLiteral("QTableWidget")));
     connect(lstLines, &QTableWidget::itemChanged, this, &frmServiceCosts::lstLines_Changed);
     layout->addWidget(lstLines, 1);
 
@@ -104,7 +78,7 @@ void frmServiceCosts::buildUi()
 
     lblProblem = named(new QLabel(this), "lblProblem");
     lblProblem->setWordWrap(true);
-    paint(lblProblem, QPalette::WindowText, orange);
+    paint(lblProblem, QPalette::WindowText, laidOut::orange);
     lblProblem->hide();
     layout->addWidget(lblProblem);
 

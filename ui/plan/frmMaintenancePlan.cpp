@@ -9,6 +9,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/MoltraxFolder.h"
@@ -32,9 +33,6 @@ namespace {
 
 const QString commandTitle = QStringLiteral("Maintenance Plan");
 
-const QColor black(0, 0, 0);
-const QColor orange(255, 128, 0);
-const QColor listBack(24, 24, 24);
 const QColor overdueColour(255, 96, 64);
 const QColor dueSoonColour(255, 200, 0);
 const QColor laterColour(224, 224, 224);
@@ -81,28 +79,12 @@ std::optional<std::optional<long>> intervalOf(const QString &typed, long limit)
     return std::optional<long>(std::lround(*value));
 }
 
-QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(designFont(QStringLiteral("Times New Roman"), 9.75, true));
-    paint(label, QPalette::WindowText, Qt::white);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
-}
-
 // An item by its name alone: on, following the schedule (or never due, for an item of the rider's own).
 PlanItem plainItem(const std::string &name)
 {
     PlanItem item;
     item.name = name;
     return item;
-}
-
-template <class Box> Box *named(Box *box, const char *name)
-{
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
 }
 
 } // namespace
@@ -114,20 +96,8 @@ frmMaintenancePlan::frmMaintenancePlan(WindowRegistry &registry) : Form(registry
 
 void frmMaintenancePlan::buildUi()
 {
-    setWindowTitle(QStringLiteral("MAINTENANCE PLAN"));
-    setWindowIcon(QIcon(artwork(QStringLiteral("wrench.svg"), QSize(64, 64))));
-    setAutoFillBackground(true);
-    paint(this, QPalette::Window, black);
-    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 12);
-    layout->setSpacing(8);
-
-    auto *title = named(new QLabel(QStringLiteral("What is due next"), this), "lblTitle");
-    title->setFont(designFont(QStringLiteral("Times New Roman"), 14.25, true));
-    paint(title, QPalette::WindowText, orange);
-    layout->addWidget(title);
+    auto *layout = laidOutWindow(this, QStringLiteral("MAINTENANCE PLAN"), QStringLiteral("wrench.svg"),
+                                 QStringLiteral("What is due next"));
 
     auto *bikeRow = new QHBoxLayout;
     cboMotorcycle = named(new QComboBox(this), "cboMotorcycle");
@@ -153,16 +123,12 @@ void frmMaintenancePlan::buildUi()
     for (int column : {LastDoneColumn, DueMilesColumn, DueDateColumn, EstimatedColumn})
         lstItems->setColumnWidth(column, column == LastDoneColumn ? 150 : 85);
     lstItems->setColumnWidth(StateColumn, 80);
-    lstItems->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; color: %2; }"
-                                           "QTreeWidget::item:selected { background: %3; color: black; }"
-                                           "QHeaderView::section { background: black; color: %3; border: 0px;"
-                                           " border-bottom: 1px solid %3; padding: 2px 4px; font-weight: bold; }")
-                                .arg(listBack.name(), laterColour.name(), orange.name()));
+    lstItems->setStyleSheet(listStyleSheet(QStringLiteral("QTreeWidget")));
     layout->addWidget(lstItems, 1);
 
     lblProblem = named(caption(this, {}), "lblProblem");
     lblProblem->setWordWrap(true);
-    paint(lblProblem, QPalette::WindowText, orange);
+    paint(lblProblem, QPalette::WindowText, laidOut::orange);
     lblProblem->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     lblProblem->hide();
     layout->addWidget(lblProblem);
@@ -170,7 +136,7 @@ void frmMaintenancePlan::buildUi()
     auto *item = new QGridLayout;
     item->setHorizontalSpacing(8);
     lblItem = named(caption(this, {}), "lblItem");
-    paint(lblItem, QPalette::WindowText, orange);
+    paint(lblItem, QPalette::WindowText, laidOut::orange);
     item->addWidget(lblItem, 0, 0, 1, 8);
 
     txtEveryMiles = named(new QLineEdit(this), "txtEveryMiles");

@@ -226,7 +226,11 @@ std::expected<void, FileError> writeExpenses(const std::filesystem::path &name, 
     return replaceOwnFile(name, expensesCsv(list));
 }
 
-std::expected<std::uint64_t, FileError> addExpense(const std::filesystem::path &name, const Expense &expense)
+namespace {
+
+// Reads the file under its lock, makes the change and writes it back when the change says so; the change's answer.
+template <class Answer, class Change>
+std::expected<Answer, FileError> changeExpenses(const std::filesystem::path &name, Change change)
 {
     // From the read to the rename: a second writer waits, and never writes over this one's change.
     const auto lock = FileLock::acquire(name);
@@ -235,44 +239,36 @@ std::expected<std::uint64_t, FileError> addExpense(const std::filesystem::path &
     auto list = readExpenses(name);
     if (!list)
         return std::unexpected(list.error());
-    const std::uint64_t id = list->add(expense);
+    const std::optional<Answer> answer = change(*list);
+    if (!answer)
+        return Answer{};
     if (const auto written = writeExpenses(name, *list); !written)
         return std::unexpected(written.error());
-    return id;
+    return *answer;
+}
+
+} // namespace
+
+std::expected<std::uint64_t, FileError> addExpense(const std::filesystem::path &name, const Expense &expense)
+{
+    return changeExpenses<std::uint64_t>(name, [&](ExpenseList &list) { return std::optional(list.add(expense)); });
 }
 
 std::expected<bool, FileError> replaceExpense(const std::filesystem::path &name, const Expense &expense)
 {
-    // From the read to the rename: a second writer waits, and never writes over this one's change.
-    const auto lock = FileLock::acquire(name);
-    if (!lock)
-        return std::unexpected(lock.error());
-    auto list = readExpenses(name);
-    if (!list)
-        return std::unexpected(list.error());
-    if (!list->find(expense.id))
-        return false;
-    list->remove(expense.id);
-    list->expenses.insert(std::ranges::upper_bound(list->expenses, expense, before), expense);
-    if (const auto written = writeExpenses(name, *list); !written)
-        return std::unexpected(written.error());
-    return true;
+    return changeExpenses<bool>(name, [&](ExpenseList &list) -> std::optional<bool> {
+        if (!list.find(expense.id))
+            return std::nullopt;
+        list.remove(expense.id);
+        list.expenses.insert(std::ranges::upper_bound(list.expenses, expense, before), expense);
+        return true;
+    });
 }
 
 std::expected<bool, FileError> deleteExpense(const std::filesystem::path &name, std::uint64_t id)
 {
-    // From the read to the rename: a second writer waits, and never writes over this one's change.
-    const auto lock = FileLock::acquire(name);
-    if (!lock)
-        return std::unexpected(lock.error());
-    auto list = readExpenses(name);
-    if (!list)
-        return std::unexpected(list.error());
-    if (!list->remove(id))
-        return false;
-    if (const auto written = writeExpenses(name, *list); !written)
-        return std::unexpected(written.error());
-    return true;
+    return changeExpenses<bool>(
+        name, [&](ExpenseList &list) { return list.remove(id) ? std::optional(true) : std::nullopt; });
 }
 
 } // namespace moltrax

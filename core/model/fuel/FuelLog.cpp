@@ -73,25 +73,6 @@ std::optional<double> readNumber(std::string_view text)
     return value;
 }
 
-// Exactly "YYYY-MM-DD", as the file is written.
-std::optional<std::chrono::year_month_day> readIsoDate(std::string_view text)
-{
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return std::nullopt;
-    const auto part = [&](std::size_t from, std::size_t size) -> std::optional<unsigned long> {
-        unsigned long value = 0;
-        const char *first = text.data() + from;
-        const auto [end, error] = std::from_chars(first, first + size, value);
-        if (error != std::errc() || end != first + size)
-            return std::nullopt;
-        return value;
-    };
-    const auto year = part(0, 4), month = part(5, 2), day = part(8, 2);
-    if (!year || !month || !day)
-        return std::nullopt;
-    return calendarDate(static_cast<long>(*year), *month, *day);
-}
-
 std::optional<bool> readYesNo(std::string_view text)
 {
     if (text == "yes")

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace moltrax {
+
+// The look the laid-out windows share (the plan, the costs): black, an orange title, white captions and dark
+// lists, in the program's fonts.
+namespace laidOut {
+inline const QColor black(0, 0, 0);
+inline const QColor orange(255, 128, 0);
+inline const QColor listBack(24, 24, 24);
+inline const QColor listText(224, 224, 224);
+} // namespace laidOut
+
+// The widget with its object name, the same as the name its window gives it.
+template <class Widget> Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The window's title, icon, background and font, and its layout with the title above everything: the title label
+// is "lblTitle".
+QVBoxLayout *laidOutWindow(QWidget *window, const QString &windowTitle, const QString &icon, const QString &title);
+
+// A white caption in the program's bold face; Alt and its underlined letter go to `buddy`.
+QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr);
+
+// A dark list (QTreeWidget, QTableWidget) with an orange heading and selection.
+QString listStyleSheet(const QString &view);
+
+} // namespace moltrax
