@@ -1,3 +1,4 @@
+#include "core/model/costs/Receipts.h"
 #include "core/model/costs/ServiceCosts.h"
 #include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
@@ -9,12 +10,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -105,14 +108,25 @@ TEST_F(frmServiceCostsTest, AFileThatCannotBeReadIsNeverSavedOver)
     EXPECT_EQ(costsBytes(), damaged);
 }
 
-TEST_F(frmServiceCostsTest, TheServiceManagerOpensItForItsFileAndDeletingTheFileDeletesItsCosts)
+// From the service manager to the Costs window and back: lines and a receipt typed for the open file, seen in the
+// Costs window, and gone with the file (the receipt to the desktop's trash).
+TEST_F(frmServiceCostsTest, TheServiceManagerOpensItForItsFileAndDeletingTheFileDeletesItsCostsAndReceipts)
 {
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    const QString invoice = toQ(home.path() / "invoice.png");
+    ASSERT_TRUE(photo.save(invoice));
     writeBytes(home.moltrax() / "servicecosts.csv", costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\n");
     Form *service = open(WindowId::frmService);
     EXPECT_FALSE(control<QAction>(service, "mnuServiceCosts")->isEnabled());
     platform.answerInput(QStringLiteral("Shadow"));
     trigger(service, "mnuCreateServiceFileFirst");
     ASSERT_TRUE(control<QAction>(service, "mnuServiceCosts")->isEnabled());
+    type(service, "txtYear", "1999");
+    type(service, "txtMake", "Honda");
+    type(service, "txtModel", "Shadow");
+    type(service, "txtDate", "3/1/2026");
+    trigger(service, "mnuSaveRecord");
     QString title;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -123,15 +137,36 @@ TEST_F(frmServiceCostsTest, TheServiceManagerOpensItForItsFileAndDeletingTheFile
         auto *table = control<QTableWidget>(costs, "lstLines");
         table->item(0, 1)->setText("Oil");
         table->item(0, 2)->setText("45.99");
+        platform.answerFile(invoice);
+        click(costs, "cmdAddReceipt");
         click(costs, "cmdSave");
     });
     trigger(service, "mnuServiceCosts");
     EXPECT_EQ(title, "What Shadow.mrs cost");
     EXPECT_EQ(costsBytes(), costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\nShadow.mrs,parts,Oil,45.99,USD\r\n");
+    const auto stored = receiptsOf(home.moltrax(), ReceiptRecord::service("Shadow.mrs"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1u);
+    const std::filesystem::path receipt = home.moltrax() / "receipts" / stored->front().file;
+    EXPECT_TRUE(std::filesystem::exists(receipt));
+
+    trigger(service, "mnuCosts");
+    Form *costs = registry.find(WindowId::frmCosts);
+    ASSERT_NE(costs, nullptr);
+    auto *period = control<QComboBox>(costs, "cboPeriod");
+    period->setCurrentIndex(period->findText("All time"));
+    auto *list = control<QTreeWidget>(costs, "lstCosts");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "Oil");
+    EXPECT_EQ(list->topLevelItem(0)->text(4), "$45.99");
+    registry.unload(WindowId::frmCosts);
 
     platform.answerYes();
     trigger(service, "mnuDeleteRecord");
     EXPECT_EQ(costsBytes(), costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\n");
+    EXPECT_FALSE(std::filesystem::exists(receipt));
+    EXPECT_TRUE(std::filesystem::exists(home.path() / ".local/share/Trash/files" / stored->front().file));
+    EXPECT_TRUE(receiptsOf(home.moltrax(), ReceiptRecord::service("Shadow.mrs"))->empty());
 }
 
 } // namespace
