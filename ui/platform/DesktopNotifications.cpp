@@ -139,8 +139,11 @@ void DesktopNotifications::deliver(const Waiting &notification)
             [this, sent = notification.sent, opened = notification.opened](QDBusPendingCallWatcher *answer) {
                 answer->deleteLater();
                 const QDBusPendingReply<uint> id = *answer;
-                if (!id.isError() && opened)
+                if (!id.isError() && opened) {
                     clicks[id.value()] = opened;
+                    if (clickedEarly.erase(id.value()))
+                        opened();
+                }
                 if (sent)
                     sent(!id.isError());
             });
@@ -163,6 +166,13 @@ void DesktopNotifications::actionInvoked(uint id, const QString &)
 {
     if (const auto click = clicks.find(id); click != clicks.end())
         click->second();
+    else {
+        // Only a click that overtook its own Notify answer is waited for; other programs' clicks come here too,
+        // so the oldest few go (the service counts its ids up).
+        clickedEarly.insert(id);
+        if (clickedEarly.size() > 64)
+            clickedEarly.erase(clickedEarly.begin());
+    }
 }
 
 } // namespace moltrax

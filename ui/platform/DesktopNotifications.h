@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QDBusConnection;
@@ -54,6 +55,8 @@ private:
     Markup markup = Markup::Unknown;
     std::vector<Waiting> waiting; // until the service has said whether it reads markup
     std::map<uint, std::function<void()>> clicks;
+    // Clicks on ids whose Notify answer has not been handled yet: the bus may hand the click over first.
+    std::set<uint> clickedEarly;
 };
 
 } // namespace moltrax
