@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChartView>
+#include <QtCharts/QHorizontalBarSeries>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -87,6 +90,14 @@ TEST_F(frmCostsTest, ShowsThePeriodsTotalsByCategoryAndEveryCostNewestFirst)
     EXPECT_EQ(rows("lstCategories"),
               QStringList({"Service parts | $255.99", "Service labour | $90.00", "Fuel | $14.00"}));
     EXPECT_EQ(text("lblTotal"), "Total: $359.99");
+    // The categories drawn as the list has them, the first at the top.
+    const QList<QAbstractSeries *> drawn = control<QChartView>(w, "chtCategories")->chart()->series();
+    ASSERT_EQ(drawn.size(), 1);
+    const auto *bars = qobject_cast<QHorizontalBarSeries *>(drawn.front());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().front()->count(), 3);
+    EXPECT_DOUBLE_EQ(bars->barSets().front()->at(0), 14.00);
+    EXPECT_DOUBLE_EQ(bars->barSets().front()->at(2), 255.99);
     // From 12,000 in March to 13,000 in May: the fill-up of December lies before the year.
     EXPECT_EQ(text("lblPerDistance"), "A mile: $0.36, without fuel $0.35, over 1,000 mi");
     EXPECT_EQ(rows("lstCosts"), QStringList({"5/10/2026 | Service | Service parts | Tyre | $210.00 | King later.mrs",

@@ -1,7 +1,9 @@
 #include "ui/costs/CostChart.h"
 
+#include "core/model/costs/CostExport.h"
 #include "core/model/costs/Money.h"
 #include "ui/forms/Fonts.h"
+#include "ui/platform/Text.h"
 
 #include <QDate>
 #include <QLocale>
@@ -9,6 +11,7 @@
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
+#include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
@@ -21,6 +24,15 @@ const QColor black(0, 0, 0);
 const QColor orange(255, 128, 0);
 const QColor lightGrey(200, 200, 200);
 const QColor gridGrey(60, 60, 60);
+
+// What one major unit of the currency (a dollar, a yen) is in its minor units.
+double majorUnit(const std::string &currency)
+{
+    double scale = 1;
+    for (int i = 0; i < minorDigits(currency); ++i)
+        scale *= 10;
+    return scale;
+}
 
 void styleAxis(QAbstractAxis *axis, const QFont &font)
 {
@@ -46,50 +58,67 @@ CostChart::CostChart(QWidget *parent) : QChartView(new QChart, parent)
 
 void CostChart::draw(std::span<const MonthTotal> months, const std::string &currency)
 {
-    QChart *chart = this->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    double scale = 1;
-    for (int i = 0; i < minorDigits(currency); ++i)
-        scale *= 10;
-    auto *bars = new QBarSet(QStringLiteral("Costs"));
-    bars->setColor(orange);
-    bars->setBorderColor(orange);
+    const double scale = majorUnit(currency);
     QStringList labels;
-    double highest = 0;
+    QList<qreal> values;
     const QLocale locale;
     for (const MonthTotal &month : months) {
-        const double value = static_cast<double>(month.minor) / scale;
-        bars->append(value);
-        highest = std::max(highest, value);
+        values << static_cast<double>(month.minor) / scale;
         const QDate first(int(month.month.year()), int(unsigned(month.month.month())), 1);
         // A long period names every month by its short name and year only where the year starts.
         labels << (unsigned(month.month.month()) == 1 || labels.isEmpty()
                        ? locale.toString(first, QStringLiteral("MMM yy"))
                        : locale.toString(first, QStringLiteral("MMM")));
     }
-    auto *series = new QBarSeries;
+    // Past two years the names would crowd each other out.
+    drawBars(labels, values, false, months.size() <= 24);
+}
+
+void CostChart::drawCategories(std::span<const CategoryTotal> categories, const std::string &currency)
+{
+    const double scale = majorUnit(currency);
+    QStringList labels;
+    QList<qreal> values;
+    // The first category at the top, as the list beside it has it.
+    for (auto it = categories.rbegin(); it != categories.rend(); ++it) {
+        labels << toQ(categoryTitle(it->source, it->category));
+        values << static_cast<double>(it->minor) / scale;
+    }
+    drawBars(labels, values, true, true);
+}
+
+void CostChart::drawBars(const QStringList &labels, const QList<qreal> &values, bool across, bool labelled)
+{
+    QChart *chart = this->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    auto *bars = new QBarSet(QStringLiteral("Costs"));
+    bars->setColor(orange);
+    bars->setBorderColor(orange);
+    bars->append(values);
+    const qreal highest = values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
+    QAbstractBarSeries *series = across ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+                                        : static_cast<QAbstractBarSeries *>(new QBarSeries);
     series->append(bars);
     series->setBarWidth(0.8);
     chart->addSeries(series);
     const QFont font = designFont(QStringLiteral("MS Sans Serif"), 8.25);
-    auto *x = new QBarCategoryAxis;
-    x->append(labels);
-    styleAxis(x, font);
-    // Past two years the names would crowd each other out.
-    x->setLabelsVisible(months.size() <= 24);
-    auto *y = new QValueAxis;
-    y->setRange(0, highest > 0 ? highest * 1.1 : 1);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    styleAxis(y, font);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    auto *names = new QBarCategoryAxis;
+    names->append(labels);
+    styleAxis(names, font);
+    names->setLabelsVisible(labelled);
+    auto *amounts = new QValueAxis;
+    amounts->setRange(0, highest > 0 ? highest * 1.1 : 1);
+    amounts->applyNiceNumbers();
+    amounts->setLabelFormat(QStringLiteral("%.0f"));
+    styleAxis(amounts, font);
+    chart->addAxis(names, across ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(amounts, across ? Qt::AlignBottom : Qt::AlignLeft);
+    series->attachAxis(names);
+    series->attachAxis(amounts);
 }
 
 } // namespace moltrax

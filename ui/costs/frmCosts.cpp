@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -118,7 +119,7 @@ void frmCosts::buildUi()
     txtBoughtFor = named(new QLineEdit(owning), "txtBoughtFor");
     txtSoldOn = named(new QLineEdit(owning), "txtSoldOn");
     txtSoldFor = named(new QLineEdit(owning), "txtSoldFor");
-    cmdSaveOwnership = named(new QPushButton(QStringLiteral("Save &Prices"), owning), "cmdSaveOwnership");
+    cmdSaveOwnership = named(new QPushButton(QStringLiteral("Save Pr&ices"), owning), "cmdSaveOwnership");
     // Room for a whole day and a whole price at every scale.
     for (QLineEdit *box : {txtBoughtOn, txtSoldOn})
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
@@ -140,10 +141,15 @@ void frmCosts::buildUi()
     connect(cmdSaveOwnership, &QPushButton::clicked, this, &frmCosts::cmdSaveOwnership_Click);
     figures->addLayout(left, 2);
 
-    chtMonths = new CostChart(this);
-    chtMonths->setObjectName(QStringLiteral("chtMonths"));
-    chtMonths->setMinimumSize(320, 200);
-    figures->addWidget(chtMonths, 3);
+    // The months and the categories drawn, one at a time: both would leave the list of costs no room.
+    auto *charts = named(new QTabWidget(this), "tabCharts");
+    chtMonths = named(new CostChart(charts), "chtMonths");
+    chtCategories = named(new CostChart(charts), "chtCategories");
+    charts->addTab(chtMonths, QStringLiteral("By month"));
+    charts->addTab(chtCategories, QStringLiteral("By category"));
+    charts->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 1px solid #404040; }"));
+    charts->setMinimumSize(320, 200);
+    figures->addWidget(charts, 3);
     layout->addLayout(figures, 3);
 
     lstCosts = named(new QTreeWidget(this), "lstCosts");
@@ -376,6 +382,7 @@ void frmCosts::showBike()
         lblOtherCurrencies->clear();
         lblOwnership->clear();
         chtMonths->draw({}, currency);
+        chtCategories->drawCategories({}, currency);
         showExpense(nullptr);
         receipts->setRecord(std::nullopt);
         return;
@@ -412,6 +419,7 @@ void frmCosts::showBike()
                                                        others.join(QStringLiteral(", ")));
     lblOtherCurrencies->setVisible(!others.isEmpty());
     chtMonths->draw(figures.byMonth, currency);
+    chtCategories->drawCategories(figures.byCategory, currency);
 
     // Newest first, as the fuel log lists its fill-ups; a day's costs in the order they were recorded.
     std::vector<const CostItem *> shownItems;
@@ -484,7 +492,7 @@ void frmCosts::showExpense(const Expense *expense)
 {
     editedExpense = expense ? std::optional(expense->id) : std::nullopt;
     cmdDeleteExpense->setEnabled(expense && expensesReadable);
-    cmdSaveExpense->setText(expense ? QStringLiteral("&Save Expense") : QStringLiteral("&Add Expense"));
+    cmdSaveExpense->setText(expense ? QStringLiteral("&Save Expense") : QStringLiteral("Add E&xpense"));
     if (!expense) {
         txtDate->setText(dayText(toCalendarDay(platform().now().date())));
         cboCategory->setCurrentIndex(0);

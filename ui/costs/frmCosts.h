@@ -73,6 +73,7 @@ private:
     QLabel *lblPerDistance = nullptr;
     QLabel *lblOtherCurrencies = nullptr;
     CostChart *chtMonths = nullptr;
+    CostChart *chtCategories = nullptr;
     QLineEdit *txtBoughtOn = nullptr;
     QLineEdit *txtBoughtFor = nullptr;
     QLineEdit *txtSoldOn = nullptr;
