@@ -452,6 +452,15 @@ EXPECT_EQ(rows().front(), "5/9/2024 | 9,250 mi | 2 US gal | 83.33");
     EXPECT_EQ(logBytes(), imported);
     }
 
+    TEST_F(frmFuelLogTest, EscapeClosesTheImportPreviewAsCancelDoes)
+    {
+    import(trackerHeader + "2024-05-01,9000,3,12,0,0,first\r\n", [&](QDialog *preview) {
+        QTest::keyClick(preview->findChild<QTreeWidget *>("lstAdd"), Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible());
+    });
+    EXPECT_FALSE(fs::exists(folder() / "fuellog.csv"));
+    }
+
     TEST_F(frmFuelLogTest, AFileThatCannotTellDayFromMonthAsksAndTakesTheAnswer)
     {
         const std::string csv = trackerHeader + "3/7/2024,9000,3,12,0,0,\r\n" + "4/8/2024,9100,2,8,0,0,\r\n";

@@ -27,7 +27,6 @@
 #include <QKeySequence>
 #include <QLocale>
 #include <QScreen>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -233,8 +232,7 @@ void frmCosts::buildUi()
     for (QLineEdit *box : {txtDate, txtDescription, txtAmount, txtOdometer, txtRepeat})
         connect(box, &QLineEdit::returnPressed, this, &frmCosts::cmdSaveExpense_Click);
 
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { registry().unload(id()); });
+    closeOnEscape(this);
     resize(960, 700);
 }
 

@@ -5,6 +5,8 @@
 #include "ui/forms/Fonts.h"
 
 #include <QIcon>
+#include <QKeySequence>
+#include <QShortcut>
 
 namespace moltrax {
 
@@ -24,6 +26,13 @@ QVBoxLayout *laidOutWindow(QWidget *window, const QString &windowTitle, const QS
     paint(heading, QPalette::WindowText, laidOut::orange);
     layout->addWidget(heading);
     return layout;
+}
+
+void closeOnEscape(QWidget *window)
+{
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setObjectName(QStringLiteral("escape"));
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)

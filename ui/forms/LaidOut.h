@@ -28,6 +28,9 @@ template <class Widget> Widget *named(Widget *widget, const char *name)
 // is "lblTitle".
 QVBoxLayout *laidOutWindow(QWidget *window, const QString &windowTitle, const QString &icon, const QString &title);
 
+// Escape closes the window, as it closes a dialog; the window's close box runs, so it unloads as it would.
+void closeOnEscape(QWidget *window);
+
 // A white caption in the program's bold face; Alt and its underlined letter go to `buddy`.
 QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr);
 

@@ -10,6 +10,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/fuel/EconomyChart.h"
@@ -356,6 +357,7 @@ void frmFuelLog::buildUi()
     summary->addWidget(chtEconomy, 1);
 
     // The design's size where the screen has room for it (ScreenFit makes it smaller where it has not).
+    closeOnEscape(this);
     resize(1020, 680);
 
     connect(cboBike, &QComboBox::activated, this, &frmFuelLog::cboBike_Click);

@@ -187,6 +187,7 @@ void frmMaintenancePlan::buildUi()
                               cmdMarkDone,   cmdAddItem,  cmdClose};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    closeOnEscape(this);
     resize(920, 600);
 
     connect(cboMotorcycle, &QComboBox::currentIndexChanged, this, &frmMaintenancePlan::cboMotorcycle_Click);
