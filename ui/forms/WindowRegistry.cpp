@@ -1,6 +1,7 @@
 #include "ui/forms/WindowRegistry.h"
 
 #include "ui/forms/Accessibility.h"
+#include "ui/forms/CutTextTips.h"
 #include "ui/forms/DesktopKeyboard.h"
 #include "ui/forms/ScreenFit.h"
 #include "ui/forms/Twips.h"
@@ -56,6 +57,7 @@ Form *WindowRegistry::load(WindowId id)
     nameControls(form);
     if (!form->unloading) {
         useDesktopKeys(form);
+        tipCutTextIn(form);
         fitToScreen(form);
     }
     return form;

@@ -1,6 +1,7 @@
 #include "ui/fuel/FuelImportDialog.h"
 
 #include "ui/forms/Controls.h"
+#include "ui/forms/CutTextTips.h"
 #include "ui/forms/Fonts.h"
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/ScreenFit.h"
@@ -103,6 +104,7 @@ FuelImportDialog::FuelImportDialog(const QString &bikeName, const QString &fileT
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    tipCutTextIn(this);
     showPreview();
     // As large as the screen it opens on has room for: the lists take what is left.
     resize(760, 540);
