@@ -40,7 +40,7 @@ public:
         return work(cancelled);
     }
     std::optional<int> choose(const QString &, const QString &, const QStringList &) override { return {}; }
-    bool openWithDesktop(const QString &) override { return false; }
+    void openWithDesktop(const QString &, const std::function<void()> &) override {}
     WebView *createWebView(QWidget *) override { return nullptr; }
     void notify(const QString &, const QString &, const std::function<void(bool)> &sent,
                 const std::function<void()> &) override

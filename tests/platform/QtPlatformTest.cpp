@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -179,6 +180,58 @@ TEST_F(QtPlatformTest, TheRealMessageBoxShowsTitleTextAndButtonsAndGivesTheAnswe
         EXPECT_EQ(seen.text, "Are you sure you want to delete \nthe project?");
         EXPECT_EQ(seen.buttons, c.buttons);
         EXPECT_EQ(seen.icon, c.icon);
+    }
+}
+
+// The desktop's opener on the path: one that takes the file, one that finds no program for it (as xdg-open ends
+// then), and none at all.
+TEST_F(QtPlatformTest, OpeningWithTheDesktopSaysWhenNoProgramTookTheFile)
+{
+    QtPlatform platform;
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    const QString file = bin.filePath("Service history.pdf");
+    const QString opened = bin.filePath("opened");
+    struct Case {
+        const char *name;
+        const char *opener; // empty: none installed
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a viewer takes it", "#!/bin/sh\nprintf '%s' \"$1\" > \"$OPENED\"\n", false},
+        {"no viewer", "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", true},
+        {"no opener", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bin.filePath("xdg-open"));
+        QFile::remove(opened);
+        if (*c.opener) {
+            QFile script(bin.filePath("xdg-open"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(c.opener);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // The stand-ins use the shell's own commands alone.
+        qputenv("PATH", bin.path().toUtf8());
+        qputenv("OPENED", opened.toUtf8());
+        bool failed = false;
+        bool ended = false;
+        platform.openWithDesktop(file, [&] { failed = true; });
+        qputenv("PATH", path);
+        // The opener's end: its process object goes once it has answered.
+        auto *opener = qApp->findChild<QProcess *>();
+        if (opener) {
+            QObject::connect(opener, &QObject::destroyed, [&] { ended = true; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }));
+        }
+        EXPECT_EQ(failed, c.fails);
+        if (!c.fails) {
+            QFile written(opened);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(written.readAll()), file);
+        }
     }
 }
 

@@ -114,6 +114,23 @@ TEST_F(HistoryReportCommandTest, OneMotorcycleGoesStraightToTheSaveDialogAndOpen
     EXPECT_LT(text.indexOf("First oil change"), text.indexOf("Second oil change"));
 }
 
+TEST_F(HistoryReportCommandTest, WithoutAPdfViewerAMessageSaysWhereTheHistoryIs)
+{
+    saveRoadKing();
+    const QString path = report("Road King.pdf");
+    platform.setDesktopOpens(false);
+    platform.answerFile(path);
+    platform.answerChoice(0);
+    trigger(w, "mnuHistoryReport");
+
+    EXPECT_EQ(platform.openedWithDesktop, QStringList{path});
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.lastMessage().text,
+              "No program to show PDF files was found. The service history is saved as:\n" + path);
+    EXPECT_EQ(platform.lastMessage().style, MessageStyle::Ok);
+    EXPECT_EQ(platform.lastMessage().title, "History Report");
+}
+
 TEST_F(HistoryReportCommandTest, SeveralMotorcyclesAskWhichOneWithAllOfThemAsAChoice)
 {
     saveRoadKing();

@@ -146,10 +146,11 @@ std::optional<int> ScriptedPlatform::choose(const QString &prompt, const QString
     return index;
 }
 
-bool ScriptedPlatform::openWithDesktop(const QString &path)
+void ScriptedPlatform::openWithDesktop(const QString &path, const std::function<void()> &failed)
 {
     openedWithDesktop << path;
-    return desktopOpens;
+    if (!desktopOpens)
+        failed();
 }
 
 WebView *ScriptedPlatform::createWebView(QWidget *parent)

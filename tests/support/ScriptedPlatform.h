@@ -95,7 +95,7 @@ public:
     bool runWithProgress(const QString &label, const QString &title,
                          const std::function<bool(const std::atomic<bool> &cancelled)> &work, QWidget *parent) override;
     std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
-    bool openWithDesktop(const QString &path) override;
+    void openWithDesktop(const QString &path, const std::function<void()> &failed) override;
     WebView *createWebView(QWidget *parent) override;
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
     void watchDay(QObject *context, const std::function<void()> &check) override;

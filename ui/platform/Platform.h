@@ -92,8 +92,9 @@ public:
 
     // Asks the user to pick one of the items; gives the index picked, or nullopt on Cancel.
     virtual std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) = 0;
-    // Opens the file with the program the desktop keeps for its kind (a PDF viewer); false when none took it.
-    virtual bool openWithDesktop(const QString &path) = 0;
+    // Opens the file with the program the desktop keeps for its kind (a PDF viewer). `failed` runs when none took
+    // it: at once, or a moment later, when the desktop's opener has found none.
+    virtual void openWithDesktop(const QString &path, const std::function<void()> &failed) = 0;
 
     virtual WebView *createWebView(QWidget *parent) = 0;
 

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QStackedLayout>
 #include <QThread>
@@ -274,9 +274,25 @@ std::optional<int> QtPlatform::choose(const QString &prompt, const QString &titl
     return static_cast<int>(index);
 }
 
-bool QtPlatform::openWithDesktop(const QString &path)
+void QtPlatform::openWithDesktop(const QString &path, const std::function<void()> &failed)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The desktop's opener, as Qt would start it, but watched: it ends with a failure when no program takes the
+    // file, which Qt would leave on standard error alone. One that runs the viewer itself ends when the viewer does.
+    auto *opener = new QProcess(qApp);
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    opener->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            failed();
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        opener->deleteLater();
+        failed();
+    });
+    opener->start(QStringLiteral("xdg-open"), {QFileInfo(path).absoluteFilePath()});
 }
 
 WebView *makeEngineWebView(QWidget *parent)

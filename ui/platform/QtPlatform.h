@@ -21,7 +21,7 @@ public:
     bool runWithProgress(const QString &label, const QString &title,
                          const std::function<bool(const std::atomic<bool> &cancelled)> &work, QWidget *parent) override;
     std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
-    bool openWithDesktop(const QString &path) override;
+    void openWithDesktop(const QString &path, const std::function<void()> &failed) override;
     WebView *createWebView(QWidget *parent) override;
     void notify(const QString &title, const QString &body, const std::function<void(bool sent)> &sent,
                 const std::function<void()> &opened) override;

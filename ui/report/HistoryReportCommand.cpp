@@ -206,11 +206,13 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     const auto choice = platform.choose(
         QStringLiteral("The service history was saved as:\n%1\n\nWhat would you like to do with it now?").arg(path),
         commandTitle, next);
-    if (choice == 0 && !platform.openWithDesktop(path))
-        platform.message(QStringLiteral("No program to show PDF files was found. The service history is saved "
-                                        "as:\n%1")
-                             .arg(path),
-                         MessageStyle::Ok, commandTitle);
+    if (choice == 0)
+        platform.openWithDesktop(path, [&platform, path] {
+            platform.message(QStringLiteral("No program to show PDF files was found. The service history is saved "
+                                            "as:\n%1")
+                                 .arg(path),
+                             MessageStyle::Ok, commandTitle);
+        });
     if (choice == 1)
         platform.printPages(
             QFileInfo(path).completeBaseName(),
