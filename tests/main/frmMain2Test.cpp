@@ -8,8 +8,10 @@
 #include "ui/forms/WindowRegistry.h"
 #include "ui/state/ChatHelp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -64,6 +66,41 @@ TEST_F(frmMain2Test, StartsOnTheNewTabWithNoProjectCurrent)
     for (const char *name : {"lblYear", "lblMake", "lblModel", "lblBought", "lblSold"})
         EXPECT_TRUE(control<QLabel>(main, name)->text().isEmpty()) << name;
     EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(frmMain2Test, TypingAtStartGoesToTheYearBox)
+{
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, control(main, "txtYear"));
+    QTest::keyClicks(focused, "2004");
+    EXPECT_EQ(control<QLineEdit>(main, "txtYear")->text(), "2004");
+}
+
+// Where the keyboard is shows, on the tabs as on every box and button of the pages: a control drawn with the focus
+// differs from itself without it.
+TEST_F(frmMain2Test, TheFocusIsVisibleOnEveryControlTheTabsIncluded)
+{
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    auto *tabs = control<QTabWidget>(main, "SSTab1");
+    QWidget *const boxes[] = {control(main, "txtYear"), control(main, "txtMake")};
+    const auto showsFocus = [&](QWidget *w) {
+        SCOPED_TRACE(w->objectName().isEmpty() ? std::string(w->metaObject()->className())
+                                               : w->objectName().toStdString());
+        boxes[w == boxes[0]]->setFocus(Qt::TabFocusReason);
+        const QImage without = w->grab().toImage();
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(w->hasFocus());
+        EXPECT_NE(w->grab().toImage(), without);
+    };
+    for (int page : {0, 1}) {
+        tabs->setCurrentIndex(page);
+        for (QWidget *w : main->findChildren<QWidget *>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                showsFocus(w);
+    }
 }
 
 TEST_F(frmMain2Test, SaveIsEnabledExactlyWhileYearMakeAndModelHoldText)

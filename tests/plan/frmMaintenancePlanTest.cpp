@@ -10,6 +10,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/platform/Text.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QTreeWidget>
 
@@ -237,6 +238,22 @@ TEST_F(frmMaintenancePlanTest, AnItemSwitchedOffIsGreyedAtTheEndAndCanBeSwitched
     EXPECT_EQ(column("Engine Oil", State), "later");
 }
 
+TEST_F(frmMaintenancePlanTest, SwitchingAnItemOffAndOnByKeyboardKeepsTheFocusOnTheSwitch)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    select("Engine Oil");
+    window->chkOn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->chkOn, Qt::Key_Space);
+    EXPECT_EQ(column("Engine Oil", State), "off");
+    EXPECT_EQ(QApplication::focusWidget(), window->chkOn);
+    // The next Space switches it on again; it opens nothing.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(column("Engine Oil", State), "later");
+    EXPECT_EQ(QApplication::focusWidget(), window->chkOn);
+    EXPECT_TRUE(platform.inputsShown.empty());
+}
+
 TEST_F(frmMaintenancePlanTest, AnItemOfTheRidersOwnIsAddedGivenAnIntervalAndRemoved)
 {
     platform.answerInput("Chain Lubrication");
@@ -346,8 +363,8 @@ TEST_F(frmMaintenancePlanTest, AnExpenseThatComesRoundIsListedButNotChangedHere)
     EXPECT_EQ(column("Insurance renewal", DueBy), "12/1/2026");
     EXPECT_EQ(column("Insurance renewal", State), "overdue");
     EXPECT_EQ(window->lblItem->text(), "Insurance renewal (an expense: record its payment in Costs)");
-    for (QWidget *control : std::initializer_list<QWidget *>{window->txtEveryMiles, window->chkOn,
-                                                             window->cmdSaveItem, window->cmdMarkDone})
+    for (QWidget *control : std::initializer_list<QWidget *>{window->txtEveryMiles, window->chkOn, window->cmdSaveItem,
+                                                             window->cmdMarkDone})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_FALSE(fs::exists(planFile()));
 }

@@ -9,6 +9,7 @@
 #include "ui/fuel/FuelImportDialog.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -168,6 +169,20 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
             expectReachable(scroller);
         registry.unload(id);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Moved into a scroller on a small or scaled screen, the main window keeps the focus in its first box, and the
+// scroller, which shows no focus, takes none from Tab.
+TEST_F(ScreenFitTest, AWindowThatScrollsKeepsItsFocusWhereItsLoadPutIt)
+{
+    Form *main = open(WindowId::frmMain2);
+    ASSERT_NE(main, nullptr);
+    main->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main->window()));
+    EXPECT_EQ(QApplication::focusWidget(), control(main, "txtYear"));
+    if (auto *scroller = main->window()->findChild<QScrollArea *>(QStringLiteral("formScroller"))) {
+        EXPECT_EQ(scroller->focusPolicy(), Qt::NoFocus);
     }
 }
 

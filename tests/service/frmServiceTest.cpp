@@ -115,6 +115,19 @@ TEST_F(frmServiceTest, OpensWithNoFileCurrent)
     EXPECT_EQ(w->grab().toImage().pixelColor(w->width() / 2, w->height() - 3), QColor(0, 0, 0));
 }
 
+TEST_F(frmServiceTest, AfterNewServiceFileTheTypingGoesToTheShop)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    createFile("Shadow");
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, control(w, "txtDealership"));
+    QTest::keyClicks(focused, "Joe Cycles");
+    EXPECT_EQ(boxText(focused), "Joe Cycles");
+    for (const QCheckBox *tick : w->findChildren<QCheckBox *>())
+        EXPECT_FALSE(tick->isChecked()) << tick->objectName().toStdString();
+}
+
 TEST_F(frmServiceTest, TabLeavesTheMultiLineBoxesInsteadOfTypingIntoThem)
 {
     createFile("Shadow");

@@ -58,6 +58,8 @@ QScrollArea *makeScroller(bool grows)
     scroller->setObjectName(QStringLiteral("formScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(grows);
+    // Tab goes from control to control; the scroller follows the focus, and would only hide it if it took it.
+    scroller->setFocusPolicy(Qt::NoFocus);
     return scroller;
 }
 

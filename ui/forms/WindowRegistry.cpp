@@ -8,6 +8,7 @@
 #include "ui/platform/Platform.h"
 
 #include <QEventLoop>
+#include <QPointer>
 
 namespace moltrax {
 
@@ -58,7 +59,11 @@ Form *WindowRegistry::load(WindowId id)
     if (!form->unloading) {
         useDesktopKeys(form);
         tipCutTextIn(form);
+        // A form too large for the screen moves into a scroller, which would drop the focus its Load gave.
+        const QPointer<QWidget> focused = form->focusWidget();
         fitToScreen(form);
+        if (focused && !focused->hasFocus())
+            focused->setFocus();
     }
     return form;
 }

@@ -1,8 +1,8 @@
 #include "ui/main/frmMain2.h"
 
 #include "core/model/alert/AlertCheck.h"
-#include "core/model/projects/ProjectFile.h"
 #include "core/model/alert/ServiceAlert.h"
+#include "core/model/projects/ProjectFile.h"
 #include "core/records/FileOps.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/FileErrorText.h"
@@ -45,7 +45,8 @@ QPushButton:pressed { border-style: inset; }
 QGroupBox#Frame1 { background: rgb(255,128,0); color: black; border: 2px groove rgb(255,170,90);
     margin-top: 0px; padding-top: 22px; }
 QGroupBox#Frame1::title { subcontrol-origin: padding; subcontrol-position: top center; padding-top: 2px; }
-QGroupBox#Frame1 QCheckBox { background: rgb(255,128,0); color: black; }
+QGroupBox#Frame1 QCheckBox { background: rgb(255,128,0); color: black; border: 1px solid rgb(255,128,0); }
+QGroupBox#Frame1 QCheckBox:focus { border-color: black; }
 QTabWidget#SSTab1::pane { border: 2px solid rgb(64,64,64); background: rgb(64,64,64); }
 QTabWidget#SSTab1 QTabBar::tab { background: rgb(64,64,64); color: rgb(255,128,0); width: 329px; height: 30px;
     border: 1px solid rgb(110,110,110); border-bottom: none; }
@@ -64,6 +65,9 @@ QGroupBox#entryFrame::title { subcontrol-origin: margin; left: 10px; padding: 0 
     background: rgb(255,128,0); color: black; border: 2px outset rgb(255,170,90); padding: 4px; }
 QPushButton:disabled, #currentPage QPushButton:disabled, #newPanel QPushButton:disabled {
     color: rgb(120,80,50); background: rgb(160,110,70); border: 2px solid rgb(140,95,60); }
+QPushButton#cmdMaint:focus, QPushButton#Command3:focus, QPushButton#Command5:focus, QPushButton#Command2:focus,
+QPushButton#Command1:focus, #currentPage QPushButton:focus, #newPanel QPushButton:focus { border: 2px solid white; }
+QTabWidget#SSTab1 QTabBar::tab:selected:focus { color: white; border: 1px solid white; border-bottom: none; }
 )";
 
 QPixmap defaultPicture()
@@ -336,6 +340,8 @@ void frmMain2::formLoad()
     watchAlertFiles();
     platform().watchDay(this, [this] { scheduleAlertCheck(); });
     scheduleAlertCheck();
+    // Typing goes to the first box of the page shown, not nowhere.
+    txtYear->setFocus();
 }
 
 void frmMain2::watchAlertFiles()

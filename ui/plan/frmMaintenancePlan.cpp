@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -413,10 +414,14 @@ bool frmMaintenancePlan::changePlan(const std::function<void(MotorcyclePlan &)> 
         return false;
     }
     plan = std::move(*written);
+    // Shown again, the item's controls are off for a moment and the focus would move on: it stays where it was.
+    const QPointer<QWidget> focused = focusWidget();
     showMotorcycle();
     const auto found = lstItems->findItems(toQ(selectAfter), Qt::MatchFixedString, ItemColumn);
     if (!found.isEmpty())
         lstItems->setCurrentItem(found.front());
+    if (focused && focused->isEnabled() && focused->isVisibleTo(this))
+        focused->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -360,6 +360,8 @@ void frmService::mnuCreateServiceFileFirst_Click()
     platform().message(QStringLiteral("Your new file ") + state.currentFile +
                        QStringLiteral(" was saved successfully and you can now start entering your information into "
                                       "the fields."));
+    // The typing starts with the shop: a name with a space must not tick the first work done.
+    txtDealership->setFocus();
 }
 
 void frmService::mnuOpenFile_Click()
