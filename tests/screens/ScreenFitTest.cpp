@@ -7,6 +7,7 @@
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Twips.h"
 #include "ui/fuel/FuelImportDialog.h"
+#include "ui/platform/QtPlatform.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,16 +17,21 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -287,6 +293,67 @@ TEST_F(ScreenFitTest, ArtworkIsDrawnForTheScreensPixels)
     const QPixmap wrench = artwork("wrench.svg", QSize(34, 34));
     EXPECT_EQ(wrench.devicePixelRatio(), ratio);
     EXPECT_EQ(wrench.deviceIndependentSize(), QSizeF(34, 34));
+}
+
+// The real input and message boxes with the longest prompt and message there are, and a path that has no place to
+// break: each wraps its text and lies inside the screen with its text and buttons whole.
+TEST_F(ScreenFitTest, InputAndMessageBoxesWrapAndFitTheScreen)
+{
+    QtPlatform real;
+    const QString prompt = QStringLiteral(
+        "Great! Now give your new service file a name, I prefer to call my files by their model names "
+        "RoadKing,Shadow...but call it anything you want and click OK. Once you click ok you can start inputing your "
+        "service information immediately.");
+    const QString path = QStringLiteral("/home/rider/Documents/Moltrax/") + QString(90, QLatin1Char('x')) +
+                         QStringLiteral("/Service history Harley-Davidson Road King.pdf");
+    const auto expectFits = [&](QDialog *box) {
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box->geometry())) << box->geometry().width() << "x" << box->geometry().height()
+                                                      << " on " << screen.width() << "x" << screen.height();
+        for (QWidget *part : box->findChildren<QWidget *>()) {
+            if (!part->isVisible() || !(qobject_cast<QLabel *>(part) || qobject_cast<QAbstractButton *>(part)))
+                continue;
+            const QRect inBox(part->mapTo(box, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(box->rect().contains(inBox)) << part->objectName().toStdString() << " cut off";
+            if (auto *label = qobject_cast<QLabel *>(part); label && label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "text cut off";
+            }
+        }
+        box->reject();
+    };
+    // Looks at the box that `show` puts up, then closes it.
+    const auto whenUp = [&]<class Box>(Box *, const std::function<void()> &show) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            Box *box = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (box = qobject_cast<Box *>(QApplication::activeModalWidget())) != nullptr; }));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            seen = true;
+            expectFits(box);
+        });
+        show();
+        EXPECT_TRUE(seen);
+    };
+    {
+        SCOPED_TRACE("input box");
+        whenUp(static_cast<QInputDialog *>(nullptr),
+               [&] { real.input(prompt, QStringLiteral("Moltrax Service File Name")); });
+    }
+    {
+        SCOPED_TRACE("choice");
+        whenUp(static_cast<QInputDialog *>(nullptr), [&] {
+            real.choose(
+                QStringLiteral("The service history was saved as:\n%1\n\nWhat would you like to do with it now?")
+                    .arg(path),
+                QStringLiteral("History Report"), {QStringLiteral("Open it in the PDF viewer")});
+        });
+    }
+    {
+        SCOPED_TRACE("message box");
+        whenUp(static_cast<QMessageBox *>(nullptr),
+               [&] { real.message(prompt + QStringLiteral("\n") + path, MessageStyle::YesNoQuestion, {}); });
+    }
 }
 
 // At 100% only (tests/CMakeLists.txt): on the scaled screens these windows are larger than the screen.

@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QThread>
 #include <QTimer>
@@ -107,6 +108,21 @@ QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
+// The room the desktop's frame takes beside a box.
+constexpr int frameRoom = 16;
+
+// A prompt in one line makes its box as wide as the prompt, its buttons beyond the edge of a small or scaled screen:
+// it wraps, and the box is never wider than the screen it opens on.
+void fitToScreen(QInputDialog &box, const QString &prompt)
+{
+    box.setLabelText(prompt);
+    for (QLabel *label : box.findChildren<QLabel *>())
+        label->setWordWrap(true);
+    const QScreen *screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        box.setMaximumWidth(screen->availableGeometry().width() - 2 * frameRoom);
+}
+
 } // namespace
 
 QtPlatform::QtPlatform() : instance(defaultLockPath()) {}
@@ -144,10 +160,11 @@ Answer QtPlatform::message(const QString &text, MessageStyle style, const QStrin
 
 QString QtPlatform::input(const QString &prompt, const QString &title)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), title.isEmpty() ? programTitle : title, prompt,
-                                               QLineEdit::Normal, {}, &ok);
-    return ok ? text : QString();
+    QInputDialog box(dialogParent());
+    box.setWindowTitle(title.isEmpty() ? programTitle : title);
+    box.setInputMode(QInputDialog::TextInput);
+    fitToScreen(box, prompt);
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString QtPlatform::runFileDialog(DialogKind kind, const FileDialog &dialog, QWidget *parent)
@@ -265,11 +282,15 @@ bool QtPlatform::runWithProgress(const QString &label, const QString &title,
 
 std::optional<int> QtPlatform::choose(const QString &prompt, const QString &title, const QStringList &items)
 {
-    bool ok = false;
-    const QString picked =
-        QInputDialog::getItem(dialogParent(), title.isEmpty() ? programTitle : title, prompt, items, 0, false, &ok);
-    const qsizetype index = items.indexOf(picked);
-    if (!ok || index < 0)
+    QInputDialog box(dialogParent());
+    box.setWindowTitle(title.isEmpty() ? programTitle : title);
+    box.setComboBoxItems(items);
+    box.setComboBoxEditable(false);
+    fitToScreen(box, prompt);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const qsizetype index = items.indexOf(box.textValue());
+    if (index < 0)
         return std::nullopt;
     return static_cast<int>(index);
 }
