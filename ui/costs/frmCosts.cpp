@@ -18,6 +18,7 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/ReceiptTrash.h"
 #include "ui/platform/Text.h"
+#include "ui/state/MotorcycleInHand.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -245,8 +246,9 @@ void frmCosts::formLoad()
         cboMotorcycle->clear();
         for (const FuelBike &bike : bikes)
             cboMotorcycle->addItem(toQ(bike.name()));
-        const auto shown = std::ranges::find(bikes, state.bikeKey, &FuelBike::key);
-        cboMotorcycle->setCurrentIndex(bikes.empty() ? -1 : shown == bikes.end() ? 0 : int(shown - bikes.begin()));
+        const auto inHand = motorcycleInHand(listedMotorcycles(bikes), registry().state<OpenServiceFile>(),
+                                             registry().state<OpenProject>(), registry().state<ShownMotorcycle>());
+        cboMotorcycle->setCurrentIndex(bikes.empty() ? -1 : static_cast<int>(inHand.value_or(0)));
     }
     showBike();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -347,8 +349,6 @@ QString frmCosts::distanceUnitName() const
 
 void frmCosts::cboMotorcycle_Click()
 {
-    if (const FuelBike *bike = currentBike())
-        state.bikeKey = bike->key();
     showBike();
 }
 
@@ -360,6 +360,8 @@ void frmCosts::cboPeriod_Click()
 
 void frmCosts::showBike()
 {
+    if (const FuelBike *bike = currentBike())
+        registry().state<ShownMotorcycle>().key = bike->key();
     lstCategories->clear();
     lstCosts->clear();
     const FuelBike *bike = currentBike();

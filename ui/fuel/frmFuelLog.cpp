@@ -19,6 +19,7 @@
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
+#include "ui/state/MotorcycleInHand.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -396,8 +397,9 @@ void frmFuelLog::formLoad()
     cboBike->clear();
     for (const FuelBike &bike : bikes)
         cboBike->addItem(toQ(bike.name()));
-    const auto shown = std::ranges::find(bikes, state.bikeKey, &FuelBike::key);
-    cboBike->setCurrentIndex(shown == bikes.end() ? 0 : int(shown - bikes.begin()));
+    const auto inHand = motorcycleInHand(listedMotorcycles(bikes), registry().state<OpenServiceFile>(),
+                                         registry().state<OpenProject>(), registry().state<ShownMotorcycle>());
+    cboBike->setCurrentIndex(static_cast<int>(inHand.value_or(0)));
     showBike();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -452,7 +454,7 @@ void frmFuelLog::showBike()
 {
     const FuelBike *bike = currentBike();
     if (bike)
-        state.bikeKey = bike->key();
+        registry().state<ShownMotorcycle>().key = bike->key();
     const FuelUnits units = currentUnits();
     showUnit(cboDistance, units.distance);
     showUnit(cboQuantity, units.volume);

@@ -15,6 +15,7 @@
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
+#include "ui/state/MotorcycleInHand.h"
 
 #include <QFileSystemWatcher>
 #include <QGridLayout>
@@ -228,7 +229,13 @@ void frmMaintenancePlan::formLoad()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // Reloading shows a motorcycle and so makes it the one shown last: the one shown before it counts.
+    const ShownMotorcycle shownBefore = registry().state<ShownMotorcycle>();
     reload();
+    if (const auto inHand =
+            motorcycleInHand(listedMotorcycles(history.motorcycles), registry().state<OpenServiceFile>(),
+                             registry().state<OpenProject>(), shownBefore))
+        cboMotorcycle->setCurrentIndex(static_cast<int>(*inHand));
 }
 
 void frmMaintenancePlan::reload()
@@ -322,6 +329,7 @@ void frmMaintenancePlan::showMotorcycle()
         return;
     }
 
+    registry().state<ShownMotorcycle>().key = motorcycleKey(bike->vin, bike->year, bike->make, bike->model);
     const MotorcyclePlan *own = plan.find(*bike);
     MotorcycleDue due = motorcycleDue(*bike, own, toCalendarDay(platform().today()));
     addRenewals(due, renewals, toCalendarDay(platform().today()));

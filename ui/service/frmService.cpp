@@ -321,6 +321,15 @@ void frmService::formLoad()
 void frmService::formUnload()
 {
     state.currentFile.clear();
+    tellOpenServiceFile();
+}
+
+void frmService::tellOpenServiceFile()
+{
+    const ServiceRecord record = recordFromControls();
+    registry().state<OpenServiceFile>() = {toQ(state.serviceFolder), state.currentFile,       fromStored(record.vin),
+                                           fromStored(record.year),  fromStored(record.make), fromStored(record.model),
+                                           fromStored(record.date)};
 }
 
 void frmService::mnuCreateServiceFileFirst_Click()
@@ -357,6 +366,7 @@ void frmService::mnuCreateServiceFileFirst_Click()
     // Empty boxes, nothing ticked: an empty record.
     showRecord(ServiceRecord{});
     enableTextBoxes();
+    tellOpenServiceFile();
     platform().message(QStringLiteral("Your new file ") + state.currentFile +
                        QStringLiteral(" was saved successfully and you can now start entering your information into "
                                       "the fields."));
@@ -395,6 +405,7 @@ void frmService::mnuOpenFile_Click()
         platform().message(QStringLiteral("No No"));
     enableTextBoxes();
     mnuExit->setEnabled(true);
+    tellOpenServiceFile();
 }
 
 void frmService::mnuSaveRecord_Click()
@@ -406,6 +417,7 @@ void frmService::mnuSaveRecord_Click()
         platform().message(fileErrorText(QStringLiteral("saved"), saved.error()));
         return;
     }
+    tellOpenServiceFile();
     platform().message(QStringLiteral("Your file ") + state.currentFile + QStringLiteral(" was saved sucessfully."));
 }
 
@@ -429,6 +441,7 @@ void frmService::mnuDeleteRecord_Click()
     emptyTextBoxes();
     setWindowTitle(QString());
     setFileMenus(false);
+    tellOpenServiceFile();
 }
 
 void frmService::mnuPrintRecord_Click()
@@ -475,10 +488,7 @@ void frmService::mnuServiceCosts_Click()
 {
     if (state.currentFile.isEmpty())
         return;
-    const ServiceRecord record = recordFromControls();
-    OpenServiceFile &open = registry().state<OpenServiceFile>();
-    open = {toQ(state.serviceFolder), state.currentFile,        fromStored(record.vin), fromStored(record.year),
-            fromStored(record.make),  fromStored(record.model), fromStored(record.date)};
+    tellOpenServiceFile();
     registry().showModal(WindowId::frmServiceCosts);
 }
 

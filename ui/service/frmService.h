@@ -56,6 +56,8 @@ private:
     void setFileMenus(bool enabled);
     void emptyTextBoxes();
     void enableTextBoxes();
+    // Tells the other windows which file is open and the motorcycle its boxes name.
+    void tellOpenServiceFile();
     QList<QWidget *> textBoxes() const;
     QWidget *boundControl(const ServiceBinding &binding) const;
 
