@@ -1,7 +1,7 @@
-#include "app/cli/CommandLine.h"
 #include "app/DueWatch.h"
 #include "app/FirstPaintStamp.h"
 #include "app/Windows.h"
+#include "app/cli/CommandLine.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/plan/frmMaintenancePlan.h"
@@ -12,7 +12,8 @@
 
 int main(int argc, char *argv[])
 {
-    if (const auto status = moltrax::handleCommandLine(argc, argv))
+    QString window;
+    if (const auto status = moltrax::handleCommandLine(argc, argv, window))
         return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Moltrax"));
@@ -22,6 +23,11 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     moltrax::QtPlatform platform;
+    // The Moltrax that runs already opens the window asked for, and this start ends without a word.
+    if (!window.isEmpty() && platform.anotherInstanceRunning()) {
+        platform.tellRunningInstance(window);
+        return 0;
+    }
     moltrax::WindowRegistry registry(platform);
     moltrax::defineWindows(registry);
     // The main window's Load refuses a second instance by unloading itself.
@@ -30,6 +36,8 @@ int main(int argc, char *argv[])
         return 0;
     moltrax::FirstPaintStamp::watch(mainWindow);
     registry.show(moltrax::WindowId::frmMain2);
+    if (const auto asked = moltrax::startWindowNamed(window))
+        registry.show(*asked);
     moltrax::DueWatch reminders(platform, [&registry](const std::string &motorcycle) {
         registry.show(moltrax::WindowId::frmMaintenancePlan);
         if (auto *plan = registry.find<moltrax::frmMaintenancePlan>(moltrax::WindowId::frmMaintenancePlan))

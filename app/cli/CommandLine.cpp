@@ -6,6 +6,7 @@
 #include "app/cli/FuelCommand.h"
 #include "app/cli/HistoryCommand.h"
 
+#include "ui/forms/WindowId.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
 
@@ -57,7 +58,7 @@ std::optional<std::chrono::year> isoYear(const QString &text)
 
 } // namespace
 
-std::optional<int> handleCommandLine(int argc, char *argv[])
+std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
 {
     // Nothing to read: the window starts without a command-line application made and thrown away first.
     if (argc <= 1)
@@ -148,8 +149,17 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
         QStringLiteral("Put the receipts of the services, expenses and fill-ups after the history, a page each."));
     const QCommandLineOption year(QStringLiteral("year"), QStringLiteral("Only the costs of this year."),
                                   QStringLiteral("YYYY"));
+    QStringList windowNames;
+    for (const StartWindow &start : startWindows)
+        windowNames << QLatin1String(start.name);
+    const QCommandLineOption windowOption(
+        QStringLiteral("window"),
+        QStringLiteral("Open this window of Moltrax: %1 (the maintenance plan, the fuel log, the costs); in the "
+                       "Moltrax that runs already, else in one started with it.")
+            .arg(windowNames.join(QStringLiteral(", "))),
+        QStringLiteral("NAME"));
     parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile,
-                       bike, notifyDue, costs, costsCsvFile, year, handover, withReceipts});
+                       bike, notifyDue, costs, costsCsvFile, year, handover, withReceipts, windowOption});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return exitUsage;
@@ -174,6 +184,21 @@ std::optional<int> handleCommandLine(int argc, char *argv[])
     const bool reminds = parser.isSet(notifyDue);
     const bool costsAsked = parser.isSet(costs) || parser.isSet(costsCsvFile);
     const bool handoverAsked = parser.isSet(handover);
+    if (parser.isSet(windowOption)) {
+        if (writes || dueAsked || fuelExport || fuelImport || reminds || costsAsked || handoverAsked ||
+            parser.isSet(vin) || parser.isSet(bike) || parser.isSet(today) || parser.isSet(withReceipts) ||
+            parser.isSet(year)) {
+            std::fputs("moltrax: --window opens a window, and goes with no other option\n", stderr);
+            return exitUsage;
+        }
+        if (!startWindowNamed(parser.value(windowOption))) {
+            std::fprintf(stderr, "moltrax: there is no window '%s': --window opens %s\n",
+                         qPrintable(parser.value(windowOption)), qPrintable(windowNames.join(QStringLiteral(", "))));
+            return exitUsage;
+        }
+        window = parser.value(windowOption);
+        return std::nullopt;
+    }
     if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) + int(costsAsked) +
             int(handoverAsked) >
         1) {

@@ -48,8 +48,8 @@ public:
         sent(false);
     }
     bool anotherInstanceRunning() override { return false; }
-    void whenStartedAgain(QObject *, const std::function<void()> &) override {}
-    void tellRunningInstance() override {}
+    void whenStartedAgain(QObject *, const std::function<void(const QString &)> &) override {}
+    void tellRunningInstance(const QString &) override {}
     void endProgram() override {}
 
 protected:

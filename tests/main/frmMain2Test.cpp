@@ -288,4 +288,18 @@ TEST_F(frmMain2Test, ASecondStartBringsTheWindowForwardFromMinimized)
     EXPECT_TRUE(QTest::qWaitForWindowActive(main));
 }
 
+// moltrax --window NAME while Moltrax runs: the running one opens that window; a name it does not know opens none.
+TEST_F(frmMain2Test, ASecondStartAskingForAWindowOpensIt)
+{
+    const std::pair<const char *, WindowId> asked[] = {
+        {"plan", WindowId::frmMaintenancePlan}, {"fuel", WindowId::frmFuelLog}, {"costs", WindowId::frmCosts}};
+    for (const auto &[name, id] : asked) {
+        platform.startAgain(name);
+        EXPECT_TRUE(registry.isLoaded(id) && registry.find(id)->isVisible()) << name;
+    }
+    const QStringList before = registry.loadOrder();
+    platform.startAgain("frmService");
+    EXPECT_EQ(registry.loadOrder(), before);
+}
+
 } // namespace

@@ -50,15 +50,15 @@ TEST(SingleInstance, RefusesASecondHolderAndIsFreeOnceTheHolderIsKilled)
     EXPECT_FALSE(SingleInstance(path).anotherIsRunning());
 }
 
-TEST(SingleInstance, TheHolderHearsOfASecondStart)
+TEST(SingleInstance, TheHolderHearsOfASecondStartAndTheWindowItAsksFor)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("moltrax.lock");
     SingleInstance first(path);
     ASSERT_FALSE(first.anotherIsRunning());
     QObject window;
-    int starts = 0;
-    first.whenStartedAgain(&window, [&] { ++starts; });
+    QStringList starts; // the window each start asked for
+    first.whenStartedAgain(&window, [&](const QString &asked) { starts << asked; });
     EXPECT_EQ(QFileInfo(path + ".socket").permissions() &
                   (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               0);
@@ -66,16 +66,22 @@ TEST(SingleInstance, TheHolderHearsOfASecondStart)
     SingleInstance second(path);
     ASSERT_TRUE(second.anotherIsRunning());
     EXPECT_TRUE(second.tellHolder());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return starts == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts.size() == 1; }));
+    EXPECT_TRUE(second.tellHolder("plan"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return starts.size() == 2; }));
+    EXPECT_EQ(starts, QStringList({"", "plan"}));
 
     // Anything else on the socket is no start.
-    QLocalSocket stranger;
-    stranger.connectToServer(path + ".socket");
-    ASSERT_TRUE(stranger.waitForConnected(1000));
-    stranger.write("raise everything\n");
-    stranger.waitForBytesWritten(1000);
+    for (const char *line : {"raise everything\n", "window ../../etc\n", "window \n", "window plan"}) {
+        QLocalSocket stranger;
+        stranger.connectToServer(path + ".socket");
+        ASSERT_TRUE(stranger.waitForConnected(1000));
+        stranger.write(line);
+        stranger.waitForBytesWritten(1000);
+        stranger.disconnectFromServer();
+    }
     QTest::qWait(50);
-    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(starts.size(), 2);
 }
 
 } // namespace

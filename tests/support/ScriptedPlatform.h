@@ -100,12 +100,16 @@ public:
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
     void watchDay(QObject *context, const std::function<void()> &check) override;
     bool anotherInstanceRunning() override { return anotherInstance; }
-    void whenStartedAgain(QObject *context, const std::function<void()> &started) override
+    void whenStartedAgain(QObject *context, const std::function<void(const QString &window)> &started) override
     {
         startedAgainContext = context;
         startedAgain = started;
     }
-    void tellRunningInstance() override { toldRunningInstance = true; }
+    void tellRunningInstance(const QString &window) override
+    {
+        toldRunningInstance = true;
+        windowAskedOfRunningInstance = window;
+    }
     // Answers at once with `notificationsTaken`, or when it is nullopt, at answerNotifications().
     void notify(const QString &title, const QString &body, const std::function<void(bool sent)> &sent,
                 const std::function<void()> &opened) override
@@ -123,11 +127,11 @@ public:
         for (const auto &sent : std::exchange(unanswered, {}))
             sent(taken);
     }
-    // Another start of the program, as the running one hears of it.
-    void startAgain()
+    // Another start of the program, as the running one hears of it, asking for `window` (--window) or none.
+    void startAgain(const QString &window = {})
     {
         if (startedAgainContext && startedAgain)
-            startedAgain();
+            startedAgain(window);
     }
     void endProgram() override { ended = true; }
 
@@ -144,6 +148,7 @@ public:
     QStringList openedWithDesktop;
     bool ended = false;
     bool toldRunningInstance = false;
+    QString windowAskedOfRunningInstance;
     struct Notification {
         QString title;
         QString body;
@@ -168,7 +173,7 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> dayWatchers;
     bool anotherInstance = false;
     QPointer<QObject> startedAgainContext;
-    std::function<void()> startedAgain;
+    std::function<void(const QString &window)> startedAgain;
     bool printerWorks = true;
     bool programWebView = false;
 };

@@ -43,4 +43,12 @@ QString windowName(WindowId id)
     return {};
 }
 
+std::optional<WindowId> startWindowNamed(const QString &name)
+{
+    for (const StartWindow &window : startWindows)
+        if (name == QLatin1String(window.name))
+            return window.id;
+    return std::nullopt;
+}
+
 } // namespace moltrax

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace moltrax {
 
 // One constant per window of the program. Windows ask for each other through these, so no window folder needs
@@ -28,5 +30,17 @@ enum class WindowId {
 
 // The window's object name, the same as its constant.
 QString windowName(WindowId id);
+
+// The windows that `moltrax --window NAME` opens, and the desktop entry's actions with it.
+struct StartWindow {
+    const char *name; // "plan"
+    WindowId id;
+};
+inline constexpr StartWindow startWindows[] = {
+    {"plan", WindowId::frmMaintenancePlan},
+    {"fuel", WindowId::frmFuelLog},
+    {"costs", WindowId::frmCosts},
+};
+std::optional<WindowId> startWindowNamed(const QString &name);
 
 } // namespace moltrax

@@ -329,7 +329,11 @@ void frmMain2::formLoad()
         registry().unload(id());
         return;
     }
-    platform().whenStartedAgain(this, [this] { comeForward(); });
+    platform().whenStartedAgain(this, [this](const QString &window) {
+        comeForward();
+        if (const auto asked = startWindowNamed(window))
+            registry().show(*asked);
+    });
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The alert is due when its files change, when the day turns, and again when its window is closed while it

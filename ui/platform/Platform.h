@@ -112,9 +112,10 @@ public:
     virtual bool anotherInstanceRunning() = 0;
     // The running program's side of a second start: `started` runs when another start of the program has ended
     // because this one runs. Stops with `context`.
-    virtual void whenStartedAgain(QObject *context, const std::function<void()> &started) = 0;
+    virtual void whenStartedAgain(QObject *context, const std::function<void(const QString &window)> &started) = 0;
     // The second start's side: tells the running program, so it can bring its window forward.
-    virtual void tellRunningInstance() = 0;
+    // `window` names the window that start asks for (--window), or is empty.
+    virtual void tellRunningInstance(const QString &window = {}) = 0;
     // Ends the program at once: no window runs its closing steps.
     virtual void endProgram() = 0;
 

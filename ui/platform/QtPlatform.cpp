@@ -337,15 +337,15 @@ bool QtPlatform::anotherInstanceRunning()
     return instance.anotherIsRunning();
 }
 
-void QtPlatform::whenStartedAgain(QObject *context, const std::function<void()> &started)
+void QtPlatform::whenStartedAgain(QObject *context, const std::function<void(const QString &window)> &started)
 {
     instance.whenStartedAgain(context, started);
 }
 
-void QtPlatform::tellRunningInstance()
+void QtPlatform::tellRunningInstance(const QString &window)
 {
     // A running program that cannot be reached still has its window; the message said what there is to know.
-    (void)instance.tellHolder();
+    (void)instance.tellHolder(window);
 }
 
 void QtPlatform::endProgram()

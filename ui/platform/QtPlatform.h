@@ -26,8 +26,8 @@ public:
     void notify(const QString &title, const QString &body, const std::function<void(bool sent)> &sent,
                 const std::function<void()> &opened) override;
     bool anotherInstanceRunning() override;
-    void whenStartedAgain(QObject *context, const std::function<void()> &started) override;
-    void tellRunningInstance() override;
+    void whenStartedAgain(QObject *context, const std::function<void(const QString &window)> &started) override;
+    void tellRunningInstance(const QString &window) override;
     void endProgram() override;
 
 protected:

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -24,8 +25,16 @@ QString socketPath(const QString &lockPath)
     return lockPath + QStringLiteral(".socket");
 }
 
-// What a later start says; anything else on the socket is ignored.
+// What a later start says: one of these lines; anything else on the socket is ignored. A window's name is a few
+// lowercase letters.
 const QByteArray startedAgain = QByteArrayLiteral("started again\n");
+const QByteArray windowLine = QByteArrayLiteral("window ");
+
+bool isWindowName(QByteArrayView name)
+{
+    return !name.isEmpty() && name.size() <= 16 &&
+           std::ranges::all_of(name, [](char c) { return c >= 'a' && c <= 'z'; });
+}
 
 } // namespace
 
@@ -50,7 +59,7 @@ bool SingleInstance::anotherIsRunning()
     return another;
 }
 
-void SingleInstance::whenStartedAgain(QObject *context, const std::function<void()> &started)
+void SingleInstance::whenStartedAgain(QObject *context, const std::function<void(const QString &window)> &started)
 {
     if (anotherIsRunning() || fd < 0)
         return;
@@ -69,21 +78,27 @@ void SingleInstance::whenStartedAgain(QObject *context, const std::function<void
             QObject::connect(caller, &QLocalSocket::readyRead, context, [caller, started] {
                 if (!caller->canReadLine())
                     return;
-                if (caller->readLine(64) == startedAgain)
-                    started();
+                const QByteArray line = caller->readLine(64);
+                if (line == startedAgain)
+                    started({});
+                else if (const QByteArrayView name =
+                             QByteArrayView(line).sliced(0, std::max<qsizetype>(line.size() - 1, 0));
+                         line.startsWith(windowLine) && line.endsWith('\n') &&
+                         isWindowName(name.sliced(windowLine.size())))
+                    started(QString::fromLatin1(name.sliced(windowLine.size())));
                 caller->disconnectFromServer();
             });
         }
     });
 }
 
-bool SingleInstance::tellHolder()
+bool SingleInstance::tellHolder(const QString &window)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath(path));
     if (!socket.waitForConnected(1000))
         return false;
-    socket.write(startedAgain);
+    socket.write(window.isEmpty() ? startedAgain : windowLine + window.toLatin1() + '\n');
     const bool sent = socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return sent;

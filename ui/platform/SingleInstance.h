@@ -21,11 +21,13 @@ public:
     // True when another running process holds the lock. A lock file that cannot be opened at all stops nobody.
     bool anotherIsRunning();
 
-    // The holder of the lock hears of every later start: `started` runs on the window thread for each. Only the
-    // user's own programs can reach it, through a socket beside the lock.
-    void whenStartedAgain(QObject *context, const std::function<void()> &started);
-    // Tells the holder that the program was started again; false when it could not be reached.
-    bool tellHolder();
+    // The holder of the lock hears of every later start: `started` runs on the window thread for each, with the
+    // window that start asked for (--window), or empty. Only the user's own programs can reach it, through a socket
+    // beside the lock.
+    void whenStartedAgain(QObject *context, const std::function<void(const QString &window)> &started);
+    // Tells the holder that the program was started again, asking for `window` when it is not empty; false when it
+    // could not be reached.
+    bool tellHolder(const QString &window = {});
 
 private:
     QString path;
