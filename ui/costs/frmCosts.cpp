@@ -259,41 +259,24 @@ void frmCosts::formLoad()
 void frmCosts::readFiles()
 {
     const std::filesystem::path folder = moltraxFolder();
-    const auto say = [this](const FileError &error) {
-        platform().message(fileErrorText(QStringLiteral("read"), error));
+    // Each file read into its place, empty when it cannot be read, which is said; whether it could.
+    const auto take = [this](auto &into, auto read, bool say = true) {
+        into = {};
+        if (read) {
+            into = std::move(*read);
+            return true;
+        }
+        if (say)
+            platform().message(fileErrorText(QStringLiteral("read"), read.error()));
+        return false;
     };
-    history = {};
-    if (auto read = readServiceHistory(folder))
-        history = std::move(*read);
-    else
-        say(read.error());
-    fuel = {};
-    if (auto read = readFuelLog(folder / fuelLogFileName))
-        fuel = std::move(*read);
-    else
-        say(read.error());
-    units = {};
-    if (auto read = readFuelUnits(folder / fuelUnitsFileName))
-        units = std::move(*read);
-    serviceCosts = {};
-    if (auto read = readServiceCosts(folder / serviceCostsFileName))
-        serviceCosts = std::move(*read);
-    else
-        say(read.error());
-    expenses = {};
-    auto readExpenseList = readExpenses(folder / expensesFileName);
-    expensesReadable = readExpenseList.has_value();
-    if (readExpenseList)
-        expenses = std::move(*readExpenseList);
-    else
-        say(readExpenseList.error());
-    ownership = {};
-    auto readPrices = readOwnership(folder / ownershipFileName);
-    ownershipReadable = readPrices.has_value();
-    if (readPrices)
-        ownership = std::move(*readPrices);
-    else
-        say(readPrices.error());
+    take(history, readServiceHistory(folder));
+    take(fuel, readFuelLog(folder / fuelLogFileName));
+    // The units are the locale's when their file cannot be read, as the fuel log window has them.
+    take(units, readFuelUnits(folder / fuelUnitsFileName), false);
+    take(serviceCosts, readServiceCosts(folder / serviceCostsFileName));
+    expensesReadable = take(expenses, readExpenses(folder / expensesFileName));
+    ownershipReadable = take(ownership, readOwnership(folder / ownershipFileName));
 
     currency = figureCurrency(localeCurrency(), serviceCosts, expenses);
     costs = collectCosts(history, serviceCosts, expenses, fuel, currency);
