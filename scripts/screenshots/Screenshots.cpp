@@ -143,7 +143,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, [] {
         if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }))
             return;
-        auto *preview = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QWidget *preview = QApplication::activeModalWidget();
         save(preview, QStringLiteral("fuel-import-preview"));
         click(preview, QStringLiteral("cmdOK"));
     });

@@ -1,13 +1,12 @@
 #include "ui/forms/ScreenFit.h"
-#include "core/model/fuel/FuelImport.h"
 #include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Twips.h"
-#include "ui/fuel/FuelImportDialog.h"
 #include "ui/platform/QtPlatform.h"
+#include "ui/platform/Text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,6 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -214,39 +214,46 @@ TEST_F(ScreenFitTest, TheFuelLogFitsWithEveryControlWholeAndItsListAndChartShowi
     EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(QStringLiteral("12/31/2026")));
 }
 
-// The import preview of a long export that cannot tell days from months: its every part, the Import and Cancel
-// buttons first, on the screen over the fuel log.
-TEST_F(ScreenFitTest, TheImportPreviewFitsWithEveryControlWhole)
+// The import window on every screen, over the fuel log: a long export of two vehicles that cannot tell days from
+// months, and a file nobody knows with many columns to name. Every part whole, Import and Cancel on the screen.
+TEST_F(ScreenFitTest, TheImportWindowFitsWithEveryControlWhole)
 {
     ASSERT_NO_FATAL_FAILURE(writeFuelLog());
     Form *window = open(WindowId::frmFuelLog);
     ASSERT_NE(window, nullptr);
-    std::string csv = "Date,Odometer,Gallons,Total Cost,Partial_Fuelup,MissedFuelup,Notes\r\n";
+    std::string known = "Date,Vehicle,Odometer,Gallons,Total Cost,Partial_Fuelup,MissedFuelup,Notes\r\n";
     for (int i = 0; i < 60; ++i)
-        csv += std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 12) + "/" + std::to_string(2020 + i / 12) +
-               "," + std::to_string(1000 + 100 * i) + ",3,12,0,0,Long ride to the coast and back again\r\n";
-    csv += "5/5/2031,nine,2,8,0,0,\r\n";
-    auto preview = importFuelCsv(csv, {}, {});
-    ASSERT_TRUE(preview.has_value()) << preview.error();
-    ASSERT_FALSE(preview->dateNotice.empty());
-    ASSERT_EQ(preview->unreadable.size(), 1u);
-    FuelImportDialog dialog(
-        QStringLiteral("2004 Harley-Davidson Road King"), QStringLiteral("fuelly-export.csv"), *preview,
-        [&](DateOrder) { return preview; }, window);
-    dialog.show();
-    settle();
-    EXPECT_TRUE(area().contains(dialog.frameGeometry()))
-        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " " << dialog.frameGeometry().width()
-        << "x" << dialog.frameGeometry().height();
-    expectWhole(&dialog);
-    for (const char *button : {"cmdOK", "cmdCancel", "optMonthFirst", "optDayFirst"}) {
-        QWidget *part = control(&dialog, button);
-        EXPECT_TRUE(part->isVisibleTo(&dialog)) << button;
-        EXPECT_TRUE(area().contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())))
-            << button << " is off the screen";
+        known += std::to_string(1 + i % 12) + "/" + std::to_string(1 + i % 12) + "/" + std::to_string(2020 + i / 12) +
+                 (i % 2 ? ",Road King," : ",Sportster,") + std::to_string(1000 + 100 * i) +
+                 ",3,12,0,0,Long ride to the coast and back again\r\n";
+    known += "5/5/2031,Road King,nine,2,8,0,0,\r\n";
+    std::string unknown = "Tag;Kilometerstand;Liter;Betrag;Voll;Tankstelle;Bemerkung;Reifen;Wetter;Fahrer;Strecke\r\n";
+    for (int i = 0; i < 30; ++i)
+        unknown += std::to_string(1 + i % 28) + ".3.2024;" + std::to_string(1000 + 300 * i) +
+                   ";12,5;21,30;ja;Aral;;Sommer;sonnig;Anna;Landstrasse\r\n";
+    for (const auto &[name, csv] : {std::pair{"tracker-export.csv", known}, std::pair{"unknown.csv", unknown}}) {
+        SCOPED_TRACE(name);
+        writeBytes(home.work() / name, csv);
+        platform.answerFile(toQ(home.work() / name));
+        registry.show(WindowId::frmImport);
+        Form *dialog = registry.find(WindowId::frmImport);
+        ASSERT_NE(dialog, nullptr);
+        settle();
+        EXPECT_TRUE(area().contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+            << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+        expectWhole(dialog);
+        for (const char *part : {"cmdOK", "cmdCancel", "optMonthFirst", "optDayFirst"}) {
+            QWidget *shown = control(dialog, part);
+            EXPECT_TRUE(shown->isVisibleTo(dialog)) << part;
+            EXPECT_TRUE(area().contains(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size())))
+                << part << " is off the screen";
+        }
+        auto *tabs = control<QTabWidget>(dialog, "tabPreview");
+        EXPECT_GE(tabs->currentWidget()->height(), 4 * tabs->fontMetrics().height());
+        registry.unload(WindowId::frmImport);
+        settle();
     }
-    EXPECT_GE(rowsShown(control<QTreeWidget>(&dialog, "lstAdd")), 4);
-    dialog.reject();
 }
 
 // A window laid out with Qt layouts that is larger than the screen even at its smallest scrolls, and its form grows

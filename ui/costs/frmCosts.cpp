@@ -10,6 +10,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/ImportUndo.h"
 #include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/MoneyText.h"
@@ -18,6 +19,7 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/ReceiptTrash.h"
 #include "ui/platform/Text.h"
+#include "ui/state/ImportRequest.h"
 #include "ui/state/MotorcycleInHand.h"
 
 #include <QGridLayout>
@@ -71,6 +73,8 @@ void frmCosts::buildUi()
 {
     auto *layout =
         laidOutWindow(this, QStringLiteral("Costs"), QStringLiteral("wrench.svg"), QStringLiteral("What it costs"));
+    buildMenus();
+    layout->setMenuBar(menuBar);
 
     auto *choice = new QHBoxLayout;
     cboMotorcycle = named(new QComboBox(this), "cboMotorcycle");
@@ -237,6 +241,18 @@ void frmCosts::buildUi()
     resize(960, 700);
 }
 
+void frmCosts::buildMenus()
+{
+    menuBar = named(new QMenuBar(this), "menuBar");
+    const auto add = [this](QAction *&action, const char *name, const char *text, void (frmCosts::*handler)()) {
+        action = menuBar->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add(mnuImport, "mnuImport", "Import &History...", &frmCosts::mnuImport_Click);
+    add(mnuUndoImport, "mnuUndoImport", "&Undo Last Import", &frmCosts::mnuUndoImport_Click);
+}
+
 void frmCosts::formLoad()
 {
     readFiles();
@@ -330,6 +346,40 @@ QString frmCosts::distanceUnitName() const
     return unit == DistanceUnit::Miles ? QStringLiteral("mile") : QStringLiteral("km");
 }
 
+void frmCosts::mnuImport_Click()
+{
+    ImportRequest &request = registry().state<ImportRequest>();
+    const FuelBike *bike = currentBike();
+    request = {bike ? bike->key() : std::string(), false};
+    registry().showModal(WindowId::frmImport);
+    if (request.committed)
+        showImported();
+}
+
+void frmCosts::mnuUndoImport_Click()
+{
+    if (undoLastImportAsked(platform(), moltraxFolder(), windowTitle()))
+        showImported();
+    else
+        mnuUndoImport->setEnabled(hasLastImport(moltraxFolder()));
+}
+
+void frmCosts::showImported()
+{
+    const std::string shown = currentBike() ? currentBike()->key() : std::string();
+    readFiles();
+    fillPeriods();
+    {
+        const QSignalBlocker quiet(cboMotorcycle);
+        cboMotorcycle->clear();
+        for (const FuelBike &bike : bikes)
+            cboMotorcycle->addItem(toQ(bike.name()));
+        const auto same = std::ranges::find(bikes, shown, &FuelBike::key);
+        cboMotorcycle->setCurrentIndex(bikes.empty() ? -1 : same != bikes.end() ? int(same - bikes.begin()) : 0);
+    }
+    showBike();
+}
+
 void frmCosts::cboMotorcycle_Click()
 {
     showBike();
@@ -343,6 +393,7 @@ void frmCosts::cboPeriod_Click()
 
 void frmCosts::showBike()
 {
+    mnuUndoImport->setEnabled(hasLastImport(moltraxFolder()));
     if (const FuelBike *bike = currentBike())
         registry().state<ShownMotorcycle>().key = bike->key();
     lstCategories->clear();

@@ -4,9 +4,11 @@
 #include "core/model/fuel/FuelUnitsFile.h"
 #include "ui/forms/Form.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -29,6 +31,8 @@ public:
     explicit frmCosts(WindowRegistry &registry);
 
 private slots:
+    void mnuImport_Click();
+    void mnuUndoImport_Click();
     void cboMotorcycle_Click();
     void cboPeriod_Click();
     void lstCosts_Click();
@@ -42,7 +46,10 @@ protected:
 
 private:
     void buildUi();
+    void buildMenus();
     void readFiles();
+    // After an import or its undo: the files read again, the motorcycle shown kept.
+    void showImported();
     void fillPeriods();
     void showBike();
     void showExpense(const Expense *expense);
@@ -66,6 +73,9 @@ private:
     std::optional<std::uint64_t> editedExpense;
     std::vector<CostItem> listed; // the costs the list shows, in its order
 
+    QMenuBar *menuBar = nullptr;
+    QAction *mnuImport = nullptr;
+    QAction *mnuUndoImport = nullptr;
     QComboBox *cboMotorcycle = nullptr;
     QComboBox *cboPeriod = nullptr;
     QTreeWidget *lstCategories = nullptr;

@@ -1,7 +1,6 @@
 #include "ui/fuel/frmFuelLog.h"
 
 #include "core/model/fuel/FuelEconomy.h"
-#include "core/model/fuel/FuelImport.h"
 #include "core/model/history/ServiceHistoryFolder.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/records/FileLock.h"
@@ -10,15 +9,15 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/ImportUndo.h"
 #include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/fuel/EconomyChart.h"
-#include "ui/fuel/FuelImportDialog.h"
-#include "ui/fuel/FuelLogState.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
+#include "ui/state/ImportRequest.h"
 #include "ui/state/MotorcycleInHand.h"
 
 #include <QGridLayout>
@@ -30,6 +29,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -106,8 +106,7 @@ template <class Unit> void showUnit(QComboBox *box, Unit unit)
 frmFuelLog::frmFuelLog(WindowRegistry &registry)
     : Form(registry, WindowId::frmFuelLog,
            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      state(registry.state<FuelLogState>())
+               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     buildUi();
 }
@@ -387,7 +386,9 @@ void frmFuelLog::buildMenus()
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
     };
-    add(mnuImport, "mnuImport", "&Import Fill-Ups...", &frmFuelLog::mnuImport_Click);
+    // Services and expenses come in too, so the command no longer names fill-ups alone.
+    add(mnuImport, "mnuImport", "&Import History...", &frmFuelLog::mnuImport_Click);
+    add(mnuUndoImport, "mnuUndoImport", "Undo Last Impo&rt", &frmFuelLog::mnuUndoImport_Click);
     add(mnuExit, "mnuExit", "E&xit", &frmFuelLog::mnuExit_Click);
 }
 
@@ -467,6 +468,7 @@ void frmFuelLog::showBike()
     for (QComboBox *box : {cboDistance, cboQuantity, cboEconomy})
         box->setEnabled(bike && unitsReadable);
     mnuImport->setEnabled(editable);
+    mnuUndoImport->setEnabled(logReadable && hasLastImport(moltraxFolder()));
 
     if (!bike)
         lblNotice->setText(QStringLiteral("No motorcycle yet: save a service file with its year, make and model."));
@@ -789,38 +791,34 @@ void frmFuelLog::mnuImport_Click()
     const FuelBike *bike = currentBike();
     if (!bike || !logReadable)
         return;
-    FileDialog &dialog = state.cdlImport;
-    dialog.filter = QStringLiteral("Fuel tracker exports (*.csv)|*.csv|All files (*)|*|");
-    dialog.title = QStringLiteral("Import Fill-Ups");
-    if (!platform().showOpen(dialog, this))
-        return;
-    const auto text = readTextFile(toPath(dialog.fileName));
-    if (!text) {
-        platform().message(fileErrorText(QStringLiteral("read"), text.error()));
-        return;
+    ImportRequest &request = registry().state<ImportRequest>();
+    request = {bike->key(), false};
+    registry().showModal(WindowId::frmImport);
+    if (request.committed)
+        showImported();
+}
+
+void frmFuelLog::mnuUndoImport_Click()
+{
+    if (undoLastImportAsked(platform(), moltraxFolder(), windowTitle()))
+        showImported();
+    else
+        mnuUndoImport->setEnabled(logReadable && hasLastImport(moltraxFolder()));
+}
+
+void frmFuelLog::showImported()
+{
+    // The same motorcycle stays chosen, and any new one from the import is listed.
+    const std::string shown = currentBike() ? currentBike()->key() : std::string();
+    readFiles();
+    {
+        const QSignalBlocker quiet(cboBike);
+        cboBike->clear();
+        for (const FuelBike &b : bikes)
+            cboBike->addItem(toQ(b.name()));
+        const auto same = std::ranges::find(bikes, shown, &FuelBike::key);
+        cboBike->setCurrentIndex(same != bikes.end() ? int(same - bikes.begin()) : 0);
     }
-    const BikeFuelLog *bikeLog = currentLog();
-    const std::vector<FillUp> existing = bikeLog ? bikeLog->fillUps : std::vector<FillUp>();
-    FuelImportOptions options = importOptionsFor(currentUnits());
-    options.source = toStd(dialog.fileTitle);
-    auto preview = importFuelCsv(*text, existing, options);
-    if (!preview) {
-        platform().message(QStringLiteral("%1 cannot be imported: %2").arg(dialog.fileTitle, toQ(preview.error())));
-        return;
-    }
-    FuelImportDialog confirm(
-        toQ(bike->name()), dialog.fileTitle, std::move(*preview),
-        [&](DateOrder order) {
-            options.dateOrder = order;
-            return importFuelCsv(*text, existing, options);
-        },
-        this);
-    if (confirm.exec() != QDialog::Accepted || confirm.preview().toAdd.empty())
-        return;
-    std::vector<FillUp> changed = existing;
-    mergeFillUps(changed, confirm.preview().toAdd);
-    if (!writeFillUps(std::move(changed)))
-        return;
     showBike();
 }
 

@@ -22,7 +22,6 @@
 
 namespace moltrax {
 
-struct FuelLogState;
 class EconomyChart;
 
 // The fuel log: one motorcycle's fill-ups newest first with each one's economy, the averages, what the fuel costs,
@@ -37,6 +36,7 @@ protected:
 
 private slots:
     void mnuImport_Click();
+    void mnuUndoImport_Click();
     void mnuExit_Click();
     void cboBike_Click();
     void cboUnits_Click();
@@ -53,6 +53,8 @@ private:
     BikeFuelLog *currentLog();
     FuelUnits currentUnits() const;
     void showBike();
+    // After an import or its undo: the files read again, the motorcycle shown kept.
+    void showImported();
     void showFillUps();
     void showSummary(const FuelSummary &summary, const FuelUnits &units);
     void showUnitsInBoxes(DistanceUnit distance, VolumeUnit volume);
@@ -68,7 +70,6 @@ private:
     bool rereadChangedLog();
     void setEditing(std::optional<std::size_t> index);
 
-    FuelLogState &state;
     std::vector<FuelBike> bikes;
     FuelLog log;
     FuelUnitsTable unitsTable;
@@ -79,6 +80,7 @@ private:
 
     QMenuBar *menuBar = nullptr;
     QAction *mnuImport = nullptr;
+    QAction *mnuUndoImport = nullptr;
     QAction *mnuExit = nullptr;
 
     QWidget *client = nullptr; // the area below the menu bar that carries the controls
