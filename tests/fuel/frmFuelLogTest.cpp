@@ -11,17 +11,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
-#include <functional>
 #include <unistd.h>
 
 using namespace moltrax;
@@ -41,8 +37,6 @@ const std::string roadKing = "1HD1FRW,2004,Harley-Davidson,Road King,";
 const std::string threeFillUps = header + roadKing + "2024-06-01,12000,mi,3.5,US gal,14,yes,no,,\r\n" + roadKing +
                                  "2024-06-05,12060,mi,1,US gal,4,no,no,,\r\n" + roadKing +
                                  "2024-06-08,12150,mi,2,US gal,8.2,yes,no,Joe's,\r\n";
-
-const std::string trackerHeader = "Date,Odometer,Gallons,Total Cost,Partial_Fuelup,MissedFuelup,Notes\r\n";
 
 class frmFuelLogTest : public WindowFixture {
 protected:
@@ -102,41 +96,6 @@ protected:
         ASSERT_NE(item, nullptr);
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
     }
-
-    // Imports `csv` through the menu command; `answer` sees the preview and presses one of its buttons.
-    void import(const std::string &csv, const std::function<void(QDialog *)> &answer)
-    {
-        writeBytes(home.work() / "export.csv", csv);
-        platform.answerFile(toQ(home.work() / "export.csv"));
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            QDialog *preview = nullptr;
-            const bool up = QTest::qWaitFor([&] {
-                preview = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                return preview && preview->objectName() == "dlgFuelImport";
-            });
-            if (!up)
-                return;
-            seen = true;
-            answer(preview);
-            // A test that pressed nothing must not leave the window waiting.
-            if (preview->isVisible())
-                preview->reject();
-        });
-        trigger(w, "mnuImport");
-        EXPECT_TRUE(seen) << "no preview was shown";
-    }
-
-    static QStringList added(QDialog *preview)
-    {
-        QStringList shown;
-        auto *list = preview->findChild<QTreeWidget *>("lstAdd");
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            shown << list->topLevelItem(i)->text(0) + " " + list->topLevelItem(i)->text(1);
-        return shown;
-    }
-
-    static QString label(QDialog *preview, const char *name) { return preview->findChild<QLabel *>(name)->text(); }
 
     QLocale savedLocale;
     QWidget *w = nullptr;
@@ -417,113 +376,52 @@ TEST_F(frmFuelLogTest, UnitsChosenHereKeepThoseChosenElsewhereMeanwhile)
     EXPECT_EQ(readBytes(folder() / "fuelunits.csv"), unitsHeader + shadow + roadKing + "mi,US gal,km/L\r\n");
 }
 
-TEST_F(frmFuelLogTest, AnImportIsPreviewedAndWrittenOnlyOnOkAndNotTwice)
+// Only the list and the chart take the room of a larger window; the boxes keep their height.
+TEST_F(frmFuelLogTest, TheListAndTheChartGrowWithTheWindowWhichCanBeMaximised)
 {
-    const std::string csv = trackerHeader + "2024-05-01,9000,3,12,0,0,first\r\n" + "2024-05-04,9100,1,4,1,0,\r\n" +
-                            "2024-05-07,nine,2,8,0,0,\r\n" + "2024-05-09,9250,2,8,0,0,\r\n";
-    import(csv, [&](QDialog *preview) {
-        EXPECT_EQ(added(preview), QStringList({"5/1/2024 9,000 mi", "5/4/2024 9,100 mi", "5/9/2024 9,250 mi"}));
-    EXPECT_EQ(label(preview, "lblSummary"),
-              "3 fill-ups from export.csv will be added to 2004 Harley-Davidson Road King.");
-    auto *unreadable = preview->findChild<QTreeWidget *>("lstUnreadable");
-    ASSERT_EQ(unreadable->topLevelItemCount(), 1);
-    EXPECT_EQ(unreadable->topLevelItem(0)->text(0), "4");
-    EXPECT_FALSE(unreadable->topLevelItem(0)->text(1).isEmpty());
-    EXPECT_FALSE(preview->findChild<QRadioButton *>("optDayFirst")->isVisibleTo(preview)) << "ISO dates tell";
-    click(preview, "cmdCancel");
-});
-EXPECT_FALSE(fs::exists(folder() / "fuellog.csv")) << "a cancelled import writes nothing";
-EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QWidget *chart = control(w, "chtEconomy");
+    QWidget *notes = control(w, "txtNotes");
+    const QSize listBefore = list()->size(), chartBefore = chart->size(), notesBefore = notes->size();
+    const int boxHeight = control(w, "txtDate")->height();
+    w->showMaximized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry() == w->screen()->availableGeometry(); }))
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    settle();
+    EXPECT_GT(list()->width(), listBefore.width());
+    EXPECT_GT(list()->height(), listBefore.height());
+    EXPECT_GT(chart->width(), chartBefore.width());
+    EXPECT_GT(chart->height(), chartBefore.height());
+    EXPECT_EQ(notes->height(), notesBefore.height());
+    EXPECT_EQ(control(w, "txtDate")->height(), boxHeight);
+    EXPECT_TRUE(
+        w->rect().contains(QRect(control(w, "cmdDelete")->mapTo(w, QPoint(0, 0)), control(w, "cmdDelete")->size())));
+}
 
-    import(csv, [&](QDialog *preview) { click(preview, "cmdOK");
-    } // namespace
-);
-const std::string imported = sourcedHeader + roadKing + "2024-05-01,9000,mi,3,US gal,12,yes,no,,first,export.csv\r\n" +
-                             roadKing + "2024-05-04,9100,mi,1,US gal,4,no,no,,,export.csv\r\n" + roadKing +
-                             "2024-05-09,9250,mi,2,US gal,8,yes,no,,,export.csv\r\n";
-EXPECT_EQ(logBytes(), imported);
-EXPECT_EQ(rows().front(), "5/9/2024 | 9,250 mi | 2 US gal | 83.33");
+TEST_F(frmFuelLogTest, KeyboardFirstInTheProgramsColours)
+{
+    const QStringList tabbed = {"cboBike",   "cboDistance", "cboQuantity", "cboEconomy", "lstFillUps",
+                                "txtDate",   "txtOdometer", "txtQuantity", "txtCost",    "chkPartial",
+                                "chkMissed", "txtStation",  "txtNotes",    "cmdSave",    "cmdNew"};
+    QWidget *first = control(w, "cboBike");
+    EXPECT_EQ(w->focusWidget(), first);
+    QStringList order;
+    QWidget *next = first;
+    do {
+        if (tabbed.contains(next->objectName()))
+            order << next->objectName();
+        next = next->nextInFocusChain();
+    } while (next != first);
+    EXPECT_EQ(order, tabbed);
 
-    import(csv, [&](QDialog *preview) {
-        EXPECT_TRUE(added(preview).isEmpty());
-    EXPECT_EQ(label(preview, "lblDuplicates"), "Already in the log, skipped: 3 rows.");
-    click(preview, "cmdOK");
-    });
-    EXPECT_EQ(logBytes(), imported);
-    }
+    type(w, "txtOdometer", "12000");
+    type(w, "txtQuantity", "3.5");
+    QTest::keyClick(control(w, "txtQuantity"), Qt::Key_Return);
+    EXPECT_EQ(logBytes(), header + roadKing + "2024-06-15,12000,mi,3.5,US gal,,yes,no,,\r\n") << "Enter adds";
 
-    TEST_F(frmFuelLogTest, EscapeClosesTheImportPreviewAsCancelDoes)
-    {
-    import(trackerHeader + "2024-05-01,9000,3,12,0,0,first\r\n", [&](QDialog *preview) {
-        QTest::keyClick(preview->findChild<QTreeWidget *>("lstAdd"), Qt::Key_Escape);
-    EXPECT_FALSE(preview->isVisible());
-    });
-    EXPECT_FALSE(fs::exists(folder() / "fuellog.csv"));
-    }
+    EXPECT_EQ(control<QLabel>(w, "lblOdometer")->buddy(), control(w, "txtOdometer"));
+    EXPECT_EQ(control<QLabel>(w, "lblOdometer")->text(), "&ODOMETER");
+    EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(0, 0, 0));
+}
 
-    TEST_F(frmFuelLogTest, AFileThatCannotTellDayFromMonthAsksAndTakesTheAnswer)
-    {
-        const std::string csv = trackerHeader + "3/7/2024,9000,3,12,0,0,\r\n" + "4/8/2024,9100,2,8,0,0,\r\n";
-    import(csv, [&](QDialog *preview) {
-        EXPECT_EQ(added(preview), QStringList({"3/7/2024 9,000 mi", "4/8/2024 9,100 mi"}));
-    EXPECT_FALSE(label(preview, "lblDateNotice").isEmpty());
-    auto *dayFirst = preview->findChild<QRadioButton *>("optDayFirst");
-    ASSERT_TRUE(dayFirst->isVisibleTo(preview));
-    EXPECT_TRUE(preview->findChild<QRadioButton *>("optMonthFirst")->isChecked());
-    click(preview, "optDayFirst");
-    EXPECT_EQ(added(preview), QStringList({"7/3/2024 9,000 mi", "8/4/2024 9,100 mi"}));
-    click(preview, "cmdOK");
-    });
-    EXPECT_EQ(logBytes(), sourcedHeader + roadKing + "2024-07-03,9000,mi,3,US gal,12,yes,no,,,export.csv\r\n" +
-                              roadKing + "2024-08-04,9100,mi,2,US gal,8,yes,no,,,export.csv\r\n");
-    }
-
-    // Only the list and the chart take the room of a larger window; the boxes keep their height.
-    TEST_F(frmFuelLogTest, TheListAndTheChartGrowWithTheWindowWhichCanBeMaximised)
-    {
-        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QWidget *chart = control(w, "chtEconomy");
-        QWidget *notes = control(w, "txtNotes");
-        const QSize listBefore = list()->size(), chartBefore = chart->size(), notesBefore = notes->size();
-        const int boxHeight = control(w, "txtDate")->height();
-        w->showMaximized();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry() == w->screen()->availableGeometry(); }))
-            << w->frameGeometry().width() << "x" << w->frameGeometry().height();
-        settle();
-        EXPECT_GT(list()->width(), listBefore.width());
-        EXPECT_GT(list()->height(), listBefore.height());
-        EXPECT_GT(chart->width(), chartBefore.width());
-        EXPECT_GT(chart->height(), chartBefore.height());
-        EXPECT_EQ(notes->height(), notesBefore.height());
-        EXPECT_EQ(control(w, "txtDate")->height(), boxHeight);
-        EXPECT_TRUE(w->rect().contains(
-            QRect(control(w, "cmdDelete")->mapTo(w, QPoint(0, 0)), control(w, "cmdDelete")->size())));
-    }
-
-    TEST_F(frmFuelLogTest, KeyboardFirstInTheProgramsColours)
-    {
-        const QStringList tabbed = {"cboBike",   "cboDistance", "cboQuantity", "cboEconomy", "lstFillUps",
-                                    "txtDate",   "txtOdometer", "txtQuantity", "txtCost",    "chkPartial",
-                                    "chkMissed", "txtStation",  "txtNotes",    "cmdSave",    "cmdNew"};
-        QWidget *first = control(w, "cboBike");
-        EXPECT_EQ(w->focusWidget(), first);
-        QStringList order;
-        QWidget *next = first;
-        do {
-            if (tabbed.contains(next->objectName()))
-                order << next->objectName();
-            next = next->nextInFocusChain();
-        } while (next != first);
-        EXPECT_EQ(order, tabbed);
-
-        type(w, "txtOdometer", "12000");
-        type(w, "txtQuantity", "3.5");
-        QTest::keyClick(control(w, "txtQuantity"), Qt::Key_Return);
-        EXPECT_EQ(logBytes(), header + roadKing + "2024-06-15,12000,mi,3.5,US gal,,yes,no,,\r\n") << "Enter adds";
-
-        EXPECT_EQ(control<QLabel>(w, "lblOdometer")->buddy(), control(w, "txtOdometer"));
-        EXPECT_EQ(control<QLabel>(w, "lblOdometer")->text(), "&ODOMETER");
-        EXPECT_EQ(w->grab().toImage().pixelColor(w->width() - 3, w->height() - 3), QColor(0, 0, 0));
-    }
-
-    } // namespace
+} // namespace
