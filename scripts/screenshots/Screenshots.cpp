@@ -43,25 +43,38 @@ void save(QWidget *window, const QString &name)
     std::printf("%s\n", qPrintable(path));
 }
 
-// A year of the Road King's fill-ups as another tracker exports them: a partial one now and then, and one fill-up
-// that was never written down.
+// A year of the Road King's fill-ups and services as the Fuelly app exports them, beside a car of the same
+// rider's: a partial fill-up now and then, an oil change and an air filter twice a year.
 std::string trackerExport()
 {
-    std::string csv = "Date,Odometer,Gallons,Total Cost,Partial_Fuelup,MissedFuelup,Notes\r\n";
+    std::string csv =
+        "Vehicle Name,Type,Date,Odometer,Volume,Filled Up,Price Per Unit,Total Cost,Services,Place,Notes\r\n";
     QDate day(2025, 3, 2);
     double odometer = 8120;
-    char row[120];
+    char row[200];
     for (int i = 0; i < 42; ++i) {
-        const bool partial = i % 7 == 4, missed = i == 23;
+        const bool partial = i % 7 == 4;
         // Summer rides go further on a tank; winter ones are short and thirstier.
         const double season = std::cos((day.dayOfYear() - 200) / 365.0 * 2 * M_PI);
         const double miles = (partial ? 70 : 150) + 35 * season + (i * 37 % 23);
         const double gallons = miles / (41 + 5 * season + (i * 13 % 7) - (i % 5 == 2 ? 4 : 0));
-        odometer += miles + (missed ? 160 : 0);
-        std::snprintf(row, sizeof row, "%d/%d/%d,%.0f,%.2f,%.2f,%d,%d,%s\r\n", day.month(), day.day(), day.year(),
-                      odometer, gallons, gallons * (3.49 + (i % 9) * 0.04), partial, missed,
-                      i == 30 ? "\"Long ride, two up\"" : "");
+        odometer += miles;
+        const double price = 3.49 + (i % 9) * 0.04;
+        std::snprintf(row, sizeof row, "Road King,Fill-Up,%s,%.0f,%.2f,%s,%.3f,$%.2f,,,%s\r\n",
+                      qPrintable(day.toString(Qt::ISODate)), odometer, gallons, partial ? "Partial" : "Full", price,
+                      gallons * price, i == 30 ? "\"Long ride, two up\"" : "");
         csv += row;
+        if (i == 8 || i == 34) {
+            std::snprintf(row, sizeof row,
+                          "Road King,Service,%s,%.0f,,,,$%s,\"Oil change, air filter\",Thunder Road Cycles,\r\n",
+                          qPrintable(day.addDays(2).toString(Qt::ISODate)), odometer + 40, i == 8 ? "96.40" : "112.80");
+            csv += row;
+        }
+        if (i % 3 == 0) {
+            std::snprintf(row, sizeof row, "Civic,Fill-Up,%s,%d,%.1f,Full,%.3f,,,,\r\n",
+                          qPrintable(day.addDays(1).toString(Qt::ISODate)), 40200 + 310 * i, 9.5 + i % 4, price);
+            csv += row;
+        }
         day = day.addDays(season > 0 ? 8 + i % 3 : 12 + i % 4);
     }
     return csv;
@@ -132,7 +145,8 @@ int main(int argc, char *argv[])
     click(main, QStringLiteral("chkEngine"));
     save(registry.find(WindowId::frmEngine), QStringLiteral("engine-guide"));
 
-    // The fuel log, its year of fill-ups brought in from another tracker through the preview.
+    // The fuel log, its year of fill-ups and services brought in from another tracker through the import window:
+    // the Road King goes to the motorcycle of that name, the car is skipped.
     const std::filesystem::path exported = home.path() / "fuelly-export.csv";
     std::ofstream(exported, std::ios::binary) << trackerExport();
     // A rider in the United States: miles, US gallons and mpg.

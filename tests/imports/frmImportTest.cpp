@@ -130,7 +130,7 @@ TEST_F(frmImportTest, ATwoVehicleFileMappedOneToABikeAndOneSkippedAddsOnlyTheFir
 {
     const auto before = files();
     importThrough(WindowId::frmFuelLog, twoVehicles, [&](QWidget *w) {
-        EXPECT_EQ(text(w, "lblFile"), "export.csv is read as Fuelly app (aCar) export, 2 vehicles.");
+        EXPECT_EQ(text(w, "lblFile"), "export.csv: Fuelly app (aCar) export, 2 vehicles.");
         EXPECT_EQ(text(w, "lblVehicle0"), "King (3 fill-ups and 1 service)");
         EXPECT_EQ(text(w, "lblVehicle1"), "Civic (1 fill-up)");
         // Neither name is a motorcycle's, so both start skipped and nothing would be added.

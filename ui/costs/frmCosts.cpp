@@ -244,6 +244,13 @@ void frmCosts::buildUi()
 void frmCosts::buildMenus()
 {
     menuBar = named(new QMenuBar(this), "menuBar");
+    // The desktop's colours, as the fuel log's menu bar has them, rather than the black of the page.
+    QPalette desktop = QGuiApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                                           QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText})
+        desktop.setColor(role, desktop.color(role)); // set, so that the page's black is not inherited
+    menuBar->setPalette(desktop);
+    menuBar->setAutoFillBackground(true);
     const auto add = [this](QAction *&action, const char *name, const char *text, void (frmCosts::*handler)()) {
         action = menuBar->addAction(QString::fromLatin1(text));
         action->setObjectName(QString::fromLatin1(name));

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -43,6 +44,7 @@ constexpr int vehicleRowsShown = 3;
 constexpr std::size_t sampleRows = 4;
 
 enum SummaryColumn { VehicleColumn, IntoColumn, KindColumn, AddedColumn, ThereColumn, SkippedColumn, UnreadColumn };
+enum AddColumn { AddDateColumn, AddKindColumn, AddIntoColumn, AddOdometerColumn, AddWhatColumn, AddCostColumn };
 
 constexpr ImportKind kinds[] = {ImportKind::FillUp, ImportKind::Service, ImportKind::Expense};
 
@@ -203,7 +205,7 @@ void frmImport::buildUi()
     auto *vehicles = named(new QWidget, "fraVehicles");
     grdVehicles = new QGridLayout(vehicles);
     grdVehicles->setContentsMargins(0, 0, 0, 0);
-    grdVehicles->setColumnStretch(1, 1);
+    grdVehicles->setColumnStretch(2, 1);
     scrVehicles = named(new QScrollArea(this), "scrVehicles");
     scrVehicles->setWidget(vehicles);
     scrVehicles->setWidgetResizable(true);
@@ -242,7 +244,12 @@ void frmImport::buildUi()
     lstUnreadable =
         makeList(this, "lstUnreadable", QStringLiteral("Rows that cannot be read"),
                  {QStringLiteral("Line"), QStringLiteral("Kind"), QStringLiteral("Vehicle"), QStringLiteral("Why")});
+    // The vehicle and where it goes take what room the counts leave.
+    lstSummary->header()->setStretchLastSection(false);
+    lstSummary->header()->setSectionResizeMode(IntoColumn, QHeaderView::Stretch);
     tabPreview->addTab(lstSummary, QStringLiteral("&Summary"));
+    lstAdd->header()->setStretchLastSection(false);
+    lstAdd->header()->setSectionResizeMode(AddWhatColumn, QHeaderView::Stretch);
     tabPreview->addTab(lstAdd, QStringLiteral("&Rows to add"));
     tabPreview->addTab(lstUnreadable, QStringLiteral("&Unreadable rows"));
     pagColumns = buildColumnsPage();
@@ -301,7 +308,7 @@ QWidget *frmImport::buildColumnsPage()
     fillBox(cboVolume, {std::pair{unitText(VolumeUnit::UsGallons), VolumeUnit::UsGallons},
                         std::pair{unitText(VolumeUnit::ImperialGallons), VolumeUnit::ImperialGallons},
                         std::pair{unitText(VolumeUnit::Litres), VolumeUnit::Litres}});
-    const std::pair<const char *, QComboBox *> boxes[] = {{"Every row is &one of the", cboKind},
+    const std::pair<const char *, QComboBox *> boxes[] = {{"Rows &hold", cboKind},
                                                           {"S&eparator", cboSeparator},
                                                           {"Decimal m&ark", cboDecimalMark},
                                                           {"Dista&nce in", cboDistance},
@@ -325,6 +332,8 @@ QWidget *frmImport::buildColumnsPage()
     auto *scroller = named(new QScrollArea(page), "scrColumns");
     scroller->setWidget(columns);
     scroller->setWidgetResizable(true);
+    // The scroller fills its widget with its own colour, which the tab's page does not pass on.
+    paint(columns, QPalette::Window, laidOut::black);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroller, 1);
@@ -485,6 +494,8 @@ void frmImport::showVehicles()
                     : ImportCounts{};
         auto *box = new QComboBox(scrVehicles->widget());
         box->setObjectName(QStringLiteral("cboVehicle%1").arg(i));
+        box->setMinimumContentsLength(28);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setAccessibleName(vehicleTitle(choices[i].fileVehicle));
         for (std::size_t b = 0; b < bikes.size(); ++b)
             box->addItem(toQ(bikes[b].name()), int(b));
@@ -562,7 +573,7 @@ void frmImport::showPreview()
 
     if (file) {
         QStringList facts;
-        facts << QStringLiteral("%1 is read as %2").arg(fileTitle, toQ(std::string(formatName(file->format))));
+        facts << QStringLiteral("%1: %2").arg(fileTitle, toQ(std::string(formatName(file->format))));
         if (file->vehicles.size() > 1)
             facts << QStringLiteral("%1 vehicles").arg(wholeText(file->vehicles.size()));
         if (file->statedDistance)
@@ -671,7 +682,10 @@ void frmImport::showPreview()
     lstUnreadable->addTopLevelItems(unread);
     for (QTreeWidget *list : {lstSummary, lstAdd, lstUnreadable})
         for (int column = 0; column + 1 < list->columnCount(); ++column)
-            list->resizeColumnToContents(column);
+            if ((list != lstSummary || column != IntoColumn) && (list != lstAdd || column != AddWhatColumn))
+                list->resizeColumnToContents(column);
+    lstSummary->resizeColumnToContents(UnreadColumn);
+    lstAdd->resizeColumnToContents(AddCostColumn);
     tabPreview->setTabText(tabPreview->indexOf(lstUnreadable),
                            unread.isEmpty() ? QStringLiteral("&Unreadable rows")
                                             : QStringLiteral("&Unreadable rows (%1)").arg(wholeText(unread.size())));
