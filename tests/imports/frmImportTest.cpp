@@ -149,6 +149,16 @@ TEST_F(frmImportTest, ATwoVehicleFileMappedOneToABikeAndOneSkippedAddsOnlyTheFir
         EXPECT_EQ(text(w, "lblSummary"),
                   "3 fill-ups and 1 service will be added to " + QString::fromStdString(roadKing) + ".");
         EXPECT_EQ(files(), before) << "nothing is written before Import";
+        // Tab goes down the window as it reads, from the vehicles to the buttons.
+        QStringList tabbed;
+        QWidget *next = control(w, "cboVehicle0");
+        do {
+            if (next->isVisibleTo(w) && next->focusPolicy() & Qt::TabFocus && !next->focusProxy())
+                tabbed << next->objectName();
+            next = next->nextInFocusChain();
+        } while (next != control(w, "cboVehicle0"));
+        EXPECT_EQ(tabbed, QStringList({"cboVehicle0", "cboVehicle1", "qt_tabwidget_tabbar", "lstSummary", "cmdOK",
+                                       "cmdCancel"}));
         click(w, "cmdOK");
     });
     EXPECT_FALSE(registry.isLoaded(WindowId::frmImport));

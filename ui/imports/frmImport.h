@@ -57,6 +57,7 @@ private:
     void showVehicles();
     void showColumns();
     void showPreview();
+    void orderTabs();
     ImportTarget target() const;
 
     ImportState &state;
