@@ -511,7 +511,6 @@ void frmImport::showVehicles()
         connect(box, &QComboBox::currentIndexChanged, this, &frmImport::cboVehicle_Click);
         cboVehicles.push_back(box);
     }
-    orderTabs();
     lblVehicles->setBuddy(cboVehicles.empty() ? nullptr : cboVehicles.front());
     lblVehicles->setVisible(!cboVehicles.empty());
     scrVehicles->setVisible(!cboVehicles.empty());
@@ -561,7 +560,6 @@ void frmImport::showColumns()
         cboColumns.push_back(box);
     }
     grdColumns->setRowStretch(int(mapping->header.size()), 1);
-    orderTabs();
     showValue(cboKind, mapping->kind);
     showValue(cboSeparator, mapping->separator);
     showValue(cboDecimalMark, mapping->decimalMark);
@@ -707,18 +705,6 @@ void frmImport::showPreview()
     lblProblem->setText(problem);
     lblProblem->setVisible(!problem.isEmpty() && !mapping);
     cmdOK->setEnabled(preview.has_value() && problem.isEmpty());
-}
-
-void frmImport::orderTabs()
-{
-    // The boxes made for each file come last in the chain; Tab goes down the window as it reads.
-    std::vector<QWidget *> order(cboVehicles.begin(), cboVehicles.end());
-    order.insert(order.end(), {optMonthFirst, optDayFirst, tabPreview, lstSummary, lstAdd, lstUnreadable, cboKind,
-                               cboSeparator, cboDecimalMark, cboDistance, cboVolume});
-    order.insert(order.end(), cboColumns.begin(), cboColumns.end());
-    order.insert(order.end(), {cmdOK, cmdCancel});
-    for (std::size_t i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
 }
 
 ImportTarget frmImport::target() const

@@ -57,7 +57,6 @@ private:
     void showVehicles();
     void showColumns();
     void showPreview();
-    void orderTabs();
     ImportTarget target() const;
 
     ImportState &state;
