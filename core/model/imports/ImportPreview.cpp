@@ -83,8 +83,7 @@ std::string fileStem(const FuelBike &bike)
 }
 
 // "Road King 2024-03-01.mrs", or "Road King 2024-03-01 (2).mrs" where that is taken.
-std::string serviceFileName(const std::filesystem::path &folder, const FuelBike &bike, std::chrono::year_month_day date,
-                            std::set<std::string> &taken)
+std::string serviceFileName(const FuelBike &bike, std::chrono::year_month_day date, std::set<std::string> &taken)
 {
     const std::string base = fileStem(bike) + " " + isoDate(date);
     for (int n = 1;; ++n) {
@@ -95,11 +94,17 @@ std::string serviceFileName(const std::filesystem::path &folder, const FuelBike 
                 return "Service " + isoDate(date) + " (" + std::to_string(n) + ")" + std::string(serviceFileExtension);
             continue;
         }
-        if (taken.contains(file) || fileExists(folder / file))
+        if (taken.contains(file))
             continue;
         taken.insert(file);
         return file;
     }
+}
+
+// "1 fill-up", "2 fill-ups"
+std::string counted(std::size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
 Money moneyOf(double amount, const std::string &currency)
@@ -159,7 +164,11 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
     preview.choices.assign(choices.begin(), choices.end());
     preview.source = target.source;
     const std::string currency = file.currency.empty() ? target.currency : file.currency;
+    // Every name in the folder, read once: a service file is never written over any of them.
     std::set<std::string> taken;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(target.folder, ec))
+        taken.insert(entry.path().filename().string());
     for (const ImportedVehicle &vehicle : file.vehicles) {
         VehiclePreview &v = preview.vehicles.emplace_back();
         v.fileVehicle = vehicle.name;
@@ -225,7 +234,7 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
             thatDay.push_back(reading);
             ServiceToAdd add;
             add.line = s.line;
-            add.fileName = serviceFileName(target.folder, bike, s.date, taken);
+            add.fileName = serviceFileName(bike, s.date, taken);
             ServiceRecord &r = add.record;
             r.year = bike.year;
             r.make = bike.make;
@@ -283,8 +292,9 @@ std::string previewText(const ImportPreview &preview)
 {
     const ImportedFile &file = preview.file;
     std::string out = "Format: " + std::string(formatName(file.format)) + ".\n";
-    out += "Separator \"" + std::string(1, file.separator == '\t' ? ' ' : file.separator) + "\", decimal mark \"" +
-           std::string(1, file.decimalMark) + "\", dates read as " + std::string(orderName(file.dateOrder)) + ".\n";
+    out += "Separator " + (file.separator == '\t' ? std::string("tab") : "\"" + std::string(1, file.separator) + "\"") +
+           ", decimal mark \"" + std::string(1, file.decimalMark) + "\", dates read as " +
+           std::string(orderName(file.dateOrder)) + ".\n";
     if (file.statedDistance || file.statedVolume) {
         out += "Units the file states:";
         if (file.statedDistance)
@@ -298,8 +308,9 @@ std::string previewText(const ImportPreview &preview)
     for (const VehiclePreview &v : preview.vehicles) {
         const std::string name =
             v.fileVehicle.empty() ? std::string("The file's vehicle") : "\"" + v.fileVehicle + "\"";
-        out += "\n" + name + " (" + std::to_string(v.fillUpRows) + " fill-ups, " + std::to_string(v.serviceRows) +
-               " services, " + std::to_string(v.expenseRows) + " expenses): ";
+        out += "\n" + name + " (" + counted(v.fillUpRows, "fill-up", "fill-ups") + ", " +
+               counted(v.serviceRows, "service", "services") + ", " + counted(v.expenseRows, "expense", "expenses") +
+               "): ";
         if (!v.bike) {
             out += "skipped.\n";
             continue;
