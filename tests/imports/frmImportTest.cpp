@@ -179,6 +179,14 @@ TEST_F(frmImportTest, ATwoVehicleFileMappedOneToABikeAndOneSkippedAddsOnlyTheFir
         click(w, "cmdOK");
     });
     EXPECT_EQ(files(), imported);
+
+    // Undo in the fuel log takes back the import that added something, not the one that added nothing.
+    platform.answerYes();
+    trigger(fuel, "mnuUndoImport");
+    EXPECT_EQ(platform.lastMessage().text,
+              "Undo the import of export.csv? Its 3 fill-ups and 1 service will be removed.");
+    EXPECT_EQ(control<QTreeWidget>(fuel, "lstFillUps")->topLevelItemCount(), 0);
+    EXPECT_FALSE(fs::exists(folder() / "Road King 2024-03-12.mrs"));
 }
 
 // A file of one vehicle goes to the motorcycle in hand; Cancel, Escape and the close box write nothing.
