@@ -126,6 +126,19 @@ template <class Value> Value valueOf(const QComboBox *box)
     return static_cast<Value>(box->currentData().toInt());
 }
 
+// Takes every box of the grid away at once: they go later, but nothing finds them by name meanwhile.
+void clearGrid(QGridLayout *grid)
+{
+    while (QLayoutItem *item = grid->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName({});
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
 // How many of the vehicle's unreadable rows are of that kind.
 std::size_t unreadableOf(const VehiclePreview &vehicle, ImportKind kind)
 {
@@ -479,14 +492,8 @@ void frmImport::readAgain()
 
 void frmImport::showVehicles()
 {
-    for (QComboBox *box : cboVehicles)
-        box->deleteLater();
     cboVehicles.clear();
-    while (QLayoutItem *item = grdVehicles->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearGrid(grdVehicles);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const ImportedVehicle *vehicle = file ? file->find(choices[i].fileVehicle) : nullptr;
         const ImportCounts counts =
@@ -524,14 +531,8 @@ void frmImport::showVehicles()
 
 void frmImport::showColumns()
 {
-    for (QComboBox *box : cboColumns)
-        box->deleteLater();
     cboColumns.clear();
-    while (QLayoutItem *item = grdColumns->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearGrid(grdColumns);
     if (!mapping)
         return;
     QWidget *holder = grdColumns->parentWidget();
