@@ -232,6 +232,13 @@ TEST_F(frmImportTest, AnUnknownFilesColumnsAreNamedThenRememberedForTheSameHeade
                       auto *tabs = control<QTabWidget>(w, "tabPreview");
                       EXPECT_EQ(tabs->currentWidget(), control(w, "pagColumns"));
                       EXPECT_EQ(control<QLabel>(w, "lblColumn1")->text(), "Stand");
+                      EXPECT_EQ(control<QLabel>(w, "lblValues1")->text(), "1000  ·  1250") << "its first values";
+                      // Another separator splits the columns again, and back.
+                      choose(w, "cboSeparator", "Comma ,");
+                      EXPECT_EQ(control<QLabel>(w, "lblColumn0")->text(), "Tag;Stand;Menge;Betrag;Kommentar");
+                      EXPECT_EQ(w->findChild<QWidget *>("cboColumn1"), nullptr);
+                      choose(w, "cboSeparator", "Semicolon ;");
+                      EXPECT_EQ(control<QLabel>(w, "lblColumn4")->text(), "Kommentar");
                       EXPECT_FALSE(control(w, "cmdOK")->isEnabled()) << "nothing can be read before a date is named";
                       EXPECT_FALSE(text(w, "lblMappingProblem").isEmpty());
                       choose(w, "cboColumn0", "Date");

@@ -184,16 +184,6 @@ std::size_t thereOf(const VehiclePreview &vehicle, ImportKind kind)
     return 0;
 }
 
-// The header and the first rows as the separator splits them. Until the core splits them, only the suggested
-// header, and no values.
-std::vector<std::vector<std::string>> firstRows(std::string_view text, char separator, std::size_t)
-{
-    ColumnMapping suggested = suggestedMapping(text);
-    if (suggested.separator == separator && !suggested.header.empty())
-        return {suggested.header};
-    return {};
-}
-
 } // namespace
 
 frmImport::frmImport(WindowRegistry &registry)
