@@ -440,8 +440,6 @@ void frmImport::readAgain()
         options.dateOrder = mapping->dateOrder;
         if (const auto missing = mappingProblem(*mapping))
             problem = toQ(*missing);
-        lblMappingProblem->setText(problem);
-        lblMappingProblem->setVisible(!problem.isEmpty());
         if (problem.isEmpty()) {
             auto read = readImport(text, options);
             if (read)
@@ -693,8 +691,11 @@ void frmImport::showPreview()
                 sentences << QStringLiteral("%1 will be added to %2.").arg(importCountsText(counts), toQ(bike));
         lblSummary->setText(sentences.join(QLatin1Char(' ')));
     }
+    // In the mapping step the problem stands under the boxes that mend it.
+    lblMappingProblem->setText(problem);
+    lblMappingProblem->setVisible(mapping && !problem.isEmpty());
     lblProblem->setText(problem);
-    lblProblem->setVisible(!problem.isEmpty() && !mapping);
+    lblProblem->setVisible(!mapping && !problem.isEmpty());
     cmdOK->setEnabled(preview.has_value() && problem.isEmpty());
 }
 
