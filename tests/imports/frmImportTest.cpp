@@ -218,6 +218,19 @@ TEST_F(frmImportTest, CancelledInAnyWayItWritesNothing)
     }
 }
 
+// A file no reader and no mapping can read is refused whole with the reason, and no window opens.
+TEST_F(frmImportTest, AFileThatCannotBeReadIsRefusedWithItsReason)
+{
+    QWidget *fuel = open(WindowId::frmFuelLog);
+    writeBytes(home.work() / "broken.csv", "Date,Odometer,Gallons\r\n2024-05-01,9000,\"3\r\n");
+    platform.answerFile(toQ(home.work() / "broken.csv"));
+    trigger(fuel, "mnuImport");
+    EXPECT_TRUE(platform.lastMessage().text.startsWith("broken.csv cannot be imported: "))
+        << platform.lastMessage().text.toStdString();
+    EXPECT_FALSE(registry.isLoaded(WindowId::frmImport));
+    EXPECT_FALSE(fs::exists(folder() / "fuellog.csv"));
+}
+
 // A file nobody knows: the rider names its columns, sees its rows as read, and the next file with that header is
 // read the same way at once.
 TEST_F(frmImportTest, AnUnknownFilesColumnsAreNamedThenRememberedForTheSameHeader)
