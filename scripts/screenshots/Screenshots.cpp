@@ -237,6 +237,31 @@ int main(int argc, char *argv[])
     click(costs, QStringLiteral("cmdSaveOwnership"));
     save(costs, QStringLiteral("costs-window"));
 
+    // A file no tracker writes, brought in from the Costs window: its columns named on the Columns tab, then
+    // cancelled, so nothing is added.
+    const std::filesystem::path own = home.path() / "my-spreadsheet.csv";
+    std::ofstream(own, std::ios::binary) << "Day;Reading;Fuel;Paid;Where;Remarks\r\n"
+                                            "6.6.2026;14950;14,2;27,40;Shell;\r\n"
+                                            "20.6.2026;15200;13,1;25,90;Aral;two up\r\n"
+                                            "4.7.2026;15470;14,6;28,10;Shell;\r\n";
+    platform.answerFile(toQ(own));
+    QTimer::singleShot(0, [&registry] {
+        if (!QTest::qWaitFor([&] {
+                const QWidget *import = registry.find(WindowId::frmImport);
+                return import && import->isVisible();
+            }))
+            return;
+        QWidget *import = registry.find(WindowId::frmImport);
+        const std::pair<const char *, int> named[] = {{"cboColumn0", 1}, {"cboColumn1", 2}, {"cboColumn2", 3},
+                                                      {"cboColumn3", 4}, {"cboColumn4", 9}, {"cboColumn5", 10}};
+        for (const auto &[box, column] : named)
+            import->findChild<QComboBox *>(QString::fromLatin1(box))->setCurrentIndex(column);
+        click(import, QStringLiteral("optDayFirst"));
+        save(import, QStringLiteral("import-columns"));
+        click(import, QStringLiteral("cmdCancel"));
+    });
+    trigger(costs, QStringLiteral("mnuImport"));
+
     registry.endProgram();
     return failures == 0 ? 0 : 1;
 }

@@ -534,8 +534,7 @@ void frmImport::showColumns()
         showValue(box, i < mapping->columns.size() ? mapping->columns[i] : MappedColumn::Ignored);
         QStringList values;
         for (std::size_t row = 1; row < rows.size(); ++row)
-            if (i < rows[row].size())
-                values << oneLine(rows[row][i]);
+            values << (i < rows[row].size() && !rows[row][i].empty() ? oneLine(rows[row][i]) : QStringLiteral("–"));
         auto *name = caption(
             holder, toQ(mapping->header[i]).isEmpty() ? QStringLiteral("(no name)") : toQ(mapping->header[i]), box);
         name->setObjectName(QStringLiteral("lblColumn%1").arg(i));
