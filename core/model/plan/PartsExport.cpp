@@ -69,9 +69,13 @@ std::string lifeText(const ExpectedLife &life, std::string_view unit)
     std::string text;
     if (life.distance)
         text = whole(*life.distance) + " " + std::string(unit);
-    if (life.months)
-        text += (text.empty() ? "" : ", ") + std::to_string(*life.months) + " months" +
-                (life.ageFromDateCode ? " made" : "");
+    if (life.months) {
+        const int months = *life.months;
+        text += (text.empty() ? "" : ", ") +
+                (months % 12 == 0 ? std::to_string(months / 12) + (months == 12 ? " year" : " years")
+                                  : std::to_string(months) + (months == 1 ? " month" : " months")) +
+                (life.ageFromDateCode ? " from its date code" : "");
+    }
     return text.empty() ? "none set" : text;
 }
 
