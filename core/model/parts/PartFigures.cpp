@@ -4,6 +4,7 @@
 #include "core/model/common/RidingRate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -403,12 +404,12 @@ std::string_view lifeRuleSymbol(LifeRule rule)
 
 std::string lifeRuleText(LifeRule rule, std::string_view kind, std::size_t historyParts)
 {
-    std::string name(partKindName(kind));
-    std::string lower = name;
-    if (builtInPartKind(kind) && !lower.empty())
-        lower[0] = ascii::lower(lower[0]);
-    // A plural for the built-in kinds, whose names are ours; the rider's own stays as typed.
-    const std::string plural = !builtInPartKind(kind) || lower.ends_with("s") ? lower : lower + "s";
+    // In the order of partKinds.
+    constexpr std::array<std::string_view, partKinds.size()> plurals = {
+        "front tyres",    "rear tyres",       "chains",          "front sprockets",
+        "rear sprockets", "front brake pads", "rear brake pads", "batteries"};
+    const auto builtIn = builtInPartKind(kind);
+    const std::string plural(builtIn ? plurals[static_cast<std::size_t>(*builtIn)] : kind);
     switch (rule) {
     case LifeRule::None:
         return "no life set";

@@ -233,6 +233,28 @@ TEST(PartFigures, ExpectedLifeSaysWhichRuleGaveIt)
     EXPECT_EQ(f[6].life.distanceRule, LifeRule::RiderKind); // the rider's own kind, its case as typed elsewhere
 }
 
+TEST(PartFigures, TheRuleIsSaidInWords)
+{
+    struct Case {
+        LifeRule rule;
+        const char *kind;
+        std::size_t parts;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {LifeRule::KindDefault, "rear_tyre", 0, "the default for rear tyres"},
+        {LifeRule::KindDefault, "battery", 0, "the default for batteries"},
+        {LifeRule::RiderKind, "front_brake_pads", 0, "your own for front brake pads on this motorcycle"},
+        {LifeRule::RiderKind, "Fork seals", 0, "your own for Fork seals on this motorcycle"},
+        {LifeRule::RiderPart, "chain", 0, "your own for this part"},
+        {LifeRule::OwnHistory, "chain", 3, "what 3 earlier chains did"},
+        {LifeRule::Tread, "front_tyre", 0, "the tread readings"},
+        {LifeRule::None, "Fork seals", 0, "no life set"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(lifeRuleText(c.rule, c.kind, c.parts), c.text);
+}
+
 TEST(PartFigures, TreadReadingsGiveAWearRateAndTheDistanceAtTheMinimum)
 {
     const std::vector<DistanceReading> readings = {{2025y / 1 / 1d, 10000}, {2025y / 9 / 1d, 16000}};
