@@ -63,7 +63,7 @@ std::optional<OdometerAt> endOf(const PartOdometer &at, std::span<const Distance
 }
 
 // The odometer of the bike now, for a stretch still open since `start`: its latest reading, or the riding rate
-// carried on to today when nothing was read since the fit. The day it stands for.
+// carried on to today when nothing was read after the fit's day. The day it stands for.
 struct Now {
     OdometerAt at;
     year_month_day day;
@@ -71,7 +71,8 @@ struct Now {
 Now nowOf(year_month_day startDay, double start, std::span<const DistanceReading> readings,
           std::optional<double> perDay, year_month_day today)
 {
-    if (!readings.empty() && readings.back().date >= startDay) {
+    // A reading of the fit's own day says nothing of the riding since.
+    if (!readings.empty() && readings.back().date > startDay) {
         double highest = readings.back().odometer;
         for (auto it = readings.rbegin(); it != readings.rend() && it->date == readings.back().date; ++it)
             highest = std::max(highest, it->odometer);

@@ -43,7 +43,7 @@ std::optional<OdometerAt> odometerOn(std::chrono::year_month_day day, std::span<
 // The bike's travel while the part was on: the sum over its stretches of the odometer at the end less the odometer
 // at the start, never the odometer now less the one at the first fit. Each end is the odometer the rider typed
 // with the event, else odometerOn that day; a stretch still open ends at the bike's latest reading, or, with none
-// since the fit, at the riding rate carried on to `today`. `estimated` when an end had to be interpolated or
+// after the fit's day, at the riding rate carried on to `today`. `estimated` when an end had to be interpolated or
 // carried on at the riding rate. `known` is false when some stretch has no reading to go by at all (its distance
 // then counts as nothing).
 struct PartDistance {

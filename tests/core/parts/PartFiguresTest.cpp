@@ -125,9 +125,10 @@ TEST(PartFigures, AStretchBeyondTheReadingsGoesByTheRidingRateOrIsNotKnown)
         partDistance(std::vector{stretch(on(2024y / 3 / 11d))}, readings, rate, mi, 2024y / 3 / 21d);
     EXPECT_DOUBLE_EQ(later.distance, 100);
     EXPECT_TRUE(later.estimated);
-    // Fitted with the odometer typed and nothing read since: the rate carries it on too.
+    // Fitted with the odometer typed, itself a reading, and nothing read since: the rate carries it on too.
+    const std::vector<DistanceReading> withFit = {readings[0], readings[1], {2024y / 3 / 11d, 1700}};
     EXPECT_DOUBLE_EQ(
-        partDistance(std::vector{stretch(on(2024y / 3 / 11d, 1700))}, readings, rate, mi, 2024y / 3 / 21d).distance,
+        partDistance(std::vector{stretch(on(2024y / 3 / 11d, 1700))}, withFit, rate, mi, 2024y / 3 / 21d).distance,
         100);
     // Before the first reading, the rate runs backwards from it.
     const PartDistance before = partDistance(std::vector{stretch(on(2023y / 12 / 22d), on(2024y / 1 / 1d))}, readings,
