@@ -1,6 +1,6 @@
 #include "TrackerExport.h"
 #include "core/model/fuel/FuelEconomy.h"
-#include "core/model/fuel/FuelImport.h"
+#include "core/model/imports/FuelImport.h"
 #include "core/model/fuel/FuelLog.h"
 #include "ui/fuel/EconomyChart.h"
 

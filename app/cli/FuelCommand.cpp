@@ -3,7 +3,7 @@
 #include "app/cli/CommandSupport.h"
 #include "core/model/common/AsciiText.h"
 #include "core/model/fuel/FuelExport.h"
-#include "core/model/fuel/FuelImport.h"
+#include "core/model/imports/FuelImport.h"
 #include "core/model/fuel/FuelLog.h"
 #include "core/model/fuel/FuelUnitsFile.h"
 #include "core/records/FileLock.h"

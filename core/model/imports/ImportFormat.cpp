@@ -37,9 +37,4 @@ std::string_view formatName(ImportFormat format)
     return "a CSV file";
 }
 
-ImportFormat detectImportFormat(std::string_view)
-{
-    return ImportFormat::Unknown;
-}
-
 } // namespace moltrax
