@@ -1,20 +1,422 @@
 #include "core/model/imports/ImportCommit.h"
 
+#include "core/model/costs/Sha256.h"
+#include "core/model/history/ServiceHistoryFolder.h"
+#include "core/model/imports/ImportFolder.h"
+#include "core/records/Csv.h"
+#include "core/records/FileLock.h"
+#include "core/records/FileOps.h"
+#include "core/records/OwnFile.h"
+#include "core/records/RecordWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
 namespace moltrax {
 
-std::expected<ImportCounts, FileError> commitImport(const ImportPreview &, const ImportTarget &target)
+namespace {
+
+constexpr std::string_view fillUpKind = "fillup", serviceKind = "service", costKind = "servicecost",
+                           expenseKind = "expense";
+
+// The one row a fill-up of that bike is in the fuel log, so undo finds it exactly as it was written.
+std::string fillUpRow(const FuelBike &bike, const FillUp &fillUp)
 {
-    return std::unexpected(FileError{target.folder, "importing is not ready yet"});
+    FuelLog one;
+    one.bikes.push_back({bike, {fillUp}});
+    const std::string csv = fuelLogCsv(one);
+    return csv.substr(csv.find('\n') + 1);
 }
 
-std::expected<std::optional<LastImport>, FileError> readLastImport(const std::filesystem::path &)
+std::string expenseRow(const Expense &expense)
 {
-    return std::nullopt;
+    ExpenseList one;
+    one.expenses.push_back(expense);
+    const std::string csv = expensesCsv(one);
+    return csv.substr(csv.find('\n') + 1);
+}
+
+std::string costRow(const ServiceCostLine &line)
+{
+    ServiceCosts one;
+    one.lines.push_back(line);
+    const std::string csv = serviceCostsCsv(one);
+    return csv.substr(csv.find('\n') + 1);
+}
+
+// Every file an import changes, locked in one order so two imports never wait on each other.
+std::expected<std::vector<FileLock>, FileError> lockAll(const std::filesystem::path &folder)
+{
+    std::vector<std::filesystem::path> names = {folder / fuelLogFileName, folder / serviceCostsFileName,
+                                                folder / expensesFileName, folder / lastImportFileName};
+    std::ranges::sort(names);
+    std::vector<FileLock> locks;
+    for (const auto &name : names) {
+        auto lock = FileLock::acquire(name);
+        if (!lock)
+            return std::unexpected(lock.error());
+        locks.push_back(std::move(*lock));
+    }
+    return locks;
+}
+
+std::expected<std::optional<std::string>, FileError> bytesOf(const std::filesystem::path &name)
+{
+    return readOwnFileIfAny(name);
+}
+
+// Files replaced and created together: everything is written aside first, then put in place; a step that fails
+// puts back every file it had already changed.
+class FolderChange {
+public:
+    explicit FolderChange(std::filesystem::path folder) : folder(std::move(folder)) {}
+
+    void replace(std::string_view name, std::string bytes)
+    {
+        replaced.push_back({std::string(name), std::move(bytes)});
+    }
+    void create(std::string name, const ServiceRecord &record) { created.push_back({std::move(name), record}); }
+    void remove(std::string name) { removed.push_back(std::move(name)); }
+
+    std::expected<void, FileError> apply()
+    {
+        // The old bytes of each replaced file, to put back.
+        std::vector<std::optional<std::string>> old;
+        for (const auto &[name, bytes] : replaced) {
+            auto read = bytesOf(folder / name);
+            if (!read)
+                return std::unexpected(read.error());
+            old.push_back(std::move(*read));
+        }
+        // New service files, written aside under a name no service file has.
+        std::vector<std::filesystem::path> aside;
+        const auto dropAside = [&] {
+            for (const auto &path : aside)
+                std::filesystem::remove(path);
+        };
+        for (const auto &[name, record] : created) {
+            aside.push_back(folder / ("." + name + ".importing"));
+            if (auto written = writeServiceFile(aside.back(), record); !written) {
+                dropAside();
+                return std::unexpected(written.error());
+            }
+        }
+        // Removed service files, moved aside.
+        std::vector<std::pair<std::filesystem::path, std::filesystem::path>> movedAway;
+        const auto putBackRemoved = [&] {
+            for (const auto &[from, to] : movedAway)
+                std::rename(to.c_str(), from.c_str());
+        };
+        for (const std::string &name : removed) {
+            const auto from = folder / name, to = folder / ("." + name + ".undoing");
+            if (std::rename(from.c_str(), to.c_str()) != 0) {
+                const FileError error{from, std::strerror(errno)};
+                putBackRemoved();
+                dropAside();
+                return std::unexpected(error);
+            }
+            movedAway.push_back({from, to});
+        }
+        // In place: the new service files, never over a file that appeared meanwhile, then the replaced files.
+        std::vector<std::filesystem::path> placed;
+        std::size_t done = 0;
+        const auto undo = [&] {
+            for (std::size_t k = 0; k < done; ++k) {
+                const auto path = folder / replaced[k].first;
+                if (old[k])
+                    (void)replaceOwnFile(path, *old[k]);
+                else
+                    std::filesystem::remove(path);
+            }
+            for (const auto &path : placed)
+                std::filesystem::remove(path);
+            putBackRemoved();
+            dropAside();
+        };
+        for (std::size_t k = 0; k < created.size(); ++k) {
+            const auto final = folder / created[k].first;
+            std::error_code ec;
+            if (std::filesystem::exists(std::filesystem::symlink_status(final, ec)) ||
+                std::rename(aside[k].c_str(), final.c_str()) != 0) {
+                const FileError error{final, errno ? std::strerror(errno) : "a file of that name appeared meanwhile"};
+                undo();
+                return std::unexpected(error);
+            }
+            placed.push_back(final);
+        }
+        aside.clear();
+        for (; done < replaced.size(); ++done) {
+            const auto &[name, bytes] = replaced[done];
+            if (auto written = replaceOwnFile(folder / name, bytes); !written) {
+                undo();
+                return std::unexpected(written.error());
+            }
+        }
+        for (const auto &[from, to] : movedAway)
+            std::filesystem::remove(to);
+        return {};
+    }
+
+private:
+    std::filesystem::path folder;
+    std::vector<std::pair<std::string, std::string>> replaced;
+    std::vector<std::pair<std::string, ServiceRecord>> created;
+    std::vector<std::string> removed;
+};
+
+// The bytes a service file of this record has, as the service manager writes it.
+std::expected<std::string, FileError> serviceFileBytes(const std::filesystem::path &folder, const std::string &name,
+                                                       const ServiceRecord &record)
+{
+    const auto scratch = folder / ("." + name + ".measuring");
+    if (auto written = writeServiceFile(scratch, record); !written)
+        return std::unexpected(written.error());
+    auto bytes = bytesOf(scratch);
+    std::filesystem::remove(scratch);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    return bytes->value_or(std::string());
+}
+
+struct RecordedRow {
+    std::string kind;
+    std::string record;
+    std::string detail;
+};
+
+struct Recorded {
+    std::string source;
+    std::vector<RecordedRow> rows;
+};
+
+std::expected<std::optional<Recorded>, FileError> readRecord(const std::filesystem::path &folder)
+{
+    const auto path = folder / lastImportFileName;
+    auto bytes = bytesOf(path);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    if (!*bytes)
+        return std::nullopt;
+    auto rows = parseCsv(**bytes);
+    if (!rows)
+        return std::unexpected(FileError{path, csvErrorText(rows.error())});
+    if (rows->empty() || rows->front().fields.size() < 4 || rows->front().fields[0] != "source")
+        return std::unexpected(
+            FileError{path, "not the record of an import: its header is not source,kind,record,detail"});
+    Recorded recorded;
+    for (std::size_t r = 1; r < rows->size(); ++r) {
+        const auto &f = (*rows)[r].fields;
+        if (f.size() < 4)
+            return std::unexpected(FileError{path, "line " + std::to_string((*rows)[r].line) + " is cut short"});
+        recorded.source = f[0];
+        recorded.rows.push_back({f[1], f[2], f[3]});
+    }
+    return recorded;
+}
+
+} // namespace
+
+std::expected<ImportFolder, FileError> readImportFolder(const std::filesystem::path &folder)
+{
+    ImportFolder read;
+    auto fuel = readFuelLog(folder / fuelLogFileName);
+    if (!fuel)
+        return std::unexpected(fuel.error());
+    read.fuel = std::move(*fuel);
+    auto units = readFuelUnits(folder / fuelUnitsFileName);
+    if (!units)
+        return std::unexpected(units.error());
+    read.units = std::move(*units);
+    auto history = readServiceHistory(folder);
+    if (!history)
+        return std::unexpected(history.error());
+    read.history = std::move(*history);
+    auto costs = readServiceCosts(folder / serviceCostsFileName);
+    if (!costs)
+        return std::unexpected(costs.error());
+    read.costs = std::move(*costs);
+    auto expenses = readExpenses(folder / expensesFileName);
+    if (!expenses)
+        return std::unexpected(expenses.error());
+    read.expenses = std::move(*expenses);
+    return read;
+}
+
+std::expected<ImportCounts, FileError> commitImport(const ImportPreview &preview, const ImportTarget &target)
+{
+    const auto locks = lockAll(target.folder);
+    if (!locks)
+        return std::unexpected(locks.error());
+    auto folder = readImportFolder(target.folder);
+    if (!folder)
+        return std::unexpected(folder.error());
+    // Compared again under the locks: what another window added since the preview is not added twice.
+    auto fresh = previewImport(preview.file, preview.choices, target, *folder);
+    if (!fresh)
+        return std::unexpected(fresh.error());
+
+    ImportCounts counts;
+    std::string record;
+    appendCsvRow(record, {"source", "kind", "record", "detail"});
+    const auto note = [&](std::string_view kind, std::string_view row, std::string_view detail) {
+        appendCsvRow(record, {target.source, kind, row, detail});
+    };
+    FolderChange change(target.folder);
+    bool fuelChanged = false, costsChanged = false, expensesChanged = false;
+    for (const VehiclePreview &v : fresh->vehicles) {
+        if (!v.bike)
+            continue;
+        if (!v.fillUps.empty()) {
+            mergeFillUps(folder->fuel.logOf(*v.bike).fillUps, v.fillUps);
+            for (const FillUp &f : v.fillUps)
+                note(fillUpKind, fillUpRow(*v.bike, f), "");
+            counts.fillUps += v.fillUps.size();
+            fuelChanged = true;
+        }
+        for (const ServiceToAdd &s : v.services) {
+            auto bytes = serviceFileBytes(target.folder, s.fileName, s.record);
+            if (!bytes)
+                return std::unexpected(bytes.error());
+            change.create(s.fileName, s.record);
+            note(serviceKind, s.fileName, sha256Hex(*bytes));
+            for (const ServiceCostLine &line : s.costs) {
+                folder->costs.lines.push_back(line);
+                note(costKind, s.fileName, costRow(line));
+                costsChanged = true;
+            }
+            ++counts.services;
+        }
+        for (const Expense &e : v.expenses) {
+            const std::uint64_t id = folder->expenses.add(e);
+            note(expenseKind, std::to_string(id), expenseRow(*folder->expenses.find(id)));
+            expensesChanged = true;
+            ++counts.expenses;
+        }
+    }
+    if (counts == ImportCounts{})
+        return counts; // nothing new: the last import stays the one undo takes back
+    if (fuelChanged)
+        change.replace(fuelLogFileName, fuelLogCsv(folder->fuel));
+    if (costsChanged)
+        change.replace(serviceCostsFileName, serviceCostsCsv(folder->costs));
+    if (expensesChanged)
+        change.replace(expensesFileName, expensesCsv(folder->expenses));
+    change.replace(lastImportFileName, std::move(record));
+    if (auto applied = change.apply(); !applied)
+        return std::unexpected(applied.error());
+    return counts;
+}
+
+std::expected<std::optional<LastImport>, FileError> readLastImport(const std::filesystem::path &folder)
+{
+    auto recorded = readRecord(folder);
+    if (!recorded)
+        return std::unexpected(recorded.error());
+    if (!*recorded || (*recorded)->rows.empty())
+        return std::nullopt;
+    LastImport last;
+    last.source = (*recorded)->source;
+    for (const RecordedRow &row : (*recorded)->rows) {
+        if (row.kind == fillUpKind)
+            ++last.counts.fillUps;
+        else if (row.kind == serviceKind)
+            ++last.counts.services;
+        else if (row.kind == expenseKind)
+            ++last.counts.expenses;
+    }
+    return last;
 }
 
 std::expected<ImportCounts, FileError> undoLastImport(const std::filesystem::path &folder)
 {
-    return std::unexpected(FileError{folder, "there is no import to undo"});
+    const auto locks = lockAll(folder);
+    if (!locks)
+        return std::unexpected(locks.error());
+    const auto recordPath = folder / lastImportFileName;
+    auto recorded = readRecord(folder);
+    if (!recorded)
+        return std::unexpected(recorded.error());
+    if (!*recorded || (*recorded)->rows.empty())
+        return std::unexpected(FileError{recordPath, "there is no import to undo"});
+    auto files = readImportFolder(folder);
+    if (!files)
+        return std::unexpected(files.error());
+    const auto changed = [&](const std::filesystem::path &path, const std::string &what) {
+        return std::unexpected(
+            FileError{path, what + " has been changed or removed since the import, so nothing was undone"});
+    };
+
+    ImportCounts counts;
+    FolderChange change(folder);
+    bool fuelChanged = false, costsChanged = false, expensesChanged = false;
+    // Fill-ups by the exact row they were written as.
+    std::map<std::string, std::size_t> fillUps;
+    for (const RecordedRow &row : (*recorded)->rows)
+        if (row.kind == fillUpKind)
+            ++fillUps[row.record];
+    if (!fillUps.empty()) {
+        for (BikeFuelLog &bike : files->fuel.bikes)
+            std::erase_if(bike.fillUps, [&](const FillUp &f) {
+                const auto it = fillUps.find(fillUpRow(bike.bike, f));
+                if (it == fillUps.end() || it->second == 0)
+                    return false;
+                --it->second;
+                ++counts.fillUps;
+                return true;
+            });
+        for (const auto &[row, left] : fillUps)
+            if (left > 0)
+                return changed(folder / fuelLogFileName, "A fill-up it added to the fuel log");
+        std::erase_if(files->fuel.bikes, [](const BikeFuelLog &bike) { return bike.fillUps.empty(); });
+        fuelChanged = true;
+    }
+    for (const RecordedRow &row : (*recorded)->rows) {
+        if (row.kind == serviceKind) {
+            auto bytes = bytesOf(folder / row.record);
+            if (!bytes)
+                return std::unexpected(bytes.error());
+            if (!*bytes || sha256Hex(**bytes) != row.detail)
+                return changed(folder / row.record, "The service file " + row.record);
+            change.remove(row.record);
+            ++counts.services;
+        } else if (row.kind == costKind) {
+            const auto it = std::ranges::find_if(files->costs.lines, [&](const ServiceCostLine &line) {
+                return line.serviceFile == row.record && costRow(line) == row.detail;
+            });
+            if (it == files->costs.lines.end())
+                return changed(folder / serviceCostsFileName, "A cost line of " + row.record);
+            files->costs.lines.erase(it);
+            costsChanged = true;
+        } else if (row.kind == expenseKind) {
+            std::uint64_t id = 0;
+            try {
+                id = std::stoull(row.record);
+            } catch (const std::exception &) {
+            }
+            const Expense *e = files->expenses.find(id);
+            if (!e || expenseRow(*e) != row.detail)
+                return changed(folder / expensesFileName, "An expense it added");
+            files->expenses.remove(id);
+            expensesChanged = true;
+            ++counts.expenses;
+        }
+    }
+    if (fuelChanged)
+        change.replace(fuelLogFileName, fuelLogCsv(files->fuel));
+    if (costsChanged)
+        change.replace(serviceCostsFileName, serviceCostsCsv(files->costs));
+    if (expensesChanged)
+        change.replace(expensesFileName, expensesCsv(files->expenses));
+    // Forgotten once undone: a second undo finds nothing to take back.
+    std::string header;
+    appendCsvRow(header, {"source", "kind", "record", "detail"});
+    change.replace(lastImportFileName, header);
+    if (auto applied = change.apply(); !applied)
+        return std::unexpected(applied.error());
+    return counts;
 }
 
 } // namespace moltrax
