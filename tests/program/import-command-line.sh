@@ -45,3 +45,4 @@ run 1 --undo-import
 run 2 --import fuelly.csv
 run 2 --dry-run --fuel-csv x.csv
 run 2 --undo-import --import fuelly.csv --vin 1hd1
+exit $fail
