@@ -48,6 +48,7 @@ TableColumns columnsOf(const ImportTable &table, std::span<const ColumnWord> wor
             columns.units[word.role].distance = word.units.distance;
         if (word.units.volume)
             columns.units[word.role].volume = word.units.volume;
+        columns.units[word.role].gallons = columns.units[word.role].gallons || word.units.gallons;
         columns.header[word.role] = table.header[index];
     }
     return columns;
@@ -203,11 +204,11 @@ public:
         auto price = number(row, UnitPriceRole, "price per unit");
         if (!price)
             return std::unexpected(std::move(price.error()));
-        // A price per unit is never a total: it gives one only with the quantity.
+        // A price per unit is never a total: it gives one only with the quantity, to the cent as a pump shows it.
         if (*total)
             f.totalCost = **total;
         else if (*price)
-            f.totalCost = std::round(**price * f.quantity * 1000) / 1000;
+            f.totalCost = std::round(**price * f.quantity * 100) / 100;
         auto full = yesNo(row, FullRole);
         if (!full)
             return std::unexpected(std::move(full.error()));
@@ -420,6 +421,11 @@ std::expected<ImportedFile, ImportFileError> readImport(std::string_view text, c
     const TrackerFormat &format =
         trackerFormat(file.format == ImportFormat::Unknown ? ImportFormat::Columns : file.format);
     VehicleFacts facts = vehicleFacts(split, format);
+    if (options.mapping) {
+        // The rider said the units of the file's readings.
+        facts.distance = options.mapping->distance;
+        facts.volume = options.mapping->volume;
+    }
     file.statedDistance = facts.distance;
     file.statedVolume = facts.volume;
     file.currency = facts.currency;

@@ -16,7 +16,8 @@ std::string_view stripped(std::string_view text)
 {
     if (!text.empty() && ascii::isDigit(text.front()) && ascii::isDigit(text.back()))
         return text;
-    static constexpr std::string_view edges[] = {" ", "\t", "\r", "\n", "\xC2\xA0", "$", "\xE2\x82\xAC", "\xC2\xA3"};
+    static constexpr std::string_view edges[] = {" ",  "\t", "\r",           "\n",      "\xC2\xA0",
+                                                 "R$", "$",  "\xE2\x82\xAC", "\xC2\xA3"};
     for (bool changed = true; changed;) {
         changed = false;
         for (const std::string_view edge : edges) {
@@ -212,10 +213,11 @@ std::optional<bool> readYesNo(std::string_view field)
     const auto is = [&](std::string_view word) {
         return std::ranges::equal(value, word, [](char a, char b) { return ascii::lower(a) == b; });
     };
-    for (const std::string_view yes : {"1", "-1", "yes", "y", "true", "t", "x"})
+    // The trackers write them in their languages too: Portuguese, Spanish, German.
+    for (const std::string_view yes : {"1", "-1", "yes", "y", "true", "t", "x", "sim", "si", "s\xC3\xAD", "ja"})
         if (is(yes))
             return true;
-    for (const std::string_view no : {"0", "no", "n", "false", "f"})
+    for (const std::string_view no : {"0", "no", "n", "false", "f", "n\xC3\xA3o", "nao", "nein"})
         if (is(no))
             return false;
     return std::nullopt;
