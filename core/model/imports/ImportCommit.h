@@ -33,6 +33,8 @@ std::expected<ImportCounts, FileError> commitImport(const ImportPreview &preview
 struct LastImport {
     std::string source; // the file's name
     ImportCounts counts;
+
+    bool operator==(const LastImport &) const = default;
 };
 
 // The import undo would take back, or nullopt when there is none (none yet, or undone).
