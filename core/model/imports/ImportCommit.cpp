@@ -3,6 +3,7 @@
 #include "core/model/costs/Sha256.h"
 #include "core/model/history/ServiceHistoryFolder.h"
 #include "core/model/imports/ImportFolder.h"
+#include "core/model/service/ServiceFile.h"
 #include "core/records/Csv.h"
 #include "core/records/FileLock.h"
 #include "core/records/FileOps.h"
@@ -78,7 +79,7 @@ public:
     {
         replaced.push_back({std::string(name), std::move(bytes)});
     }
-    void create(std::string name, const ServiceRecord &record) { created.push_back({std::move(name), record}); }
+    void create(std::string name, std::string bytes) { created.push_back({std::move(name), std::move(bytes)}); }
     void remove(std::string name) { removed.push_back(std::move(name)); }
 
     std::expected<void, FileError> apply()
@@ -97,9 +98,9 @@ public:
             for (const auto &path : aside)
                 std::filesystem::remove(path);
         };
-        for (const auto &[name, record] : created) {
+        for (const auto &[name, bytes] : created) {
             aside.push_back(folder / ("." + name + ".importing"));
-            if (auto written = writeServiceFile(aside.back(), record); !written) {
+            if (auto written = replaceFileBytes(aside.back(), bytes); !written) {
                 dropAside();
                 return std::unexpected(written.error());
             }
@@ -163,22 +164,14 @@ public:
 private:
     std::filesystem::path folder;
     std::vector<std::pair<std::string, std::string>> replaced;
-    std::vector<std::pair<std::string, ServiceRecord>> created;
+    std::vector<std::pair<std::string, std::string>> created;
     std::vector<std::string> removed;
 };
 
 // The bytes a service file of this record has, as the service manager writes it.
-std::expected<std::string, FileError> serviceFileBytes(const std::filesystem::path &folder, const std::string &name,
-                                                       const ServiceRecord &record)
+std::string serviceFileBytes(const ServiceRecord &record)
 {
-    const auto scratch = folder / ("." + name + ".measuring");
-    if (auto written = writeServiceFile(scratch, record); !written)
-        return std::unexpected(written.error());
-    auto bytes = bytesOf(scratch);
-    std::filesystem::remove(scratch);
-    if (!bytes)
-        return std::unexpected(bytes.error());
-    return bytes->value_or(std::string());
+    return RecordWriter::formatLine(serviceRecordValues(record));
 }
 
 struct RecordedRow {
@@ -277,11 +270,9 @@ std::expected<ImportCounts, FileError> commitImport(const ImportPreview &preview
             fuelChanged = true;
         }
         for (const ServiceToAdd &s : v.services) {
-            auto bytes = serviceFileBytes(target.folder, s.fileName, s.record);
-            if (!bytes)
-                return std::unexpected(bytes.error());
-            change.create(s.fileName, s.record);
-            note(serviceKind, s.fileName, sha256Hex(*bytes));
+            std::string bytes = serviceFileBytes(s.record);
+            note(serviceKind, s.fileName, sha256Hex(bytes));
+            change.create(s.fileName, std::move(bytes));
             for (const ServiceCostLine &line : s.costs) {
                 folder->costs.lines.push_back(line);
                 note(costKind, s.fileName, costRow(line));

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace moltrax {
 
@@ -202,26 +204,25 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
         for (const std::size_t k : fillUpsToAdd(rows, lines, existing, v.fillUpsThere, v.unreadable))
             v.fillUps.push_back(std::move(rows[k]));
 
-        // Services: a service of the motorcycle on that day at that reading is there already.
-        std::vector<std::pair<std::chrono::year_month_day, std::optional<long long>>> known;
+        // Services: a service of the motorcycle on that day at that reading (or of no reading) is there already.
+        std::map<std::chrono::sys_days, std::vector<std::optional<long long>>> known;
         for (const MotorcycleHistory &m : folder.history.motorcycles)
             if (sameBike(FuelBike::of(m), bike))
                 for (const HistoryService &s : m.services)
                     if (s.date)
-                        known.push_back(
-                            {*s.date, s.odometer ? std::optional(std::llround(*s.odometer)) : std::nullopt});
+                        known[*s.date].push_back(s.odometer ? std::optional(std::llround(*s.odometer)) : std::nullopt);
         for (const ImportedService &s : vehicle.services) {
             // Kept as a plain double: g++ 12 warns falsely about an optional one here.
             const bool hasOdometer = s.odometer.has_value();
             const double odometer = hasOdometer ? distance(*s.odometer, s.distanceUnit) : 0;
-            const std::pair key{s.date, hasOdometer ? std::optional(std::llround(odometer)) : std::nullopt};
-            if (std::ranges::any_of(known, [&](const auto &k) {
-                    return k.first == key.first && (!k.second || !key.second || *k.second == *key.second);
-                })) {
+            const std::optional<long long> reading = hasOdometer ? std::optional(std::llround(odometer)) : std::nullopt;
+            std::vector<std::optional<long long>> &thatDay = known[s.date];
+            if (std::ranges::any_of(
+                    thatDay, [&](const std::optional<long long> &k) { return !k || !reading || *k == *reading; })) {
                 ++v.servicesThere;
                 continue;
             }
-            known.push_back(key);
+            thatDay.push_back(reading);
             ServiceToAdd add;
             add.line = s.line;
             add.fileName = serviceFileName(target.folder, bike, s.date, taken);
@@ -245,10 +246,14 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
         }
 
         // Expenses: the same day, category and amount of the motorcycle's is there already.
-        std::vector<const Expense *> knownExpenses;
+        std::set<std::tuple<long, std::string, std::int64_t, std::string>> knownExpenses;
+        const auto expenseKey = [](const Expense &e) {
+            return std::tuple{std::chrono::sys_days(e.date).time_since_epoch().count(), e.category, e.amount.minor,
+                              e.amount.currency};
+        };
         for (const Expense &e : folder.expenses.expenses)
             if (sameBike(e.bike, bike))
-                knownExpenses.push_back(&e);
+                knownExpenses.insert(expenseKey(e));
         for (const ImportedExpense &e : vehicle.expenses) {
             Expense add;
             add.bike = bike;
@@ -263,11 +268,7 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
                 v.unreadable.push_back({e.line, ImportKind::Expense, std::move(*fault)});
                 continue;
             }
-            const auto same = [&](const Expense &k) {
-                return k.date == add.date && k.category == add.category && k.amount == add.amount;
-            };
-            if (std::ranges::any_of(knownExpenses, [&](const Expense *k) { return same(*k); }) ||
-                std::ranges::any_of(v.expenses, same)) {
+            if (!knownExpenses.insert(expenseKey(add)).second) {
                 ++v.expensesThere;
                 continue;
             }
