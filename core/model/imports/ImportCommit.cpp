@@ -16,6 +16,10 @@
 #include <cstring>
 #include <map>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 namespace moltrax {
 
 namespace {
@@ -100,11 +104,18 @@ public:
         };
         for (const auto &[name, bytes] : created) {
             aside.push_back(folder / ("." + name + ".importing"));
-            if (auto written = replaceFileBytes(aside.back(), bytes); !written) {
+            if (auto written = writeNew(aside.back(), bytes); !written) {
                 dropAside();
                 return std::unexpected(written.error());
             }
         }
+        // One flush of the file system for them all: a flush a file would take minutes for a long history, and
+        // none of them is in place before every one is on the disk.
+        if (!created.empty())
+            if (auto synced = syncFolder(); !synced) {
+                dropAside();
+                return std::unexpected(synced.error());
+            }
         // Removed service files, moved aside.
         std::vector<std::pair<std::filesystem::path, std::filesystem::path>> movedAway;
         const auto putBackRemoved = [&] {
@@ -139,12 +150,9 @@ public:
         };
         for (std::size_t k = 0; k < created.size(); ++k) {
             const auto final = folder / created[k].first;
-            std::error_code ec;
-            if (std::filesystem::exists(std::filesystem::symlink_status(final, ec)) ||
-                std::rename(aside[k].c_str(), final.c_str()) != 0) {
-                const FileError error{final, errno ? std::strerror(errno) : "a file of that name appeared meanwhile"};
+            if (auto moved = renameNoReplace(aside[k], final); !moved) {
                 undo();
-                return std::unexpected(error);
+                return std::unexpected(moved.error());
             }
             placed.push_back(final);
         }
@@ -162,6 +170,58 @@ public:
     }
 
 private:
+    static std::expected<void, FileError> writeNew(const std::filesystem::path &path, std::string_view bytes)
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return std::unexpected(FileError{path, std::strerror(errno)});
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const FileError error{path, n < 0 ? std::strerror(errno) : "nothing could be written"};
+                ::close(fd);
+                return std::unexpected(error);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0)
+            return std::unexpected(FileError{path, std::strerror(errno)});
+        return {};
+    }
+
+    std::expected<void, FileError> syncFolder() const
+    {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return std::unexpected(FileError{folder, std::strerror(errno)});
+        const bool synced = ::syncfs(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!synced)
+            return std::unexpected(FileError{folder, std::strerror(error)});
+        return {};
+    }
+
+    // Never over a file that appeared meanwhile: the kernel refuses where it can, else a look just before.
+    static std::expected<void, FileError> renameNoReplace(const std::filesystem::path &from,
+                                                          const std::filesystem::path &to)
+    {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return {};
+        if (errno == EEXIST)
+            return std::unexpected(FileError{to, "a file of that name appeared meanwhile"});
+        if (errno != EINVAL && errno != ENOSYS)
+            return std::unexpected(FileError{to, std::strerror(errno)});
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec)))
+            return std::unexpected(FileError{to, "a file of that name appeared meanwhile"});
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+            return std::unexpected(FileError{to, std::strerror(errno)});
+        return {};
+    }
+
     std::filesystem::path folder;
     std::vector<std::pair<std::string, std::string>> replaced;
     std::vector<std::pair<std::string, std::string>> created;
@@ -259,6 +319,10 @@ std::expected<ImportCounts, FileError> commitImport(const ImportPreview &preview
     };
     FolderChange change(target.folder);
     bool fuelChanged = false, costsChanged = false, expensesChanged = false;
+    // Ids as ExpenseList::add gives them, the list sorted once at the end: adding one by one is quadratic.
+    std::uint64_t highestId = 0;
+    for (const Expense &e : folder->expenses.expenses)
+        highestId = std::max(highestId, e.id);
     for (const VehiclePreview &v : fresh->vehicles) {
         if (!v.bike)
             continue;
@@ -281,8 +345,9 @@ std::expected<ImportCounts, FileError> commitImport(const ImportPreview &preview
             ++counts.services;
         }
         for (const Expense &e : v.expenses) {
-            const std::uint64_t id = folder->expenses.add(e);
-            note(expenseKind, std::to_string(id), expenseRow(*folder->expenses.find(id)));
+            Expense &added = folder->expenses.expenses.emplace_back(e);
+            added.id = ++highestId;
+            note(expenseKind, std::to_string(added.id), expenseRow(added));
             expensesChanged = true;
             ++counts.expenses;
         }
@@ -293,8 +358,12 @@ std::expected<ImportCounts, FileError> commitImport(const ImportPreview &preview
         change.replace(fuelLogFileName, fuelLogCsv(folder->fuel));
     if (costsChanged)
         change.replace(serviceCostsFileName, serviceCostsCsv(folder->costs));
-    if (expensesChanged)
+    if (expensesChanged) {
+        std::ranges::stable_sort(folder->expenses.expenses, [](const Expense &a, const Expense &b) {
+            return std::pair(std::chrono::sys_days(a.date), a.id) < std::pair(std::chrono::sys_days(b.date), b.id);
+        });
         change.replace(expensesFileName, expensesCsv(folder->expenses));
+    }
     change.replace(lastImportFileName, std::move(record));
     if (auto applied = change.apply(); !applied)
         return std::unexpected(applied.error());
@@ -343,6 +412,8 @@ std::expected<ImportCounts, FileError> undoLastImport(const std::filesystem::pat
     ImportCounts counts;
     FolderChange change(folder);
     bool fuelChanged = false, costsChanged = false, expensesChanged = false;
+    std::map<std::pair<std::string, std::string>, std::size_t> costRows;
+    std::map<std::uint64_t, std::string> expenseRows;
     // Fill-ups by the exact row they were written as.
     std::map<std::string, std::size_t> fillUps;
     for (const RecordedRow &row : (*recorded)->rows)
@@ -374,26 +445,40 @@ std::expected<ImportCounts, FileError> undoLastImport(const std::filesystem::pat
             change.remove(row.record);
             ++counts.services;
         } else if (row.kind == costKind) {
-            const auto it = std::ranges::find_if(files->costs.lines, [&](const ServiceCostLine &line) {
-                return line.serviceFile == row.record && costRow(line) == row.detail;
-            });
-            if (it == files->costs.lines.end())
-                return changed(folder / serviceCostsFileName, "A cost line of " + row.record);
-            files->costs.lines.erase(it);
-            costsChanged = true;
+            ++costRows[{row.record, row.detail}];
         } else if (row.kind == expenseKind) {
             std::uint64_t id = 0;
             try {
                 id = std::stoull(row.record);
             } catch (const std::exception &) {
             }
-            const Expense *e = files->expenses.find(id);
-            if (!e || expenseRow(*e) != row.detail)
-                return changed(folder / expensesFileName, "An expense it added");
-            files->expenses.remove(id);
-            expensesChanged = true;
-            ++counts.expenses;
+            expenseRows.emplace(id, row.detail);
         }
+    }
+    // The cost lines and expenses it added, each found once by its file or id and its exact row.
+    if (!costRows.empty()) {
+        std::erase_if(files->costs.lines, [&](const ServiceCostLine &line) {
+            const auto it = costRows.find({line.serviceFile, costRow(line)});
+            if (it == costRows.end() || it->second == 0)
+                return false;
+            --it->second;
+            return true;
+        });
+        for (const auto &[key, left] : costRows)
+            if (left > 0)
+                return changed(folder / serviceCostsFileName, "A cost line of " + key.first);
+        costsChanged = true;
+    }
+    if (!expenseRows.empty()) {
+        std::size_t found = 0;
+        for (const Expense &e : files->expenses.expenses)
+            if (const auto it = expenseRows.find(e.id); it != expenseRows.end() && it->second == expenseRow(e))
+                ++found;
+        if (found != expenseRows.size())
+            return changed(folder / expensesFileName, "An expense it added");
+        std::erase_if(files->expenses.expenses, [&](const Expense &e) { return expenseRows.contains(e.id); });
+        counts.expenses = found;
+        expensesChanged = true;
     }
     if (fuelChanged)
         change.replace(fuelLogFileName, fuelLogCsv(files->fuel));

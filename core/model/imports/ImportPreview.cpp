@@ -83,8 +83,7 @@ std::string fileStem(const FuelBike &bike)
 }
 
 // "Road King 2024-03-01.mrs", or "Road King 2024-03-01 (2).mrs" where that is taken.
-std::string serviceFileName(const std::filesystem::path &folder, const FuelBike &bike, std::chrono::year_month_day date,
-                            std::set<std::string> &taken)
+std::string serviceFileName(const FuelBike &bike, std::chrono::year_month_day date, std::set<std::string> &taken)
 {
     const std::string base = fileStem(bike) + " " + isoDate(date);
     for (int n = 1;; ++n) {
@@ -95,7 +94,7 @@ std::string serviceFileName(const std::filesystem::path &folder, const FuelBike 
                 return "Service " + isoDate(date) + " (" + std::to_string(n) + ")" + std::string(serviceFileExtension);
             continue;
         }
-        if (taken.contains(file) || fileExists(folder / file))
+        if (taken.contains(file))
             continue;
         taken.insert(file);
         return file;
@@ -159,7 +158,11 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
     preview.choices.assign(choices.begin(), choices.end());
     preview.source = target.source;
     const std::string currency = file.currency.empty() ? target.currency : file.currency;
+    // Every name in the folder, read once: a service file is never written over any of them.
     std::set<std::string> taken;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(target.folder, ec))
+        taken.insert(entry.path().filename().string());
     for (const ImportedVehicle &vehicle : file.vehicles) {
         VehiclePreview &v = preview.vehicles.emplace_back();
         v.fileVehicle = vehicle.name;
@@ -225,7 +228,7 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
             thatDay.push_back(reading);
             ServiceToAdd add;
             add.line = s.line;
-            add.fileName = serviceFileName(target.folder, bike, s.date, taken);
+            add.fileName = serviceFileName(bike, s.date, taken);
             ServiceRecord &r = add.record;
             r.year = bike.year;
             r.make = bike.make;
