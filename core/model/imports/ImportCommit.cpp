@@ -102,16 +102,17 @@ public:
             for (const auto &path : aside)
                 std::filesystem::remove(path);
         };
+        // A flush a file for the few services of an ordinary history; one flush of the file system for a long one,
+        // where a flush a file would take minutes. None is in place before every one is on the disk.
+        const bool many = created.size() > 256;
         for (const auto &[name, bytes] : created) {
             aside.push_back(folder / ("." + name + ".importing"));
-            if (auto written = writeNew(aside.back(), bytes); !written) {
+            if (auto written = writeNew(aside.back(), bytes, !many); !written) {
                 dropAside();
                 return std::unexpected(written.error());
             }
         }
-        // One flush of the file system for them all: a flush a file would take minutes for a long history, and
-        // none of them is in place before every one is on the disk.
-        if (!created.empty())
+        if (many)
             if (auto synced = syncFolder(); !synced) {
                 dropAside();
                 return std::unexpected(synced.error());
@@ -170,7 +171,8 @@ public:
     }
 
 private:
-    static std::expected<void, FileError> writeNew(const std::filesystem::path &path, std::string_view bytes)
+    static std::expected<void, FileError> writeNew(const std::filesystem::path &path, std::string_view bytes,
+                                                   bool flush)
     {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
@@ -185,6 +187,11 @@ private:
                 return std::unexpected(error);
             }
             done += static_cast<std::size_t>(n);
+        }
+        if (flush && ::fsync(fd) != 0) {
+            const FileError error{path, std::strerror(errno)};
+            ::close(fd);
+            return std::unexpected(error);
         }
         if (::close(fd) != 0)
             return std::unexpected(FileError{path, std::strerror(errno)});
