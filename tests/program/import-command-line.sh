@@ -42,6 +42,18 @@ grep -q "removed 2 fill-ups, 1 services, 0 expenses" "$scratch/out" || say "undo
 grep -q 5100 "$folder/fuellog.csv" && say "undo left a fill-up"
 run 1 --undo-import
 
+# A file nobody knows is refused until its columns are mapped once; then files with its header are read by that.
+printf 'Wann;Stand;Liter;Euro\n01.03.2026;6000;10,5;18,90\n15.03.2026;6200;11;19,80\n' >"$scratch/own.csv"
+run 1 --import own.csv --vin 1hd1
+grep -q "The file has no date column (date or fuelup_date). Map its columns once" <<<"$err" || say "an unknown file is not sent to the mapping: $err"
+printf 'header,columns,kind,separator,decimal_mark,date_order,distance_unit,quantity_unit\r\n' >"$folder/importmappings.csv"
+printf '"Wann,Stand,Liter,Euro",date;odometer;quantity;total_cost,fillup,;,",",day-first,km,L\r\n' >>"$folder/importmappings.csv"
+run 0 --import own.csv --vin 1hd1
+grep -q "Added to 2004 Harley-Davidson Road King: 2 fill-ups" "$scratch/out" || say "the remembered mapping was not used: $(cat "$scratch/out") $err"
+# Kilometres and litres, as the mapping says, converted into the Road King's miles and US gallons.
+grep -q "2026-03-15,3852.501[0-9]*,mi,2.905[0-9]*,US gal,19.8," "$folder/fuellog.csv" ||
+    say "the mapped fill-up is not as the mapping says: $(cat "$folder/fuellog.csv")"
+
 run 2 --import fuelly.csv
 run 2 --dry-run --fuel-csv x.csv
 run 2 --undo-import --import fuelly.csv --vin 1hd1
