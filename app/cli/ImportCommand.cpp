@@ -21,6 +21,12 @@ namespace moltrax {
 
 namespace {
 
+// "1 service", "2 services"
+std::string counted(std::size_t n, const char *one, const char *many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void sayFileError(const char *what, const FileError &error)
 {
     std::fprintf(stderr, "moltrax: %s %s: %s\n", what, shown(error.path).c_str(), error.reason.c_str());
@@ -96,7 +102,7 @@ int importHistory(const QString &file, const std::optional<QString> &vin, const 
     } else if (imported->vehicles.size() > 1) {
         std::string names;
         for (const ImportedVehicle &v : imported->vehicles)
-            names += (names.empty() ? "'" : ", '") + v.name + "' (" + std::to_string(v.rows()) + " rows)";
+            names += (names.empty() ? "'" : ", '") + v.name + "' (" + counted(v.rows(), "row", "rows") + ")";
         std::fprintf(stderr, "moltrax: %s holds several vehicles, %s: choose one with --from-vehicle NAME\n",
                      shown(file).c_str(), names.c_str());
         return exitFailure;
@@ -131,10 +137,11 @@ int importHistory(const QString &file, const std::optional<QString> &vin, const 
         sayFileError("nothing was imported: the file", added.error());
         return exitFailure;
     }
-    std::printf("Added to %s: %zu fill-ups, %zu services, %zu expenses. Already there, skipped: %zu. Rows that could "
-                "not be read: %zu.\n",
-                shown(QString::fromStdString(bike->name())).c_str(), added->fillUps, added->services, added->expenses,
-                there, unreadable);
+    std::printf("Added to %s: %s, %s, %s. Already there, skipped: %zu. Rows that could not be read: %zu.\n",
+                shown(QString::fromStdString(bike->name())).c_str(),
+                counted(added->fillUps, "fill-up", "fill-ups").c_str(),
+                counted(added->services, "service", "services").c_str(),
+                counted(added->expenses, "expense", "expenses").c_str(), there, unreadable);
     return exitSuccess;
 }
 
@@ -148,9 +155,11 @@ int undoImport()
                      undone.error().reason.c_str());
         return exitFailure;
     }
-    std::printf("Undid the import of %s: removed %zu fill-ups, %zu services, %zu expenses.\n",
-                last && *last ? shown(QString::fromStdString((*last)->source)).c_str() : "a file", undone->fillUps,
-                undone->services, undone->expenses);
+    std::printf("Undid the import of %s: removed %s, %s, %s.\n",
+                last && *last ? shown(QString::fromStdString((*last)->source)).c_str() : "a file",
+                counted(undone->fillUps, "fill-up", "fill-ups").c_str(),
+                counted(undone->services, "service", "services").c_str(),
+                counted(undone->expenses, "expense", "expenses").c_str());
     return exitSuccess;
 }
 

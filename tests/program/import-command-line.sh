@@ -17,17 +17,17 @@ CSV
 before=$(ls "$folder" | sort)
 run 0 --import fuelly.csv --vin 1hd1 --from-vehicle King --dry-run
 grep -q "Format: Fuelly app (aCar) export." "$scratch/out" || say "the dry run does not name the format: $(cat "$scratch/out")"
-grep -q '"Civic" (1 fill-ups, 0 services, 0 expenses): skipped.' "$scratch/out" || say "the other vehicle is not skipped: $(cat "$scratch/out")"
+grep -q '"Civic" (1 fill-up, 0 services, 0 expenses): skipped.' "$scratch/out" || say "the other vehicle is not skipped: $(cat "$scratch/out")"
 grep -q "Fill-ups: 2 to add, 0 already there." "$scratch/out" || say "the dry run does not count the fill-ups: $(cat "$scratch/out")"
 [ "$(ls "$folder" | sort)" == "$before" ] || say "the dry run wrote: $(ls "$folder")"
 
 run 1 --import fuelly.csv --vin 1hd1
-grep -q "holds several vehicles, 'King' (3 rows), 'Civic' (1 rows): choose one with --from-vehicle NAME" <<<"$err" ||
+grep -q "holds several vehicles, 'King' (3 rows), 'Civic' (1 row): choose one with --from-vehicle NAME" <<<"$err" ||
     say "two vehicles are not named: $err"
 run 1 --import fuelly.csv --vin 1hd1 --from-vehicle Nobody
 
 run 0 --import fuelly.csv --vin 1hd1 --from-vehicle King
-grep -q "Added to 2004 Harley-Davidson Road King: 2 fill-ups, 1 services, 0 expenses." "$scratch/out" ||
+grep -q "Added to 2004 Harley-Davidson Road King: 2 fill-ups, 1 service, 0 expenses." "$scratch/out" ||
     say "the import does not say what it added: $(cat "$scratch/out")"
 [ -f "$folder/Road King 2026-02-12.mrs" ] || say "no service file after the model and the date: $(ls "$folder")"
 grep -q '"Oil change' "$folder/Road King 2026-02-12.mrs" || say "the service's description is not in its notes"
@@ -37,7 +37,7 @@ run 0 --import fuelly.csv --vin 1hd1 --from-vehicle King
 grep -q ": 0 fill-ups, 0 services, 0 expenses. Already there, skipped: 3." "$scratch/out" || say "a second import added again: $(cat "$scratch/out")"
 
 run 0 --undo-import
-grep -q "removed 2 fill-ups, 1 services, 0 expenses" "$scratch/out" || say "undo does not say what it removed: $(cat "$scratch/out")"
+grep -q "removed 2 fill-ups, 1 service, 0 expenses" "$scratch/out" || say "undo does not say what it removed: $(cat "$scratch/out")"
 [ -f "$folder/Road King 2026-02-12.mrs" ] && say "undo left the service file"
 grep -q 5100 "$folder/fuellog.csv" && say "undo left a fill-up"
 run 1 --undo-import

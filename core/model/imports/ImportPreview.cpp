@@ -101,6 +101,12 @@ std::string serviceFileName(const FuelBike &bike, std::chrono::year_month_day da
     }
 }
 
+// "1 fill-up", "2 fill-ups"
+std::string counted(std::size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 Money moneyOf(double amount, const std::string &currency)
 {
     return {minorUnitsOf(amount, currency).value_or(0), currency};
@@ -286,8 +292,9 @@ std::string previewText(const ImportPreview &preview)
 {
     const ImportedFile &file = preview.file;
     std::string out = "Format: " + std::string(formatName(file.format)) + ".\n";
-    out += "Separator \"" + std::string(1, file.separator == '\t' ? ' ' : file.separator) + "\", decimal mark \"" +
-           std::string(1, file.decimalMark) + "\", dates read as " + std::string(orderName(file.dateOrder)) + ".\n";
+    out += "Separator " + (file.separator == '\t' ? std::string("tab") : "\"" + std::string(1, file.separator) + "\"") +
+           ", decimal mark \"" + std::string(1, file.decimalMark) + "\", dates read as " +
+           std::string(orderName(file.dateOrder)) + ".\n";
     if (file.statedDistance || file.statedVolume) {
         out += "Units the file states:";
         if (file.statedDistance)
@@ -301,8 +308,9 @@ std::string previewText(const ImportPreview &preview)
     for (const VehiclePreview &v : preview.vehicles) {
         const std::string name =
             v.fileVehicle.empty() ? std::string("The file's vehicle") : "\"" + v.fileVehicle + "\"";
-        out += "\n" + name + " (" + std::to_string(v.fillUpRows) + " fill-ups, " + std::to_string(v.serviceRows) +
-               " services, " + std::to_string(v.expenseRows) + " expenses): ";
+        out += "\n" + name + " (" + counted(v.fillUpRows, "fill-up", "fill-ups") + ", " +
+               counted(v.serviceRows, "service", "services") + ", " + counted(v.expenseRows, "expense", "expenses") +
+               "): ";
         if (!v.bike) {
             out += "skipped.\n";
             continue;
