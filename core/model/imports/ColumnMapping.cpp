@@ -7,6 +7,7 @@
 #include "core/records/Csv.h"
 #include "core/records/FileLock.h"
 #include "core/records/OwnFile.h"
+#include "core/records/TextEncoding.h"
 
 #include <algorithm>
 #include <array>
@@ -159,6 +160,23 @@ std::string_view mappedColumnName(MappedColumn column)
         return "Category";
     }
     return "Ignored";
+}
+
+std::vector<std::vector<std::string>> firstRows(std::string_view text, char separator, std::size_t count)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::vector<std::vector<std::string>> rows;
+    CsvScanner scanner(text, separator);
+    while (rows.size() <= count && scanner.next()) {
+        const auto fields = scanner.fields();
+        if (std::ranges::all_of(fields, [](std::string_view f) { return ascii::trimmed(f).empty(); }))
+            continue;
+        std::vector<std::string> &row = rows.emplace_back();
+        for (const std::string_view field : fields)
+            row.push_back(decodeText(field));
+    }
+    return rows;
 }
 
 ColumnMapping suggestedMapping(std::string_view text)

@@ -54,6 +54,11 @@ struct ColumnMapping {
     bool operator==(const ColumnMapping &) const = default;
 };
 
+// The file's header and its first `count` rows after it (row 0 is the header), each split by `separator` as the
+// readers split rows: quotes read, a byte order mark, CR LF and rows of blanks skipped. For the mapping step, which
+// shows each column's first values and splits the columns again when the rider picks another separator.
+std::vector<std::vector<std::string>> firstRows(std::string_view text, char separator, std::size_t count);
+
 // A first mapping for the mapping step: the header split by the separator it shows, each column named where its
 // name says what it is, the decimal mark and date order the rows show.
 ColumnMapping suggestedMapping(std::string_view text);

@@ -66,6 +66,19 @@ TEST(ColumnMapping, ARowThatCannotBeReadIsLeftOutAndAFileOfAnotherKindRefused)
     EXPECT_EQ(refused.error().reason, "not a file of import mappings: it has no header column");
 }
 
+TEST(ColumnMapping, TheFirstRowsAreSplitAsTheReadersSplitThem)
+{
+    const std::string text = "\xEF\xBB\xBFWann;Stand;\"Euro; brutto\"\r\n\r\n01.03.2024;100;\"18,90\"\r\n;;\r\n"
+                             "15.03.2024;300;19,80\r\n20.03.2024;400;1\r\n";
+    EXPECT_EQ(firstRows(text, ';', 2),
+              (std::vector<std::vector<std::string>>{
+                  {"Wann", "Stand", "Euro; brutto"}, {"01.03.2024", "100", "18,90"}, {"15.03.2024", "300", "19,80"}}));
+    // Split again by another separator, as the rider may pick.
+    EXPECT_EQ(firstRows(text, ',', 1), (std::vector<std::vector<std::string>>{{"Wann;Stand;\"Euro; brutto\""},
+                                                                              {"01.03.2024;100;\"18", "90\""}}));
+    EXPECT_TRUE(firstRows("", ',', 5).empty());
+}
+
 TEST(ColumnMapping, SaysWhatTheRiderMustStillName)
 {
     const struct {
