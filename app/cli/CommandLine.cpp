@@ -86,7 +86,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                        "With --history-report or --history-csv it writes the service history from the service "
                        "files in the Moltrax folder and ends, without opening a window; with --due, --due-csv or "
                        "--due-ics, what maintenance is due next; with --costs or --costs-csv, what it has cost; with "
-                       "--parts or --parts-csv, what the tyres and other wearing parts have done and have left."));
+                       "--parts or --parts-csv, what the tyres and other wearing parts have done and have left; with "
+                       "--import, another tracker's history added to it."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption historyReport(
