@@ -29,6 +29,9 @@ std::optional<std::string_view> sectionTitle(std::span<const std::string_view> f
         return std::nullopt;
     if (only->starts_with("##"))
         return only;
+    // A title in capitals stands on a line of its own: a row that leaves every field but one empty is a row.
+    if (fields.size() != 1)
+        return std::nullopt;
     std::size_t letters = 0;
     for (const char c : *only) {
         if (c >= 'A' && c <= 'Z')

@@ -406,6 +406,18 @@ TEST(ImportReader, AByteOrderMarkCrLfAndTrailingEmptyLinesChangeNothing)
     }
 }
 
+TEST(ImportReader, ARowOfOneFieldInCapitalsIsARowUnlessItStandsAlone)
+{
+    // Only the station named: a row to read (and refuse), never the title of a section that would hide the rest.
+    const auto file =
+        readImport("date,odometer,quantity,station\n2024-03-01,100,2,\n,,,SHELL\n2024-03-09,200,2,\n", {});
+    ASSERT_TRUE(file) << file.error().reason;
+    ASSERT_EQ(file->vehicles.size(), 1u);
+    EXPECT_EQ(file->vehicles.front().fillUps.size(), 2u);
+    ASSERT_EQ(file->vehicles.front().unreadable.size(), 1u);
+    EXPECT_EQ(file->vehicles.front().unreadable.front().line, 3u);
+}
+
 TEST(ImportReader, AFileNobodyKnowsIsOfferedToTheMappingStepWithItsHeader)
 {
     const std::string text = "Wann;Stand;Liter;Euro\n01.03.2024;100;10,5;18,90\n15.03.2024;300;11;19,80\n";
