@@ -345,7 +345,8 @@ TEST_F(frmMaintenancePlanTest, TheServiceManagersRecordsMenuOpensThePlanAndTheFu
     Form *service = open(WindowId::frmService);
     ASSERT_NE(service, nullptr);
     for (const auto &[command, window] : {std::pair{"mnuMaintenancePlan", WindowId::frmMaintenancePlan},
-                                          std::pair{"mnuFuelLog", WindowId::frmFuelLog}}) {
+                                          std::pair{"mnuFuelLog", WindowId::frmFuelLog},
+                                          std::pair{"mnuParts", WindowId::frmParts}}) {
         trigger(service, command);
         EXPECT_TRUE(registry.isLoaded(window)) << command;
     }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/model/costs/Expenses.h"
+#include "core/model/fuel/FuelUnitsFile.h"
+#include "core/model/history/ServiceHistory.h"
+#include "core/model/plan/MaintenancePlan.h"
+#include "core/model/plan/PartsDue.h"
+#include "ui/forms/Form.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace moltrax {
+
+class TreadChart;
+
+// One motorcycle's tyres, chain and other parts that wear: those on it now with what each has done and how long
+// it has left, those taken off with what each did, a tyre's tread over its distance; parts are fitted, taken off,
+// fitted again and their tread read here. Every change is written at once.
+class frmParts final : public Form {
+    Q_OBJECT
+public:
+    explicit frmParts(WindowRegistry &registry);
+
+protected:
+    void formLoad() override;
+
+private slots:
+    void cboMotorcycle_Click();
+    void lstFitted_Click();
+    void lstRemoved_Click();
+    void cboKind_Change();
+    void cmdFit_Click();
+    void cmdTakeOff_Click();
+    void cmdRefit_Click();
+    void cmdAddReading_Click();
+    void cmdSavePrice_Click();
+    void cmdReceipts_Click();
+
+private:
+    void buildUi();
+    void readFiles();
+    void fillMotorcycles();
+    const FuelBike *currentBike() const;
+    DistanceUnit currentUnit() const;
+    void showBike();
+    void showFitted();
+    void showRemoved();
+    void fillKinds();
+    // The part chosen in either list (the last one clicked), its figures beside it.
+    void showPart(std::optional<std::uint64_t> id);
+    const Part *shownPart() const;
+    const PartFigures *figuresOf(std::uint64_t id) const;
+    std::vector<std::uint64_t> chosenIn(const QTreeWidget *list) const;
+    void choose(std::uint64_t id);
+    void showEnabled();
+    // The day and odometer typed into a pair of boxes, or nullopt after saying what is wrong.
+    std::optional<PartOdometer> typedAt(QLineEdit *date, QLineEdit *odometer);
+    // Why the part of a kind on the bike now comes off; nullopt on Cancel.
+    std::optional<RemovalReason> askWhy(const QString &question);
+    // Carries out one change of the parts file: `change` says why it could not be, or nothing. False, after saying
+    // why, when it was refused or could not be written; the boxes keep what was typed.
+    bool changeParts(const std::function<std::optional<std::string>(PartsList &)> &change);
+
+    ServiceHistory history;
+    FuelLog fuel;
+    FuelUnitsTable units;
+    ExpenseList expenses;
+    MaintenancePlan plan;
+    PartsList parts;
+    bool partsReadable = true; // a parts file that could not be read is never saved over
+    std::vector<FuelBike> bikes;
+    BikeParts shown; // the motorcycle chosen, worked out
+    std::optional<std::uint64_t> chosen;
+
+    QComboBox *cboMotorcycle = nullptr;
+    QLabel *lblReading = nullptr;
+    QLabel *lblNotice = nullptr;
+    QTreeWidget *lstFitted = nullptr;
+    QLabel *lblLife = nullptr;
+    QTreeWidget *lstRemoved = nullptr;
+    TreadChart *chtTread = nullptr;
+    QTabWidget *tabChanges = nullptr;
+    // Fit a new part.
+    QComboBox *cboKind = nullptr;
+    QLineEdit *txtName = nullptr;
+    QLineEdit *txtDateCode = nullptr;
+    QLineEdit *txtFitDate = nullptr;
+    QLineEdit *txtFitOdometer = nullptr;
+    QLineEdit *txtPrice = nullptr;
+    QPushButton *cmdFit = nullptr;
+    // Take off or fit again the parts chosen.
+    QLineEdit *txtOffDate = nullptr;
+    QLineEdit *txtOffOdometer = nullptr;
+    QPushButton *cmdTakeOff = nullptr;
+    QPushButton *cmdRefit = nullptr;
+    // A tread reading of the tyre chosen.
+    QLineEdit *txtTreadDate = nullptr;
+    QLineEdit *txtTreadOdometer = nullptr;
+    QLineEdit *txtTread = nullptr;
+    QComboBox *cboTreadUnit = nullptr;
+    QPushButton *cmdAddReading = nullptr;
+    // The price of the part chosen, and its receipts.
+    QLabel *lblPriceOf = nullptr;
+    QLineEdit *txtPartPrice = nullptr;
+    QPushButton *cmdSavePrice = nullptr;
+    QLabel *lblReceipts = nullptr;
+    QPushButton *cmdReceipts = nullptr;
+};
+
+} // namespace moltrax
