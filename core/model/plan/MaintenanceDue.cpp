@@ -293,19 +293,6 @@ auto urgency(const DueItem &due)
 
 } // namespace
 
-std::string_view dueStateName(DueState state)
-{
-    switch (state) {
-    case DueState::Overdue:
-        return "overdue";
-    case DueState::DueSoon:
-        return "due soon";
-    case DueState::Later:
-        return "later";
-    }
-    return {};
-}
-
 MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePlan *plan, year_month_day today)
 {
     MotorcycleDue result;
@@ -325,7 +312,8 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
         const PlanItem *own = byName.item(folded);
         if (own && !own->on)
             continue;
-        DueItem due{std::string(name), own ? own->action : std::string(), true, {}, {}, {}, {}, DueState::Later, false};
+        DueItem due{
+            std::string(name), own ? own->action : std::string(), true, {}, {}, {}, {}, DueState::Later, false, false};
         const auto done = latest(bike.scheduleDone[item], byName, folded);
         if (done)
             due.lastDone = done->at;
@@ -343,7 +331,7 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
         for (const PlanItem &own : plan->items) {
             if (isScheduleItem(own.name) || !own.on)
                 continue;
-            DueItem due{own.name, own.action, false, {}, {}, {}, {}, DueState::Later, false};
+            DueItem due{own.name, own.action, false, {}, {}, {}, {}, DueState::Later, false, false};
             const auto done = latest({}, byName, ascii::folded(own.name));
             if (done)
                 due.lastDone = done->at;
@@ -401,7 +389,7 @@ void addRenewals(MotorcycleDue &due, std::span<const ExpenseRenewal> renewals, y
     for (const ExpenseRenewal &renewal : renewals) {
         if (renewal.bike.key() != due.key)
             continue;
-        DueItem item{renewal.title, "Renew", false, {}, {}, renewal.due, {}, DueState::Later, true};
+        DueItem item{renewal.title, "Renew", false, {}, {}, renewal.due, {}, DueState::Later, true, false};
         const long days = daysBetween(today, renewal.due);
         item.state = days < 0 ? DueState::Overdue : days <= dueSoonDays ? DueState::DueSoon : DueState::Later;
         due.items.push_back(std::move(item));
