@@ -3,10 +3,12 @@
 #include "core/model/costs/Receipts.h"
 #include "core/model/history/ServiceHistoryFolder.h"
 #include "core/model/parts/PartFigures.h"
+#include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/MoneyText.h"
+#include "ui/forms/PartText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/parts/TreadChart.h"
 #include "ui/platform/MoltraxFolder.h"
@@ -34,68 +36,37 @@ namespace {
 const QString windowTitleText = QStringLiteral("Tyres and Parts");
 const QString noFigure = QStringLiteral("—");
 
-enum FittedColumn { KindColumn, NameColumn, FittedColumn, DistanceColumn, AgeColumn, UsedColumn, EstimateColumn,
-                    StateColumn };
-enum RemovedColumn { RemovedNameColumn, RemovedOnColumn, RemovedOffColumn, RemovedDistanceColumn, RemovedAgeColumn,
-                     RemovedWhyColumn };
+enum FittedColumn {
+    KindColumn,
+    NameColumn,
+    FittedColumn,
+    DistanceColumn,
+    AgeColumn,
+    UsedColumn,
+    EstimateColumn,
+    StateColumn
+};
+enum RemovedColumn {
+    RemovedNameColumn,
+    RemovedOnColumn,
+    RemovedOffColumn,
+    RemovedDistanceColumn,
+    RemovedAgeColumn,
+    RemovedWhyColumn
+};
 
 // The answers to "why does it come off", in the order of RemovalReason.
 const QStringList reasonChoices = {QStringLiteral("Worn out"), QStringLiteral("Damaged"),
                                    QStringLiteral("Swapped for another"), QStringLiteral("Sold")};
-
-QString reasonText(RemovalReason reason)
-{
-    switch (reason) {
-    case RemovalReason::Worn:
-        return QStringLiteral("worn out");
-    case RemovalReason::Damaged:
-        return QStringLiteral("damaged");
-    case RemovalReason::Swapped:
-        return QStringLiteral("swapped");
-    case RemovalReason::Sold:
-        return QStringLiteral("sold");
-    }
-    return {};
-}
-
-QString unitText(DistanceUnit unit)
-{
-    return toQ(std::string(unitSymbol(unit)));
-}
-
-QString distanceText(double distance, DistanceUnit unit)
-{
-    return wholeText(distance) + QLatin1Char(' ') + unitText(unit);
-}
-
-QString partDistanceText(const PartDistance &distance, DistanceUnit unit)
-{
-    if (!distance.known)
-        return QStringLiteral("not known");
-    const QString text = distanceText(distance.distance, unit);
-    return distance.estimated ? QStringLiteral("about ") + text : text;
-}
 
 QString counted(long long n, const char *one, const char *many)
 {
     return wholeText(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
 }
 
-// "12 days", "5 months", "3 years", "2 years 4 months".
-QString ageText(long days)
+QString unitText(DistanceUnit unit)
 {
-    if (days < 60)
-        return counted(std::max(0L, days), "day", "days");
-    const long months = long(std::floor(double(days) * 12 / 365.25));
-    if (months < 24)
-        return counted(months, "month", "months");
-    const QString years = counted(months / 12, "year", "years");
-    return months % 12 == 0 ? years : years + QLatin1Char(' ') + counted(months % 12, "month", "months");
-}
-
-QString monthsText(int months)
-{
-    return months % 12 == 0 ? counted(months / 12, "year", "years") : counted(months, "month", "months");
+    return toQ(std::string(unitSymbol(unit)));
 }
 
 QString kindName(const std::string &kind)
@@ -153,7 +124,7 @@ QWidget *page(QTabWidget *tabs, const char *name, const QString &title, QGridLay
 {
     auto *made = named(new QWidget(tabs), name);
     made->setAutoFillBackground(true);
-    made->setPalette(tabs->palette());
+    paint(made, QPalette::Window, laidOut::black);
     grid = new QGridLayout(made);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(8);
@@ -428,6 +399,7 @@ void frmParts::showBike()
     const FuelBike *bike = currentBike();
     const std::chrono::year_month_day today = toCalendarDay(platform().today());
     shown = {};
+    readings.clear();
     if (bike) {
         registry().state<ShownMotorcycle>().key = bike->key();
         const MotorcycleHistory *services = nullptr;
@@ -436,17 +408,20 @@ void frmParts::showBike()
                 services = &m;
         const MotorcyclePlan *bikePlan = services ? plan.find(*services) : nullptr;
         shown = bikeParts(parts, *bike, services, fuel.find(*bike), expenses.expenses, bikePlan, currentUnit(), today);
+        std::vector<const Part *> own;
+        for (const Part &part : shown.parts)
+            own.push_back(&part);
+        readings = partsReadings(services, fuel.find(*bike), expenses.expenses, bikePlan, own, shown.unit);
     }
     const DistanceUnit unit = currentUnit();
     if (!bike)
         lblReading->setText(QStringLiteral("No motorcycle yet: save a service file with its year, make and model."));
     else if (shown.lastReading)
-        lblReading->setText(
-            QStringLiteral("Last reading %1 on %2%3")
-                .arg(distanceText(shown.lastReading->odometer, unit), dayText(shown.lastReading->date),
-                     shown.perDay ? QStringLiteral(", riding about %1 a month")
-                                        .arg(distanceText(*shown.perDay * 365.25 / 12, unit))
-                                  : QString()));
+        lblReading->setText(QStringLiteral("Last reading %1 on %2%3")
+                                .arg(distanceText(shown.lastReading->odometer, unit), dayText(shown.lastReading->date),
+                                     shown.perDay ? QStringLiteral(", riding about %1 a month")
+                                                        .arg(distanceText(*shown.perDay * 365.25 / 12, unit))
+                                                  : QString()));
     else
         lblReading->setText(QStringLiteral("No odometer reading yet."));
     if (!partsReadable)
@@ -462,7 +437,8 @@ void frmParts::showBike()
     txtFitDate->setText(dayText(today));
     txtOffDate->setText(dayText(today));
     txtTreadDate->setText(dayText(today));
-    for (QLineEdit *typed : {txtName, txtDateCode, txtFitOdometer, txtPrice, txtOffOdometer, txtTreadOdometer, txtTread})
+    for (QLineEdit *typed :
+         {txtName, txtDateCode, txtFitOdometer, txtPrice, txtOffOdometer, txtTreadOdometer, txtTread})
         typed->clear();
     showFitted();
     showRemoved();
@@ -514,14 +490,12 @@ void frmParts::showFitted()
         QString age = ageText(f.ageDays);
         if (f.dateCodeAgeDays)
             age += QStringLiteral(", made %1 ago").arg(ageText(*f.dateCodeAgeDays));
-        const QString used =
-            f.lifeUsed ? QStringLiteral("%1% by %2")
-                             .arg(wholeText(std::llround(*f.lifeUsed * 100)), toQ(std::string(lifeMeasureSymbol(f.lifeUsedBy))))
-                       : noFigure;
-        auto *row = new QTreeWidgetItem(
-            lstFitted, {kindName(part.kind), toQ(part.name), day(part.fitments.back().on.date),
-                        partDistanceText(f.distance, unit), age, used, f.estimatedDate ? dayText(*f.estimatedDate) : noFigure,
-                        f.lifeUsed ? toQ(std::string(dueStateName(f.state))) : noFigure});
+        const QString used = lifeUsedText(f);
+        auto *row =
+            new QTreeWidgetItem(lstFitted, {kindName(part.kind), toQ(part.name), day(part.fitments.back().on.date),
+                                            partDistanceText(f.distance, unit), age, used,
+                                            f.estimatedDate ? dayText(*f.estimatedDate) : noFigure,
+                                            f.lifeUsed ? toQ(std::string(dueStateName(f.state))) : noFigure});
         row->setData(KindColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(part.id));
         for (int column : {DistanceColumn, UsedColumn})
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
@@ -565,10 +539,10 @@ void frmParts::showRemoved()
             if (part == shown.parts.end())
                 continue;
             const Fitment &last = part->fitments.back();
-            auto *row = new QTreeWidgetItem(
-                group, {toQ(part->name), day(part->fitments.front().on.date),
-                        last.off ? dayText(last.off->date) : QString(), partDistanceText(f->distance, shown.unit),
-                        ageText(f->ageDays), reasonText(last.why)});
+            auto *row = new QTreeWidgetItem(group, {toQ(part->name), day(part->fitments.front().on.date),
+                                                    last.off ? dayText(last.off->date) : QString(),
+                                                    partDistanceText(f->distance, shown.unit), ageText(f->ageDays),
+                                                    removalReasonText(last.why)});
             row->setData(RemovedNameColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(part->id));
             row->setTextAlignment(RemovedDistanceColumn, Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -607,9 +581,10 @@ void frmParts::lstFitted_Click()
         lstRemoved->clearSelection();
     }
     const QTreeWidgetItem *current = lstFitted->currentItem();
-    showPart(!ids.empty() && current && current->isSelected()
-                 ? std::optional(current->data(KindColumn, Qt::UserRole).toULongLong())
-                 : ids.empty() ? std::nullopt : std::optional(ids.front()));
+    if (!ids.empty() && current && current->isSelected())
+        showPart(std::uint64_t(current->data(KindColumn, Qt::UserRole).toULongLong()));
+    else
+        showPart(ids.empty() ? std::nullopt : std::optional(ids.front()));
 }
 
 void frmParts::lstRemoved_Click()
@@ -621,8 +596,10 @@ void frmParts::lstRemoved_Click()
     }
     const QTreeWidgetItem *current = lstRemoved->currentItem();
     const QVariant at = current && current->isSelected() ? current->data(RemovedNameColumn, Qt::UserRole) : QVariant();
-    showPart(at.isValid() ? std::optional(at.toULongLong())
-                          : ids.empty() ? std::nullopt : std::optional(ids.front()));
+    if (at.isValid())
+        showPart(std::uint64_t(at.toULongLong()));
+    else
+        showPart(ids.empty() ? std::nullopt : std::optional(ids.front()));
 }
 
 const Part *frmParts::shownPart() const
@@ -661,9 +638,9 @@ void frmParts::showPart(std::optional<std::uint64_t> id)
     said << QStringLiteral("%1: %2.").arg(toQ(part->title()), partDistanceText(f->distance, unit) +
                                                                   QStringLiteral(" done in ") + ageText(f->ageDays));
     if (life.distance) {
-        QString text = QStringLiteral("Expected to last %1, by %2")
-                           .arg(distanceText(*life.distance, unit),
-                                toQ(lifeRuleText(life.distanceRule, kindText, historyParts)));
+        QString text =
+            QStringLiteral("Expected to last %1, by %2")
+                .arg(distanceText(*life.distance, unit), toQ(lifeRuleText(life.distanceRule, kindText, historyParts)));
         if (life.distanceRule == LifeRule::OwnHistory && life.history)
             text += QStringLiteral(" (%1 to %2)")
                         .arg(distanceText(life.history->shortest, unit), distanceText(life.history->longest, unit));
@@ -695,8 +672,7 @@ void frmParts::showPart(std::optional<std::uint64_t> id)
     const TreadUnit treadUnit = part->treads.empty() ? TreadUnit::Millimetres : part->treads.back().unit;
     std::vector<QPointF> points;
     for (const TreadReading &reading : part->treads) {
-        const PartDistance at =
-            partDistanceUntil(part->fitments, reading.at, shown.readings, shown.perDay, shown.unit);
+        const PartDistance at = partDistanceUntil(part->fitments, reading.at, readings, shown.perDay, shown.unit);
         points.emplace_back(at.distance, inUnit(treadMillimetres(reading.depth, reading.unit), treadUnit));
     }
     const std::optional<double> minimum =
@@ -706,17 +682,16 @@ void frmParts::showPart(std::optional<std::uint64_t> id)
                                       : QStringLiteral("Only a tyre has tread readings"));
 
     // Its price is an expense of the costs, and its receipts that expense's.
-    const auto expense = part->expense ? std::ranges::find(expenses.expenses, *part->expense, &Expense::id)
-                                       : expenses.expenses.end();
+    const auto expense =
+        part->expense ? std::ranges::find(expenses.expenses, *part->expense, &Expense::id) : expenses.expenses.end();
     lblPriceOf->setText(QStringLiteral("The price of %1, kept with the costs.").arg(toQ(part->title())));
-    txtPartPrice->setText(expense != expenses.expenses.end()
-                              ? boxMoneyText(expense->amount.minor, expense->amount.currency)
-                              : QString());
+    txtPartPrice->setText(
+        expense != expenses.expenses.end() ? boxMoneyText(expense->amount.minor, expense->amount.currency) : QString());
     if (const auto record = partReceiptRecord(*part)) {
         const auto attached = receiptsOf(moltraxFolder(), *record);
-        lblReceipts->setText(attached ? QStringLiteral("%1 attached.").arg(counted(qsizetype(attached->size()),
-                                                                                    "receipt", "receipts"))
-                                      : fileErrorText(QStringLiteral("read"), attached.error()));
+        lblReceipts->setText(
+            attached ? QStringLiteral("%1 attached.").arg(counted(qsizetype(attached->size()), "receipt", "receipts"))
+                     : fileErrorText(QStringLiteral("read"), attached.error()));
     } else {
         lblReceipts->setText(QStringLiteral("Receipts go with its price: save a price first."));
     }
@@ -730,9 +705,9 @@ void frmParts::showEnabled()
     for (QWidget *control : std::initializer_list<QWidget *>{cboKind, txtName, txtFitDate, txtFitOdometer, txtPrice,
                                                              cmdFit, txtOffDate, txtOffOdometer})
         control->setEnabled(changeable);
-    txtDateCode->setEnabled(changeable && isTyre(toStd(cboKind->currentData().toString().isEmpty()
-                                                           ? cboKind->currentText()
-                                                           : cboKind->currentData().toString())));
+    txtDateCode->setEnabled(
+        changeable && isTyre(toStd(cboKind->currentData().toString().isEmpty() ? cboKind->currentText()
+                                                                               : cboKind->currentData().toString())));
     cmdTakeOff->setEnabled(changeable && !chosenIn(lstFitted).empty());
     cmdRefit->setEnabled(changeable && !chosenIn(lstRemoved).empty());
     const bool tyre = changeable && part && isTyre(part->kind);
@@ -846,8 +821,8 @@ void frmParts::cmdFit_Click()
     }
     RemovalReason whyOld = RemovalReason::Worn;
     if (const Part *old = parts.fittedNow(*bike, part.kind)) {
-        const auto why = askWhy(QStringLiteral("The %1 %2 comes off. Why?")
-                                    .arg(kindName(old->kind).toLower(), toQ(old->name)));
+        const auto why =
+            askWhy(QStringLiteral("The %1 %2 comes off. Why?").arg(kindName(old->kind).toLower(), toQ(old->name)));
         if (!why)
             return;
         whyOld = *why;
@@ -879,10 +854,10 @@ void frmParts::cmdTakeOff_Click()
     if (!at)
         return;
     const Part *first = parts.find(ids.front());
-    const auto why = askWhy(ids.size() == 1 && first
-                                ? QStringLiteral("Why does the %1 %2 come off?")
-                                      .arg(kindName(first->kind).toLower(), toQ(first->name))
-                                : QStringLiteral("Why do these %1 parts come off?").arg(wholeText(ids.size())));
+    const auto why = askWhy(
+        ids.size() == 1 && first
+            ? QStringLiteral("Why does the %1 %2 come off?").arg(kindName(first->kind).toLower(), toQ(first->name))
+            : QStringLiteral("Why do these %1 parts come off?").arg(wholeText(ids.size())));
     if (!why)
         return;
     if (!changeParts([&](PartsList &list) -> std::optional<std::string> {

@@ -79,7 +79,8 @@ private:
     PartsList parts;
     bool partsReadable = true; // a parts file that could not be read is never saved over
     std::vector<FuelBike> bikes;
-    BikeParts shown; // the motorcycle chosen, worked out
+    BikeParts shown;                       // the motorcycle chosen, worked out
+    std::vector<DistanceReading> readings; // its odometer readings, for the tread's distances
     std::optional<std::uint64_t> chosen;
 
     QComboBox *cboMotorcycle = nullptr;
