@@ -203,6 +203,8 @@ void frmParts::buildUi()
 
     tabChanges = named(new QTabWidget(this), "tabChanges");
     tabChanges->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 1px solid #404040; }"));
+    // Every page's name shown at every scale: a tab behind a scroll button is one the rider never finds.
+    tabChanges->setUsesScrollButtons(false);
     const QString sampleDay =
         dayText(std::chrono::year_month_day{std::chrono::year(2026), std::chrono::December, std::chrono::day(31)});
     const QString sampleReading = wholeText(999999);
@@ -219,14 +221,14 @@ void frmParts::buildUi()
     txtFitDate = box(fitPage, "txtFitDate", sampleDay);
     txtFitOdometer = box(fitPage, "txtFitOdometer", sampleReading);
     txtPrice = box(fitPage, "txtPrice", decimalText(9999.99, 2));
-    cmdFit = named(new QPushButton(QStringLiteral("Fit &Part"), fitPage), "cmdFit");
+    cmdFit = named(new QPushButton(QStringLiteral("Fit Pa&rt"), fitPage), "cmdFit");
     grid->addWidget(caption(fitPage, QStringLiteral("&Kind"), cboKind), 0, 0);
     grid->addWidget(cboKind, 1, 0);
     grid->addWidget(caption(fitPage, QStringLiteral("N&ame"), txtName), 0, 1, 1, 2);
     grid->addWidget(txtName, 1, 1, 1, 2);
-    grid->addWidget(caption(fitPage, QStringLiteral("Fitted &on"), txtFitDate), 2, 0);
+    grid->addWidget(caption(fitPage, QStringLiteral("Da&y fitted"), txtFitDate), 2, 0);
     grid->addWidget(txtFitDate, 3, 0);
-    grid->addWidget(caption(fitPage, QStringLiteral("Odo&meter"), txtFitOdometer), 2, 1);
+    grid->addWidget(caption(fitPage, QStringLiteral("Odomet&er"), txtFitOdometer), 2, 1);
     grid->addWidget(txtFitOdometer, 3, 1);
     grid->addWidget(caption(fitPage, QStringLiteral("Pr&ice"), txtPrice), 2, 2);
     grid->addWidget(txtPrice, 3, 2);
@@ -240,7 +242,7 @@ void frmParts::buildUi()
     for (QLineEdit *typed : {txtName, txtDateCode, txtFitDate, txtFitOdometer, txtPrice})
         connect(typed, &QLineEdit::returnPressed, this, &frmParts::cmdFit_Click);
 
-    QWidget *offPage = page(tabChanges, "pagOff", QStringLiteral("&Take Off or Refit"), grid);
+    QWidget *offPage = page(tabChanges, "pagOff", QStringLiteral("&Take Off, Refit"), grid);
     txtOffDate = box(offPage, "txtOffDate", sampleDay);
     txtOffOdometer = box(offPage, "txtOffOdometer", sampleReading);
     cmdTakeOff = named(new QPushButton(QStringLiteral("Take Off &Chosen"), offPage), "cmdTakeOff");
@@ -251,9 +253,9 @@ void frmParts::buildUi()
     offHelp->setWordWrap(true);
     offHelp->setFont(font());
     grid->addWidget(offHelp, 0, 0, 1, 3);
-    grid->addWidget(caption(offPage, QStringLiteral("On d&ay"), txtOffDate), 1, 0);
+    grid->addWidget(caption(offPage, QStringLiteral("Da&y"), txtOffDate), 1, 0);
     grid->addWidget(txtOffDate, 2, 0);
-    grid->addWidget(caption(offPage, QStringLiteral("Odom&eter"), txtOffOdometer), 1, 1);
+    grid->addWidget(caption(offPage, QStringLiteral("Odomet&er"), txtOffOdometer), 1, 1);
     grid->addWidget(txtOffOdometer, 2, 1);
     grid->addWidget(cmdTakeOff, 3, 0);
     grid->addWidget(cmdRefit, 3, 1);
@@ -270,12 +272,13 @@ void frmParts::buildUi()
     cboTreadUnit->addItem(QStringLiteral("mm"), int(TreadUnit::Millimetres));
     cboTreadUnit->addItem(QStringLiteral("32nds of an inch"), int(TreadUnit::ThirtySeconds));
     cmdAddReading = named(new QPushButton(QStringLiteral("Add Readin&g"), treadPage), "cmdAddReading");
-    grid->addWidget(caption(treadPage, QStringLiteral("Read o&n"), txtTreadDate), 0, 0);
+    grid->addWidget(caption(treadPage, QStringLiteral("Da&y read"), txtTreadDate), 0, 0);
     grid->addWidget(txtTreadDate, 1, 0);
-    grid->addWidget(caption(treadPage, QStringLiteral("Odom&eter"), txtTreadOdometer), 0, 1);
+    grid->addWidget(caption(treadPage, QStringLiteral("Odomet&er"), txtTreadOdometer), 0, 1);
     grid->addWidget(txtTreadOdometer, 1, 1);
     grid->addWidget(caption(treadPage, QStringLiteral("Tread dep&th"), txtTread), 2, 0);
     grid->addWidget(txtTread, 3, 0);
+    grid->addWidget(caption(treadPage, QStringLiteral("&Unit"), cboTreadUnit), 2, 1);
     grid->addWidget(cboTreadUnit, 3, 1);
     grid->addWidget(cmdAddReading, 4, 1);
     grid->setColumnStretch(2, 1);
@@ -284,7 +287,7 @@ void frmParts::buildUi()
     for (QLineEdit *typed : {txtTreadDate, txtTreadOdometer, txtTread})
         connect(typed, &QLineEdit::returnPressed, this, &frmParts::cmdAddReading_Click);
 
-    QWidget *pricePage = page(tabChanges, "pagPrice", QStringLiteral("Price and Recei&pts"), grid);
+    QWidget *pricePage = page(tabChanges, "pagPrice", QStringLiteral("&Price"), grid);
     lblPriceOf = named(caption(pricePage, {}), "lblPriceOf");
     lblPriceOf->setWordWrap(true);
     txtPartPrice = box(pricePage, "txtPartPrice", decimalText(9999.99, 2));

@@ -1,0 +1,286 @@
+#include "core/model/costs/Expenses.h"
+#include "core/model/parts/Parts.h"
+#include "core/model/service/ServiceFile.h"
+#include "support/Drive.h"
+#include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
+#include "ui/forms/WindowRegistry.h"
+#include "ui/parts/TreadChart.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+using namespace moltrax;
+using namespace moltrax::testing;
+
+namespace {
+
+// The Road King read at 10,000 miles in January 2025 and at 18,000 on the day the tests run.
+class frmPartsTest : public WindowFixture {
+protected:
+    frmPartsTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~frmPartsTest() override { QLocale::setDefault(savedLocale); }
+
+    void SetUp() override
+    {
+        platform.setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+        ServiceRecord service;
+        service.year = "2004";
+        service.make = "Harley-Davidson";
+        service.model = "Road King";
+        service.vin = "1HD1FRW";
+        service.date = "1/10/2025";
+        service.odometer = "10,000";
+        ASSERT_TRUE(writeServiceFile(home.moltrax() / "King.mrs", service));
+        service.date = "6/15/2026";
+        service.odometer = "18,000";
+        ASSERT_TRUE(writeServiceFile(home.moltrax() / "King later.mrs", service));
+        w = open(WindowId::frmParts);
+        ASSERT_NE(w, nullptr);
+    }
+
+    // Every row of a list, its cells joined; a part taken off stands indented under its kind.
+    QStringList rows(const char *list) const
+    {
+        QStringList shown;
+        auto *tree = control<QTreeWidget>(w, list);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QStringList cells;
+            for (int c = 0; c < tree->columnCount(); ++c)
+                cells << (*it)->text(c);
+            while (!cells.isEmpty() && cells.back().isEmpty())
+                cells.removeLast();
+            shown << ((*it)->parent() ? QStringLiteral("  ") : QString()) + cells.join(" | ");
+        }
+        return shown;
+    }
+    // The first cells of the list's parts, as far as `columns`.
+    QStringList firstCells(const char *list, int columns) const
+    {
+        QStringList shown;
+        for (const QString &row : rows(list))
+            shown << row.section(" | ", 0, columns - 1);
+        return shown;
+    }
+
+    void fit(const QString &kind, const QString &name, const QString &date, const QString &odometer,
+             const QString &price = {})
+    {
+        control<QTabWidget>(w, "tabChanges")->setCurrentIndex(0);
+        control<QComboBox>(w, "cboKind")->setEditText(kind);
+        type(w, "txtName", name);
+        type(w, "txtFitDate", date);
+        type(w, "txtFitOdometer", odometer);
+        type(w, "txtPrice", price);
+        click(w, "cmdFit");
+    }
+
+    // Chooses the parts of those names in the list, and only them.
+    void choose(const char *list, const QStringList &names)
+    {
+        auto *tree = control<QTreeWidget>(w, list);
+        const int column = QString::fromLatin1(list) == "lstFitted" ? 1 : 0;
+        tree->clearSelection();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).isValid() && names.contains((*it)->text(column))) {
+                tree->setCurrentItem(*it, 0, QItemSelectionModel::Select);
+            }
+    }
+
+    void offOrOn(const char *button, const QString &date, const QString &odometer)
+    {
+        control<QTabWidget>(w, "tabChanges")->setCurrentIndex(1);
+        type(w, "txtOffDate", date);
+        type(w, "txtOffOdometer", odometer);
+        click(w, button);
+    }
+
+    std::vector<Part> partsOnDisk() const
+    {
+        const auto read = readPartsList(home.moltrax() / partsFileName);
+        EXPECT_TRUE(read);
+        return read ? read->parts : std::vector<Part>();
+    }
+
+    QString text(const char *label) const { return control<QLabel>(w, label)->text(); }
+
+    const QLocale savedLocale;
+    Form *w = nullptr;
+};
+
+TEST_F(frmPartsTest, ANewTyreTakesTheOldOneOffForTheReasonGivenAndItMovesToTakenOff)
+{
+    fit("Rear tyre", "Michelin Road 5", "1/10/2025", "10,000");
+    EXPECT_TRUE(platform.choicesShown.empty()) << "nothing came off";
+    EXPECT_EQ(firstCells("lstFitted", 5),
+              QStringList({"Rear tyre | Michelin Road 5 | 1/10/2025 | 8,000 mi | 17 months"}));
+
+    platform.answerChoice(0);
+    fit("rear TYRE", "Michelin Road 6", "3/1/2026", "15,000");
+    ASSERT_EQ(platform.choicesShown.size(), 1u);
+    EXPECT_EQ(platform.choicesShown[0].prompt, "The rear tyre Michelin Road 5 comes off. Why?");
+    EXPECT_EQ(platform.choicesShown[0].items, QStringList({"Worn out", "Damaged", "Swapped for another", "Sold"}));
+    EXPECT_EQ(firstCells("lstFitted", 5),
+              QStringList({"Rear tyre | Michelin Road 6 | 3/1/2026 | 3,000 mi | 3 months"}));
+    EXPECT_EQ(rows("lstRemoved"),
+              QStringList({"Rear tyre", "  Michelin Road 5 | 1/10/2025 | 3/1/2026 | 5,000 mi | 13 months | worn out"}));
+    // The new one is the part chosen, its figures told below the list.
+    EXPECT_TRUE(text("lblLife").startsWith("Rear tyre: Michelin Road 6: 3,000 mi done in 3 months."))
+        << text("lblLife").toStdString();
+
+    const std::vector<Part> parts = partsOnDisk();
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_EQ(parts[0].fitments.size(), 1u);
+    ASSERT_TRUE(parts[0].fitments[0].off);
+    EXPECT_EQ(parts[0].fitments[0].off->odometer, 15000);
+    EXPECT_EQ(parts[0].fitments[0].why, RemovalReason::Worn);
+    EXPECT_TRUE(parts[1].fitted());
+    EXPECT_EQ(parts[1].kind, "rear_tyre");
+}
+
+// A summer set off for the winter and on again carries on from where it was.
+TEST_F(frmPartsTest, ASetTakenOffAndFittedAgainCarriesOnItsDistance)
+{
+    fit("Front tyre", "Angel GT", "1/10/2025", "10,000");
+    fit("Rear tyre", "Angel GT", "1/10/2025", "10,000");
+    choose("lstFitted", {"Angel GT"});
+    EXPECT_TRUE(control<QPushButton>(w, "cmdTakeOff")->isEnabled());
+
+    // Cancelled: nothing comes off.
+    const std::string before = readBytes(home.moltrax() / partsFileName);
+    platform.answerChoice(std::nullopt);
+    offOrOn("cmdTakeOff", "10/1/2025", "13,000");
+    EXPECT_EQ(readBytes(home.moltrax() / partsFileName), before);
+    EXPECT_EQ(rows("lstFitted").size(), 2);
+
+    platform.answerChoice(2);
+    offOrOn("cmdTakeOff", "10/1/2025", "13,000");
+    EXPECT_EQ(platform.choicesShown.back().prompt, "Why do these 2 parts come off?");
+    EXPECT_TRUE(rows("lstFitted").isEmpty());
+    EXPECT_EQ(rows("lstRemoved"),
+              QStringList({"Front tyre", "  Angel GT | 1/10/2025 | 10/1/2025 | 3,000 mi | 8 months | swapped",
+                           "Rear tyre", "  Angel GT | 1/10/2025 | 10/1/2025 | 3,000 mi | 8 months | swapped"}));
+    EXPECT_FALSE(control<QPushButton>(w, "cmdTakeOff")->isEnabled());
+
+    choose("lstRemoved", {"Angel GT"});
+    const std::size_t asked = platform.choicesShown.size();
+    offOrOn("cmdRefit", "4/1/2026", "16,500");
+    EXPECT_EQ(platform.choicesShown.size(), asked) << "no other part of those kinds was on";
+    // 3,000 miles last year and 1,500 since April, not 18,000 less 10,000.
+    EXPECT_EQ(firstCells("lstFitted", 4), QStringList({"Front tyre | Angel GT | 4/1/2026 | 4,500 mi",
+                                                       "Rear tyre | Angel GT | 4/1/2026 | 4,500 mi"}));
+    EXPECT_TRUE(rows("lstRemoved").isEmpty());
+    for (const Part &part : partsOnDisk())
+        EXPECT_EQ(part.fitments.size(), 2u);
+}
+
+TEST_F(frmPartsTest, TreadReadingsAreDrawnOverTheTyresDistanceInTheUnitTyped)
+{
+    fit("Chain", "DID 530", "1/10/2025", "10,000");
+    choose("lstFitted", {"DID 530"});
+    for (const char *box : {"txtTread", "cmdAddReading"})
+        EXPECT_FALSE(control(w, box)->isEnabled()) << box << ": a chain has no tread";
+
+    fit("Rear tyre", "Road 6", "1/10/2025", "10,000");
+    choose("lstFitted", {"Road 6"});
+    control<QTabWidget>(w, "tabChanges")->setCurrentIndex(2);
+    const std::pair<const char *, const char *> readings[] = {{"1/10/2025", "10,000"}, {"1/10/2026", "16,000"}};
+    const char *depths[] = {"6.0", "3.5"};
+    for (int i = 0; i < 2; ++i) {
+        type(w, "txtTreadDate", readings[i].first);
+        type(w, "txtTreadOdometer", readings[i].second);
+        type(w, "txtTread", depths[i]);
+        click(w, "cmdAddReading");
+    }
+    const auto *chart = control<TreadChart>(w, "chtTread");
+    ASSERT_EQ(chart->points(), 2);
+    const auto *line = static_cast<QLineSeries *>(chart->chart()->series().front());
+    EXPECT_EQ(line->at(0), QPointF(0, 6.0));
+    EXPECT_EQ(line->at(1), QPointF(6000, 3.5));
+    EXPECT_TRUE(text("lblLife").contains("Tread 3.5 mm")) << text("lblLife").toStdString();
+
+    // A reading in 32nds draws the chart in them.
+    type(w, "txtTreadDate", "6/15/2026");
+    type(w, "txtTreadOdometer", "");
+    type(w, "txtTread", "3");
+    auto *unit = control<QComboBox>(w, "cboTreadUnit");
+    unit->setCurrentIndex(unit->findText("32nds of an inch"));
+    click(w, "cmdAddReading");
+    ASSERT_EQ(chart->points(), 3);
+    line = static_cast<QLineSeries *>(chart->chart()->series().front());
+    EXPECT_NEAR(line->at(0).y(), 6.0 / (25.4 / 32), 1e-9);
+    EXPECT_EQ(line->at(2), QPointF(8000, 3));
+    EXPECT_EQ(chart->chart()->axes(Qt::Vertical).front()->titleText(), "32nds");
+    const std::vector<Part> parts = partsOnDisk();
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_EQ(parts[1].treads.size(), 3u);
+    EXPECT_EQ(parts[1].treads[2].unit, TreadUnit::ThirtySeconds);
+    EXPECT_EQ(parts[1].treads[2].depth, 3);
+}
+
+TEST_F(frmPartsTest, WhatCannotBeReadIsSaidAndNothingIsWritten)
+{
+    struct Case {
+        const char *name, *date, *odometer, *price, *message;
+    };
+    const Case cases[] = {
+        {"", "1/10/2025", "10,000", "", "Type the part's brand and model."},
+        {"Road 6", "13/45/2025", "10,000", "",
+         "The date \"13/45/2025\" cannot be read. Type it as 6/15/2026 or 2026-06-15."},
+        {"Road 6", "6/16/2026", "10,000", "", "6/16/2026 is still to come: record what was done."},
+        {"Road 6", "1/10/2025", "ten", "", "The odometer reading \"ten\" is not a number."},
+        {"Road 6", "1/10/2025", "10,000", "lots", "\"lots\" is not an amount of money."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        fit("Rear tyre", c.name, c.date, c.odometer, c.price);
+        ASSERT_FALSE(platform.messages.empty());
+        EXPECT_EQ(platform.lastMessage().text, c.message);
+        EXPECT_EQ(platform.lastMessage().title, "Tyres and Parts");
+        EXPECT_FALSE(std::filesystem::exists(home.moltrax() / partsFileName));
+    }
+}
+
+// A part's price is an expense of the costs; its receipts are attached there.
+TEST_F(frmPartsTest, APriceGoesToTheCostsWhereItsReceiptsAreAttached)
+{
+    fit("Rear tyre", "Road 6", "3/1/2026", "15,000", "210.00");
+    choose("lstFitted", {"Road 6"});
+    EXPECT_EQ(control<QLineEdit>(w, "txtPartPrice")->text(), "210.00");
+    EXPECT_EQ(text("lblReceipts"), "0 receipts attached.");
+    const auto expenses = readExpenses(home.moltrax() / expensesFileName);
+    ASSERT_TRUE(expenses);
+    ASSERT_EQ(expenses->expenses.size(), 1u);
+    EXPECT_EQ(expenses->expenses[0].amount, (Money{21000, "USD"}));
+
+    control<QTabWidget>(w, "tabChanges")->setCurrentIndex(3);
+    type(w, "txtPartPrice", "195.50");
+    click(w, "cmdSavePrice");
+    EXPECT_EQ(readExpenses(home.moltrax() / expensesFileName)->expenses.at(0).amount, (Money{19550, "USD"}));
+
+    click(w, "cmdReceipts");
+    Form *costs = registry.find(WindowId::frmCosts);
+    ASSERT_NE(costs, nullptr);
+    EXPECT_TRUE(costs->isVisible());
+    const QTreeWidgetItem *chosen = control<QTreeWidget>(costs, "lstCosts")->currentItem();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text(4), "$195.50");
+    EXPECT_EQ(control<QComboBox>(costs, "cboPeriod")->currentText(), "All time");
+}
+
+TEST_F(frmPartsTest, OpensOnTheMotorcycleInHandAndEscapeClosesIt)
+{
+    EXPECT_EQ(control<QComboBox>(w, "cboMotorcycle")->currentText(), "2004 Harley-Davidson Road King");
+    EXPECT_EQ(text("lblReading"), "Last reading 18,000 mi on 6/15/2026, riding about 467 mi a month");
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(registry.isLoaded(WindowId::frmParts));
+}
+
+} // namespace
