@@ -120,7 +120,14 @@ struct PartFigures {
     // life. 1 and above is worn out.
     std::optional<double> lifeUsed;
     LifeMeasure lifeUsedBy = LifeMeasure::Distance;
-    // When the furthest of its limits is reached at the bike's riding rate (or by the calendar, for age).
+    // For a part on the bike: the bike's odometer, in the unit asked for, at which its distance or tread runs out
+    // (the nearer of the two), and the day its age runs out.
+    std::optional<double> dueOdometer;
+    std::optional<std::chrono::year_month_day> ageLimitDate;
+    // When its distance or tread runs out at the bike's riding rate.
+    std::optional<std::chrono::year_month_day> distanceDate;
+    // When the first of its limits is reached: the distances at the bike's riding rate, the age by the calendar.
+    // A day past for a part worn out already.
     std::optional<std::chrono::year_month_day> estimatedDate;
     // For a part on the bike: overdue at its life, due soon within dueSoonMiles or dueSoonDays of it, else later.
     DueState state = DueState::Later;

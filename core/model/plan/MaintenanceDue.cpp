@@ -1,6 +1,7 @@
 #include "core/model/plan/MaintenanceDue.h"
 
 #include "core/model/common/AsciiText.h"
+#include "core/model/common/RidingRate.h"
 #include "core/model/service/ServiceSchedule.h"
 #include "core/model/service/ServiceWork.h"
 #include "core/records/PrintableText.h"
@@ -109,11 +110,6 @@ long daysBetween(year_month_day from, year_month_day to)
     return (std::chrono::sys_days(to) - std::chrono::sys_days(from)).count();
 }
 
-bool before(const OdometerReading &a, const OdometerReading &b)
-{
-    return std::tie(a.date, a.miles) < std::tie(b.date, b.miles);
-}
-
 // A time an item was done; a regular service is done as the schedule's step it stands for.
 struct Done {
     OdometerReading at;
@@ -220,14 +216,14 @@ struct Rate {
 Rate rateOf(const std::vector<OdometerReading> &readings)
 {
     Rate rate;
-    if (readings.empty())
+    const auto ends = rateEnds(std::span(readings), &OdometerReading::miles);
+    if (!ends.first)
         return rate;
-    rate.first = *std::ranges::min_element(readings, before);
-    rate.last = *std::ranges::max_element(readings, before);
-    const long days = daysBetween(rate.first->date, rate.last->date);
-    if (days >= ridingRateMinDays && rate.last->miles > rate.first->miles) {
+    rate.first = *ends.first;
+    rate.last = *ends.last;
+    if (ends.rate) {
         rate.miles = rate.last->miles - rate.first->miles;
-        rate.days = days;
+        rate.days = ends.days;
     }
     return rate;
 }
@@ -344,6 +340,11 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
     return result;
 }
 
+void sortDueItems(std::vector<DueItem> &items)
+{
+    std::ranges::stable_sort(items, [](const DueItem &a, const DueItem &b) { return urgency(a) < urgency(b); });
+}
+
 std::vector<UnreadServiceFile> serviceFilesNotCounted(const ServiceHistory &history)
 {
     std::vector<UnreadServiceFile> notCounted = history.unread;
@@ -394,7 +395,7 @@ void addRenewals(MotorcycleDue &due, std::span<const ExpenseRenewal> renewals, y
         item.state = days < 0 ? DueState::Overdue : days <= dueSoonDays ? DueState::DueSoon : DueState::Later;
         due.items.push_back(std::move(item));
     }
-    std::ranges::stable_sort(due.items, [](const DueItem &a, const DueItem &b) { return urgency(a) < urgency(b); });
+    sortDueItems(due.items);
 }
 
 void addRenewals(DueList &list, std::span<const ExpenseRenewal> renewals)

@@ -70,6 +70,9 @@ DueList dueList(const ServiceHistory &history, const MaintenancePlan &plan, std:
 MotorcycleDue motorcycleDue(const MotorcycleHistory &bike, const MotorcyclePlan *plan,
                             std::chrono::year_month_day today);
 
+// Puts a motorcycle's items in the order MotorcycleDue::items keeps, equals staying as they were.
+void sortDueItems(std::vector<DueItem> &items);
+
 // Adds the renewals of the motorcycle's expenses that come round as items due on their dates, in the order of
 // urgency the other items keep: overdue once the day has passed, due soon within dueSoonDays of it.
 void addRenewals(MotorcycleDue &due, std::span<const ExpenseRenewal> renewals, std::chrono::year_month_day today);

@@ -21,9 +21,10 @@
 
 namespace moltrax {
 
-// Every odometer reading of one motorcycle, in `unit`, by date: its services, fill-ups, expenses with an
-// odometer, the plan's marks read off the odometer, and its parts' fits, removals and tread readings. Any may be
-// nullptr or empty.
+// Every odometer reading of one motorcycle, in `unit`, by date and then reading: its services, fill-ups, its
+// expenses with an odometer, the plan's marks read off the odometer, and its parts' fits, removals and tread
+// readings. Any may be nullptr or empty. A service's odometer and a plan mark are what the odometer showed, so
+// they are taken in `unit` as they stand (as the costs take them); the rest are converted from the unit typed.
 std::vector<DistanceReading> partsReadings(const MotorcycleHistory *services, const BikeFuelLog *fuel,
                                            std::span<const Expense> expenses, const MotorcyclePlan *plan,
                                            std::span<const Part *const> parts, DistanceUnit unit);
@@ -35,8 +36,9 @@ struct BikeParts {
     DistanceUnit unit = DistanceUnit::Miles;
     std::optional<double> perDay; // the riding rate, in `unit`
     std::optional<DistanceReading> lastReading;
-    std::vector<Part> parts;          // in the file's order
-    std::vector<PartFigures> figures; // the same order
+    std::vector<DistanceReading> readings; // every reading the figures went by, by date
+    std::vector<Part> parts;               // in the file's order
+    std::vector<PartFigures> figures;      // the same order
 };
 
 // Works out one motorcycle's parts from what the caller read already (the window, which keeps them).
@@ -59,9 +61,12 @@ std::expected<PartsStatus, FileError> readPartsStatus(const std::filesystem::pat
 
 // Adds the parts on each motorcycle as items of its due list, named by their titles ("Rear tyre: Michelin Road
 // 6"), with `part` set: due at the miles and date their life runs out, estimated from the riding rate, in the
-// order of urgency the other items keep. A motorcycle known only to the parts gets an entry of its own. The
-// status must be in miles, as the due list is.
+// order of urgency the other items keep. A motorcycle known only to the parts gets an entry of its own. The due
+// list's "miles" are the odometer's own unit, as its service readings stand: each bike's parts go by the unit its
+// fuel log is kept in, miles for one without.
 void addPartsDue(DueList &list, const PartsStatus &status);
+// The same for one motorcycle, whose key its parts' bike must have.
+void addPartsDue(MotorcycleDue &due, const BikeParts &bike);
 // Reads the folder's parts and adds them; a parts file that cannot be read is listed with the files that count
 // for nothing.
 void addPartsDue(DueList &list, const std::filesystem::path &folder,
