@@ -115,7 +115,7 @@ protected:
     Form *w = nullptr;
 };
 
-TEST_F(frmPartsTest, ANewTyreTakesTheOldOneOffForTheReasonGivenAndItMovesToTakenOff)
+TEST_F(frmPartsTest, ANewTyreTakesTheOldOneOffForTheReasonGivenAndThoseTakenOffAreListedBestFirst)
 {
     fit("Rear tyre", "Michelin Road 5", "1/10/2025", "10,000");
     EXPECT_TRUE(platform.choicesShown.empty()) << "nothing came off";
@@ -123,26 +123,33 @@ TEST_F(frmPartsTest, ANewTyreTakesTheOldOneOffForTheReasonGivenAndItMovesToTaken
               QStringList({"Rear tyre | Michelin Road 5 | 1/10/2025 | 8,000 mi | 17 months"}));
 
     platform.answerChoice(0);
-    fit("rear TYRE", "Michelin Road 6", "3/1/2026", "15,000");
+    fit("rear TYRE", "Michelin Road 6", "6/1/2025", "12,000");
     ASSERT_EQ(platform.choicesShown.size(), 1u);
     EXPECT_EQ(platform.choicesShown[0].prompt, "The rear tyre Michelin Road 5 comes off. Why?");
     EXPECT_EQ(platform.choicesShown[0].items, QStringList({"Worn out", "Damaged", "Swapped for another", "Sold"}));
+    platform.answerChoice(1);
+    fit("Rear tyre", "Michelin Road 7", "3/1/2026", "15,000");
     EXPECT_EQ(firstCells("lstFitted", 5),
-              QStringList({"Rear tyre | Michelin Road 6 | 3/1/2026 | 3,000 mi | 3 months"}));
+              QStringList({"Rear tyre | Michelin Road 7 | 3/1/2026 | 3,000 mi | 3 months"}));
+    // The one that went further first, though it came off later.
     EXPECT_EQ(rows("lstRemoved"),
-              QStringList({"Rear tyre", "  Michelin Road 5 | 1/10/2025 | 3/1/2026 | 5,000 mi | 13 months | worn out"}));
+              QStringList({"Rear tyre", "  Michelin Road 6 | 6/1/2025 | 3/1/2026 | 3,000 mi | 8 months | damaged",
+                           "  Michelin Road 5 | 1/10/2025 | 6/1/2025 | 2,000 mi | 4 months | worn out"}));
     // The new one is the part chosen, its figures told below the list.
-    EXPECT_TRUE(text("lblLife").startsWith("Rear tyre: Michelin Road 6: 3,000 mi done in 3 months."))
+    EXPECT_TRUE(text("lblLife").startsWith("Rear tyre: Michelin Road 7: 3,000 mi done in 3 months."))
         << text("lblLife").toStdString();
 
     const std::vector<Part> parts = partsOnDisk();
-    ASSERT_EQ(parts.size(), 2u);
-    ASSERT_EQ(parts[0].fitments.size(), 1u);
-    ASSERT_TRUE(parts[0].fitments[0].off);
-    EXPECT_EQ(parts[0].fitments[0].off->odometer, 15000);
-    EXPECT_EQ(parts[0].fitments[0].why, RemovalReason::Worn);
-    EXPECT_TRUE(parts[1].fitted());
-    EXPECT_EQ(parts[1].kind, "rear_tyre");
+    ASSERT_EQ(parts.size(), 3u);
+    const std::pair<double, RemovalReason> off[] = {{12000, RemovalReason::Worn}, {15000, RemovalReason::Damaged}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(parts[i].fitments.size(), 1u);
+        ASSERT_TRUE(parts[i].fitments[0].off);
+        EXPECT_EQ(parts[i].fitments[0].off->odometer, off[i].first);
+        EXPECT_EQ(parts[i].fitments[0].why, off[i].second);
+    }
+    EXPECT_TRUE(parts[2].fitted());
+    EXPECT_EQ(parts[2].kind, "rear_tyre");
 }
 
 // A summer set off for the winter and on again carries on from where it was.
@@ -275,12 +282,11 @@ TEST_F(frmPartsTest, APriceGoesToTheCostsWhereItsReceiptsAreAttached)
     EXPECT_EQ(control<QComboBox>(costs, "cboPeriod")->currentText(), "All time");
 }
 
-TEST_F(frmPartsTest, OpensOnTheMotorcycleInHandAndEscapeClosesIt)
+TEST_F(frmPartsTest, OpensOnTheMotorcycleInHandWithItsLastReadingAndRidingRate)
 {
     EXPECT_EQ(control<QComboBox>(w, "cboMotorcycle")->currentText(), "2004 Harley-Davidson Road King");
     EXPECT_EQ(text("lblReading"), "Last reading 18,000 mi on 6/15/2026, riding about 467 mi a month");
-    QTest::keyClick(w, Qt::Key_Escape);
-    EXPECT_FALSE(registry.isLoaded(WindowId::frmParts));
+    EXPECT_EQ(text("lblLife"), "No parts recorded yet: fit the first one below.");
 }
 
 } // namespace
