@@ -71,7 +71,7 @@ protected:
     }
 
     void fit(const QString &kind, const QString &name, const QString &date, const QString &odometer,
-             const QString &price = {})
+             const QString &price = {}, const QString &dateCode = {})
     {
         control<QTabWidget>(w, "tabChanges")->setCurrentIndex(0);
         control<QComboBox>(w, "cboKind")->setEditText(kind);
@@ -79,6 +79,7 @@ protected:
         type(w, "txtFitDate", date);
         type(w, "txtFitOdometer", odometer);
         type(w, "txtPrice", price);
+        type(w, "txtDateCode", dateCode);
         click(w, "cmdFit");
     }
 
@@ -115,38 +116,41 @@ protected:
     Form *w = nullptr;
 };
 
-TEST_F(frmPartsTest, ANewTyreTakesTheOldOneOffForTheReasonGivenAndThoseTakenOffAreListedBestFirst)
+TEST_F(frmPartsTest, ANewTyreTakesTheOldOneOffForTheReasonGivenAndThoseTakenOffAreListedBestFirstAndCounted)
 {
     fit("Rear tyre", "Michelin Road 5", "1/10/2025", "10,000");
     EXPECT_TRUE(platform.choicesShown.empty()) << "nothing came off";
     EXPECT_EQ(firstCells("lstFitted", 5),
               QStringList({"Rear tyre | Michelin Road 5 | 1/10/2025 | 8,000 mi | 17 months"}));
+    EXPECT_TRUE(text("lblLife").contains("by the default for rear tyres.")) << text("lblLife").toStdString();
 
     platform.answerChoice(0);
     fit("rear TYRE", "Michelin Road 6", "6/1/2025", "12,000");
     ASSERT_EQ(platform.choicesShown.size(), 1u);
     EXPECT_EQ(platform.choicesShown[0].prompt, "The rear tyre Michelin Road 5 comes off. Why?");
     EXPECT_EQ(platform.choicesShown[0].items, QStringList({"Worn out", "Damaged", "Swapped for another", "Sold"}));
-    platform.answerChoice(1);
+    platform.answerChoice(0);
     fit("Rear tyre", "Michelin Road 7", "3/1/2026", "15,000");
     EXPECT_EQ(firstCells("lstFitted", 5),
               QStringList({"Rear tyre | Michelin Road 7 | 3/1/2026 | 3,000 mi | 3 months"}));
     // The one that went further first, though it came off later.
     EXPECT_EQ(rows("lstRemoved"),
-              QStringList({"Rear tyre", "  Michelin Road 6 | 6/1/2025 | 3/1/2026 | 3,000 mi | 8 months | damaged",
+              QStringList({"Rear tyre", "  Michelin Road 6 | 6/1/2025 | 3/1/2026 | 3,000 mi | 8 months | worn out",
                            "  Michelin Road 5 | 1/10/2025 | 6/1/2025 | 2,000 mi | 4 months | worn out"}));
     // The new one is the part chosen, its figures told below the list.
-    EXPECT_TRUE(text("lblLife").startsWith("Rear tyre: Michelin Road 7: 3,000 mi done in 3 months."))
+    // Two worn out on this bike make its own history, which now says how long a rear tyre lasts.
+    EXPECT_TRUE(text("lblLife").startsWith("Rear tyre: Michelin Road 7: 3,000 mi done in 3 months. Expected to "
+                                           "last 2,500 mi, by what 2 earlier rear tyres did (2,000 mi to 3,000 mi)."))
         << text("lblLife").toStdString();
 
     const std::vector<Part> parts = partsOnDisk();
     ASSERT_EQ(parts.size(), 3u);
-    const std::pair<double, RemovalReason> off[] = {{12000, RemovalReason::Worn}, {15000, RemovalReason::Damaged}};
+    const double off[] = {12000, 15000};
     for (std::size_t i = 0; i < 2; ++i) {
         ASSERT_EQ(parts[i].fitments.size(), 1u);
         ASSERT_TRUE(parts[i].fitments[0].off);
-        EXPECT_EQ(parts[i].fitments[0].off->odometer, off[i].first);
-        EXPECT_EQ(parts[i].fitments[0].why, off[i].second);
+        EXPECT_EQ(parts[i].fitments[0].off->odometer, off[i]);
+        EXPECT_EQ(parts[i].fitments[0].why, RemovalReason::Worn);
     }
     EXPECT_TRUE(parts[2].fitted());
     EXPECT_EQ(parts[2].kind, "rear_tyre");
@@ -195,8 +199,10 @@ TEST_F(frmPartsTest, TreadReadingsAreDrawnOverTheTyresDistanceInTheUnitTyped)
     for (const char *box : {"txtTread", "cmdAddReading"})
         EXPECT_FALSE(control(w, box)->isEnabled()) << box << ": a chain has no tread";
 
-    fit("Rear tyre", "Road 6", "1/10/2025", "10,000");
+    // Made in the first week of 2025, which began on Monday, December 30, 2024.
+    fit("Rear tyre", "Road 6", "1/10/2025", "10,000", {}, "0125");
     choose("lstFitted", {"Road 6"});
+    EXPECT_EQ(rows("lstFitted").filter("Road 6").value(0).section(" | ", 4, 5), "17 months | 17 months ago");
     control<QTabWidget>(w, "tabChanges")->setCurrentIndex(2);
     const std::pair<const char *, const char *> readings[] = {{"1/10/2025", "10,000"}, {"1/10/2026", "16,000"}};
     const char *depths[] = {"6.0", "3.5"};

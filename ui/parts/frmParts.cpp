@@ -42,6 +42,7 @@ enum FittedColumn {
     FittedColumn,
     DistanceColumn,
     AgeColumn,
+    MadeColumn,
     UsedColumn,
     EstimateColumn,
     StateColumn
@@ -178,8 +179,8 @@ void frmParts::buildUi()
     auto *left = new QVBoxLayout;
     lstFitted = partList(this, "lstFitted", QStringLiteral("Parts fitted now"),
                          {QStringLiteral("Kind"), QStringLiteral("Part"), QStringLiteral("Fitted"),
-                          QStringLiteral("Distance"), QStringLiteral("Age"), QStringLiteral("Life used"),
-                          QStringLiteral("Estimate"), QStringLiteral("State")});
+                          QStringLiteral("Distance"), QStringLiteral("Age"), QStringLiteral("Made"),
+                          QStringLiteral("Life used"), QStringLiteral("Estimate"), QStringLiteral("State")});
     lstFitted->setRootIsDecorated(false);
     left->addWidget(caption(this, QStringLiteral("Fitted &now"), lstFitted));
     left->addWidget(lstFitted, 3);
@@ -313,7 +314,7 @@ void frmParts::buildUi()
     layout->addLayout(body, 1);
 
     closeOnEscape(this);
-    resize(1100, 680);
+    resize(1240, 720);
 }
 
 void frmParts::formLoad()
@@ -490,13 +491,11 @@ void frmParts::showFitted()
         const PartFigures &f = shown.figures[i];
         if (!part.fitted())
             continue;
-        QString age = ageText(f.ageDays);
-        if (f.dateCodeAgeDays)
-            age += QStringLiteral(", made %1 ago").arg(ageText(*f.dateCodeAgeDays));
+        const QString made = f.dateCodeAgeDays ? QStringLiteral("%1 ago").arg(ageText(*f.dateCodeAgeDays)) : QString();
         const QString used = lifeUsedText(f);
         auto *row =
             new QTreeWidgetItem(lstFitted, {kindName(part.kind), toQ(part.name), day(part.fitments.back().on.date),
-                                            partDistanceText(f.distance, unit), age, used,
+                                            partDistanceText(f.distance, unit), ageText(f.ageDays), made, used,
                                             f.estimatedDate ? dayText(*f.estimatedDate) : noFigure,
                                             f.lifeUsed ? toQ(std::string(dueStateName(f.state))) : noFigure});
         row->setData(KindColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(part.id));
@@ -635,15 +634,14 @@ void frmParts::showPart(std::optional<std::uint64_t> id)
 
     // How long it is expected to last, and which rule said so.
     const ExpectedLife &life = f->life;
-    const std::string kindText(partKindName(part->kind));
     const std::size_t historyParts = life.history ? life.history->parts : 0;
     QStringList said;
     said << QStringLiteral("%1: %2.").arg(toQ(part->title()), partDistanceText(f->distance, unit) +
                                                                   QStringLiteral(" done in ") + ageText(f->ageDays));
     if (life.distance) {
-        QString text =
-            QStringLiteral("Expected to last %1, by %2")
-                .arg(distanceText(*life.distance, unit), toQ(lifeRuleText(life.distanceRule, kindText, historyParts)));
+        QString text = QStringLiteral("Expected to last %1, by %2")
+                           .arg(distanceText(*life.distance, unit),
+                                toQ(lifeRuleText(life.distanceRule, part->kind, historyParts)));
         if (life.distanceRule == LifeRule::OwnHistory && life.history)
             text += QStringLiteral(" (%1 to %2)")
                         .arg(distanceText(life.history->shortest, unit), distanceText(life.history->longest, unit));
@@ -653,7 +651,7 @@ void frmParts::showPart(std::optional<std::uint64_t> id)
         said << QStringLiteral("At most %1 of age from its %2, by %3.")
                     .arg(monthsText(*life.months),
                          life.ageFromDateCode ? QStringLiteral("date code") : QStringLiteral("first fitting"),
-                         toQ(lifeRuleText(life.monthsRule, kindText, historyParts)));
+                         toQ(lifeRuleText(life.monthsRule, part->kind, historyParts)));
     if (life.history && life.distanceRule != LifeRule::OwnHistory)
         said << QStringLiteral("Your earlier ones did %1 on average (%2 to %3).")
                     .arg(distanceText(life.history->mean, unit), distanceText(life.history->shortest, unit),
