@@ -211,8 +211,11 @@ void appendRows(std::vector<Row> &rows, const Part &part)
     rows.push_back(head);
     // Fits, removals and readings in the order of their days, so that the file reads as the part's story.
     std::size_t tread = 0;
-    const auto readingsUpTo = [&](std::optional<year_month_day> day) {
-        for (; tread < part.treads.size() && (!day || part.treads[tread].at.date <= *day); ++tread) {
+    // A reading on the day of a fit comes after it, one on the day of a removal before it.
+    const auto readingsUpTo = [&](std::optional<year_month_day> day, bool thatDayToo) {
+        for (; tread < part.treads.size() &&
+               (!day || part.treads[tread].at.date < *day || (thatDayToo && part.treads[tread].at.date == *day));
+             ++tread) {
             Row row{};
             row[Record] = "tread";
             row[PartId] = head[PartId];
@@ -223,7 +226,7 @@ void appendRows(std::vector<Row> &rows, const Part &part)
         }
     };
     for (const Fitment &fitment : part.fitments) {
-        readingsUpTo(fitment.on.date);
+        readingsUpTo(fitment.on.date, false);
         Row on{};
         on[Record] = "fit";
         on[PartId] = head[PartId];
@@ -231,7 +234,7 @@ void appendRows(std::vector<Row> &rows, const Part &part)
         rows.push_back(on);
         if (!fitment.off)
             continue;
-        readingsUpTo(fitment.off->date);
+        readingsUpTo(fitment.off->date, true);
         Row off{};
         off[Record] = "off";
         off[PartId] = head[PartId];
@@ -239,7 +242,7 @@ void appendRows(std::vector<Row> &rows, const Part &part)
         off[Reason] = removalReasonSymbol(fitment.why);
         rows.push_back(off);
     }
-    readingsUpTo(std::nullopt);
+    readingsUpTo(std::nullopt, true);
 }
 
 std::expected<FuelBike, std::string> bikeFrom(const Row &row)
