@@ -171,6 +171,16 @@ TEST_F(frmPartsTest, ASetTakenOffAndFittedAgainCarriesOnItsDistance)
     EXPECT_EQ(readBytes(home.moltrax() / partsFileName), before);
     EXPECT_EQ(rows("lstFitted").size(), 2);
 
+    // Off before it was on: the change is refused, and says why.
+    platform.answerChoice(0);
+    const std::size_t said = platform.messages.size();
+    offOrOn("cmdTakeOff", "1/1/2025", "9,900");
+    ASSERT_EQ(platform.messages.size(), said + 1);
+    EXPECT_EQ(platform.lastMessage().title, "Tyres and Parts");
+    EXPECT_EQ(readBytes(home.moltrax() / partsFileName), before);
+    EXPECT_EQ(rows("lstFitted").size(), 2);
+
+    choose("lstFitted", {"Angel GT"});
     platform.answerChoice(2);
     offOrOn("cmdTakeOff", "10/1/2025", "13,000");
     EXPECT_EQ(platform.choicesShown.back().prompt, "Why do these 2 parts come off?");
@@ -259,6 +269,22 @@ TEST_F(frmPartsTest, WhatCannotBeReadIsSaidAndNothingIsWritten)
         EXPECT_EQ(platform.lastMessage().title, "Tyres and Parts");
         EXPECT_FALSE(std::filesystem::exists(home.moltrax() / partsFileName));
     }
+}
+
+// A parts file this version cannot read is never written over: the window shows it and changes nothing.
+TEST_F(frmPartsTest, APartsFileThatCannotBeReadIsSaidAndKeptAsItIs)
+{
+    registry.unload(WindowId::frmParts);
+    settle();
+    writeBytes(home.moltrax() / partsFileName, "not,a,parts,file\r\n\"open quote\r\n");
+    w = open(WindowId::frmParts);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_TRUE(platform.messages.back().text.contains("parts.csv")) << platform.messages.back().text.toStdString();
+    EXPECT_EQ(text("lblNotice"), "The parts file could not be read: nothing is changed here until it can.");
+    for (const char *button : {"cmdFit", "cmdTakeOff", "cmdRefit", "cmdAddReading", "cmdSavePrice"})
+        EXPECT_FALSE(control(w, button)->isEnabled()) << button;
+    EXPECT_EQ(readBytes(home.moltrax() / partsFileName), "not,a,parts,file\r\n\"open quote\r\n");
 }
 
 // A part's price is an expense of the costs; its receipts are attached there.

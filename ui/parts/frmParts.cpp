@@ -438,6 +438,9 @@ void frmParts::showBike()
     lblNotice->setVisible(!lblNotice->text().isEmpty());
 
     fillKinds();
+    // Odometer readings are typed in the motorcycle's own unit, as its fuel log keeps them.
+    for (QLineEdit *typed : {txtFitOdometer, txtOffOdometer, txtTreadOdometer})
+        typed->setPlaceholderText(unitText(unit));
     txtFitDate->setText(dayText(today));
     txtOffDate->setText(dayText(today));
     txtTreadDate->setText(dayText(today));
@@ -706,9 +709,7 @@ void frmParts::showEnabled()
     for (QWidget *control : std::initializer_list<QWidget *>{cboKind, txtName, txtFitDate, txtFitOdometer, txtPrice,
                                                              cmdFit, txtOffDate, txtOffOdometer})
         control->setEnabled(changeable);
-    txtDateCode->setEnabled(
-        changeable && isTyre(toStd(cboKind->currentData().toString().isEmpty() ? cboKind->currentText()
-                                                                               : cboKind->currentData().toString())));
+    txtDateCode->setEnabled(changeable && isTyre(typedKind()));
     cmdTakeOff->setEnabled(changeable && !chosenIn(lstFitted).empty());
     cmdRefit->setEnabled(changeable && !chosenIn(lstRemoved).empty());
     const bool tyre = changeable && part && isTyre(part->kind);
@@ -722,10 +723,15 @@ void frmParts::showEnabled()
 
 void frmParts::cboKind_Change()
 {
-    // The kind typed is one of the list's when its name matches, whatever its case.
-    const int known = cboKind->findText(cboKind->currentText().trimmed(), Qt::MatchFixedString);
-    const QString kind = known >= 0 ? cboKind->itemData(known).toString() : cboKind->currentText().trimmed();
-    txtDateCode->setEnabled(currentBike() && partsReadable && isTyre(toStd(kind)));
+    txtDateCode->setEnabled(currentBike() && partsReadable && isTyre(typedKind()));
+}
+
+std::string frmParts::typedKind() const
+{
+    // The kind typed is one of the list's when its name matches, whatever its case; else one of the rider's own.
+    const QString typed = cboKind->currentText().trimmed();
+    const int known = cboKind->findText(typed, Qt::MatchFixedString);
+    return toStd(known >= 0 ? cboKind->itemData(known).toString() : typed);
 }
 
 std::optional<PartOdometer> frmParts::typedAt(QLineEdit *date, QLineEdit *odometer)
@@ -792,9 +798,7 @@ void frmParts::cmdFit_Click()
         return;
     Part part;
     part.bike = *bike;
-    const QString typedKind = cboKind->currentText().trimmed();
-    const int known = cboKind->findText(typedKind, Qt::MatchFixedString);
-    part.kind = toStd(known >= 0 ? cboKind->itemData(known).toString() : typedKind);
+    part.kind = typedKind();
     part.name = toStd(txtName->text().trimmed());
     if (part.kind.empty() || part.name.empty()) {
         platform().message(part.kind.empty() ? QStringLiteral("Say what kind of part it is.")

@@ -56,6 +56,8 @@ private:
     void showFitted();
     void showRemoved();
     void fillKinds();
+    // The kind in the kind box: a built-in one's symbol, or the rider's own as typed.
+    std::string typedKind() const;
     // The part chosen in either list (the last one clicked), its figures beside it.
     void showPart(std::optional<std::uint64_t> id);
     const Part *shownPart() const;
