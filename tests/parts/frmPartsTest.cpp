@@ -178,9 +178,9 @@ TEST_F(frmPartsTest, ASetTakenOffAndFittedAgainCarriesOnItsDistance)
     ASSERT_EQ(platform.messages.size(), said + 1);
     EXPECT_EQ(platform.lastMessage().title, "Tyres and Parts");
     EXPECT_EQ(readBytes(home.moltrax() / partsFileName), before);
-    EXPECT_EQ(rows("lstFitted").size(), 2);
+    EXPECT_EQ(control<QLineEdit>(w, "txtOffDate")->text(), "1/1/2025") << "what was typed stays to be put right";
+    EXPECT_EQ(control<QTreeWidget>(w, "lstFitted")->selectedItems().size(), 2);
 
-    choose("lstFitted", {"Angel GT"});
     platform.answerChoice(2);
     offOrOn("cmdTakeOff", "10/1/2025", "13,000");
     EXPECT_EQ(platform.choicesShown.back().prompt, "Why do these 2 parts come off?");

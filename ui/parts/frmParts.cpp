@@ -400,6 +400,19 @@ void frmParts::cboMotorcycle_Click()
 
 void frmParts::showBike()
 {
+    workOut();
+    const std::chrono::year_month_day today = toCalendarDay(platform().today());
+    txtFitDate->setText(dayText(today));
+    txtOffDate->setText(dayText(today));
+    txtTreadDate->setText(dayText(today));
+    for (QLineEdit *typed :
+         {txtName, txtDateCode, txtFitOdometer, txtPrice, txtOffOdometer, txtTreadOdometer, txtTread})
+        typed->clear();
+    showLists();
+}
+
+void frmParts::workOut()
+{
     const FuelBike *bike = currentBike();
     const std::chrono::year_month_day today = toCalendarDay(platform().today());
     shown = {};
@@ -441,12 +454,10 @@ void frmParts::showBike()
     // Odometer readings are typed in the motorcycle's own unit, as its fuel log keeps them.
     for (QLineEdit *typed : {txtFitOdometer, txtOffOdometer, txtTreadOdometer})
         typed->setPlaceholderText(unitText(unit));
-    txtFitDate->setText(dayText(today));
-    txtOffDate->setText(dayText(today));
-    txtTreadDate->setText(dayText(today));
-    for (QLineEdit *typed :
-         {txtName, txtDateCode, txtFitOdometer, txtPrice, txtOffOdometer, txtTreadOdometer, txtTread})
-        typed->clear();
+}
+
+void frmParts::showLists()
+{
     showFitted();
     showRemoved();
     if (chosen && !figuresOf(*chosen))
@@ -781,10 +792,15 @@ bool frmParts::changeParts(const std::function<std::optional<std::string>(PartsL
         platform().message(fileErrorText(QStringLiteral("saved"), changed.error()));
         return false;
     }
-    // The file as it is now, with any change made elsewhere meanwhile.
+    // The file as it is now, with any change made elsewhere meanwhile: shown again when there was one, what was
+    // typed and chosen kept otherwise.
+    const bool changedElsewhere = *changed != parts;
     parts = *changed;
     if (refused) {
-        showBike();
+        if (changedElsewhere) {
+            workOut();
+            showLists();
+        }
         platform().message(toQ(*refused), MessageStyle::Ok, windowTitleText);
         return false;
     }

@@ -52,7 +52,12 @@ private:
     void fillMotorcycles();
     const FuelBike *currentBike() const;
     DistanceUnit currentUnit() const;
+    // The motorcycle chosen worked out again, its boxes emptied for the next change.
     void showBike();
+    // The motorcycle's parts worked out from the files as read, and what the window says of them.
+    void workOut();
+    // Its lists and the part chosen, the boxes as they are.
+    void showLists();
     void showFitted();
     void showRemoved();
     void fillKinds();
