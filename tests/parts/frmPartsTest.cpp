@@ -271,6 +271,39 @@ TEST_F(frmPartsTest, WhatCannotBeReadIsSaidAndNothingIsWritten)
     }
 }
 
+// The rider's own life, for the kind or for one part, comes before the default, and the window says which rule it
+// took.
+TEST_F(frmPartsTest, ALifeOfTheRidersOwnIsTheRuleTheWindowNames)
+{
+    fit("Rear tyre", "Road 6", "1/10/2025", "10,000");
+    choose("lstFitted", {"Road 6"});
+    control<QTabWidget>(w, "tabChanges")->setCurrentIndex(4);
+    const auto expected = [&] { return text("lblLife").section(". ", 1, 1); };
+    EXPECT_TRUE(expected().endsWith("by the default for rear tyres")) << expected().toStdString();
+
+    type(w, "txtLifeDistance", "12,000");
+    click(w, "cmdSaveKindLife");
+    EXPECT_EQ(expected(), "Expected to last 12,000 mi, by your own for rear tyres on this motorcycle");
+    EXPECT_EQ(firstCells("lstFitted", 7).value(0).section(" | ", 6), "67% by distance");
+
+    type(w, "txtLifeDistance", "8,000");
+    click(w, "cmdSavePartLife");
+    EXPECT_EQ(expected(), "Expected to last 8,000 mi, by your own for this part");
+    EXPECT_EQ(firstCells("lstFitted", 7).value(0).section(" | ", 6), "100% by distance");
+    EXPECT_EQ(firstCells("lstFitted", 9).value(0).section(" | ", 8), "overdue");
+
+    type(w, "txtLifeMonths", "many");
+    click(w, "cmdSavePartLife");
+    EXPECT_EQ(platform.lastMessage().text, "\"many\" is not a number of months.");
+    EXPECT_EQ(partsOnDisk().at(0).life.distance, 8000);
+
+    // Emptied, the part follows its kind again.
+    type(w, "txtLifeDistance", "");
+    type(w, "txtLifeMonths", "");
+    click(w, "cmdSavePartLife");
+    EXPECT_EQ(expected(), "Expected to last 12,000 mi, by your own for rear tyres on this motorcycle");
+}
+
 // A parts file this version cannot read is never written over: the window shows it and changes nothing.
 TEST_F(frmPartsTest, APartsFileThatCannotBeReadIsSaidAndKeptAsItIs)
 {

@@ -309,6 +309,33 @@ void frmParts::buildUi()
     connect(txtPartPrice, &QLineEdit::returnPressed, this, &frmParts::cmdSavePrice_Click);
     connect(cmdReceipts, &QPushButton::clicked, this, &frmParts::cmdReceipts_Click);
 
+    QWidget *lifePage = page(tabChanges, "pagLife", QStringLiteral("&Life"), grid);
+    lblLifeOf = named(caption(lifePage, {}), "lblLifeOf");
+    lblLifeOf->setWordWrap(true);
+    lblLifeOf->setFont(font());
+    txtLifeDistance = box(lifePage, "txtLifeDistance", sampleReading);
+    txtLifeMonths = box(lifePage, "txtLifeMonths", QStringLiteral("0000"));
+    txtLifeTread = box(lifePage, "txtLifeTread", decimalText(99.9, 1));
+    cboLifeTreadUnit = named(new QComboBox(lifePage), "cboLifeTreadUnit");
+    cboLifeTreadUnit->addItem(QStringLiteral("mm"), int(TreadUnit::Millimetres));
+    cboLifeTreadUnit->addItem(QStringLiteral("32nds"), int(TreadUnit::ThirtySeconds));
+    cmdSavePartLife = named(new QPushButton(QStringLiteral("For This Pa&rt"), lifePage), "cmdSavePartLife");
+    cmdSaveKindLife = named(new QPushButton(QStringLiteral("For the &Kind"), lifePage), "cmdSaveKindLife");
+    grid->addWidget(lblLifeOf, 0, 0, 1, 3);
+    grid->addWidget(caption(lifePage, QStringLiteral("D&istance"), txtLifeDistance), 1, 0);
+    grid->addWidget(txtLifeDistance, 2, 0);
+    grid->addWidget(caption(lifePage, QStringLiteral("Mont&hs"), txtLifeMonths), 1, 1);
+    grid->addWidget(txtLifeMonths, 2, 1);
+    grid->addWidget(caption(lifePage, QStringLiteral("Least tr&ead"), txtLifeTread), 3, 0);
+    grid->addWidget(txtLifeTread, 4, 0);
+    grid->addWidget(cboLifeTreadUnit, 4, 1);
+    grid->addWidget(cmdSavePartLife, 5, 0);
+    grid->addWidget(cmdSaveKindLife, 5, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(6, 1);
+    connect(cmdSavePartLife, &QPushButton::clicked, this, &frmParts::cmdSavePartLife_Click);
+    connect(cmdSaveKindLife, &QPushButton::clicked, this, &frmParts::cmdSaveKindLife_Click);
+
     right->addWidget(tabChanges);
     body->addLayout(right, 2);
     layout->addLayout(body, 1);
@@ -642,6 +669,8 @@ void frmParts::showPart(std::optional<std::uint64_t> id)
         lblPriceOf->setText(QStringLiteral("Choose a part to give it a price."));
         txtPartPrice->clear();
         lblReceipts->clear();
+        lblLifeOf->setText(QStringLiteral("Choose a part to set how long it lasts."));
+        showLife({});
         showEnabled();
         return;
     }
@@ -696,6 +725,13 @@ void frmParts::showPart(std::optional<std::uint64_t> id)
                    isTyre(part->kind) ? QStringLiteral("No tread readings of this tyre yet")
                                       : QStringLiteral("Only a tyre has tread readings"));
 
+    // The rider's own life of this part, else of its kind, in the boxes; empty boxes leave it to the next rule.
+    const KindLife *kindLife = currentBike() ? parts.lifeOf(*currentBike(), part->kind) : nullptr;
+    lblLifeOf->setText(QStringLiteral("How long %1 lasts: for this part alone, or for every %2 on this motorcycle, "
+                                      "this one too. Empty boxes leave it to the next rule.")
+                           .arg(toQ(part->title()), kindName(part->kind).toLower()));
+    showLife(!part->life.empty() ? part->life : kindLife ? kindLife->life : PartLife{});
+
     // Its price is an expense of the costs, and its receipts that expense's.
     const auto expense =
         part->expense ? std::ranges::find(expenses.expenses, *part->expense, &Expense::id) : expenses.expenses.end();
@@ -713,6 +749,94 @@ void frmParts::showPart(std::optional<std::uint64_t> id)
     showEnabled();
 }
 
+void frmParts::showLife(const PartLife &life)
+{
+    txtLifeDistance->setText(life.distance ? boxNumberText(*life.distance) : QString());
+    txtLifeMonths->setText(life.months ? QString::number(*life.months) : QString());
+    txtLifeTread->setText(life.minTread ? boxNumberText(*life.minTread) : QString());
+    cboLifeTreadUnit->setCurrentIndex(cboLifeTreadUnit->findData(int(life.treadUnit)));
+}
+
+std::optional<PartLife> frmParts::typedLife()
+{
+    const auto refuse = [this](QLineEdit *box, const QString &text) -> std::optional<PartLife> {
+        platform().message(text, MessageStyle::Ok, windowTitleText);
+        box->setFocus();
+        box->selectAll();
+        return std::nullopt;
+    };
+    PartLife life;
+    life.distanceUnit = shown.unit;
+    life.treadUnit = static_cast<TreadUnit>(cboLifeTreadUnit->currentData().toInt());
+    if (const QString typed = txtLifeDistance->text().trimmed(); !typed.isEmpty()) {
+        const auto distance = typedNumber(typed);
+        if (!distance || *distance <= 0 || *distance > maxLifeDistance)
+            return refuse(txtLifeDistance, QStringLiteral("\"%1\" is not a distance a part lasts.").arg(typed));
+        life.distance = *distance;
+    }
+    if (const QString typed = txtLifeMonths->text().trimmed(); !typed.isEmpty()) {
+        bool whole = false;
+        const int months = typed.toInt(&whole);
+        if (!whole || months <= 0 || months > maxLifeMonths)
+            return refuse(txtLifeMonths, QStringLiteral("\"%1\" is not a number of months.").arg(typed));
+        life.months = months;
+    }
+    if (const QString typed = txtLifeTread->text().trimmed(); !typed.isEmpty()) {
+        const auto depth = typedNumber(typed);
+        if (!depth || *depth < 0 || *depth > treadDepthLimit)
+            return refuse(txtLifeTread, QStringLiteral("\"%1\" is not a tread depth.").arg(typed));
+        life.minTread = *depth;
+    }
+    return life;
+}
+
+void frmParts::cmdSavePartLife_Click()
+{
+    const Part *part = shownPart();
+    if (!part || !partsReadable)
+        return;
+    const std::uint64_t id = part->id;
+    const auto life = typedLife();
+    if (!life)
+        return;
+    if (!changeParts([&](PartsList &list) -> std::optional<std::string> {
+            if (const auto set = setPartLife(list, id, *life); !set)
+                return set.error();
+            return std::nullopt;
+        }))
+        return;
+    chosen = id;
+    showBike();
+    tabChanges->setCurrentWidget(txtLifeDistance->parentWidget());
+    txtLifeDistance->setFocus();
+}
+
+void frmParts::cmdSaveKindLife_Click()
+{
+    const Part *part = shownPart();
+    const FuelBike *bike = currentBike();
+    if (!part || !bike || !partsReadable)
+        return;
+    const std::uint64_t id = part->id;
+    const std::string kind = part->kind;
+    const auto life = typedLife();
+    if (!life)
+        return;
+    // The kind's life is the rider's rule for every part of it; this part's own would stand before it.
+    if (!changeParts([&](PartsList &list) -> std::optional<std::string> {
+            if (const auto set = setKindLife(list, *bike, kind, *life); !set)
+                return set.error();
+            if (const auto cleared = setPartLife(list, id, PartLife{}); !cleared)
+                return cleared.error();
+            return std::nullopt;
+        }))
+        return;
+    chosen = id;
+    showBike();
+    tabChanges->setCurrentWidget(txtLifeDistance->parentWidget());
+    txtLifeDistance->setFocus();
+}
+
 void frmParts::showEnabled()
 {
     const bool changeable = currentBike() && partsReadable;
@@ -727,8 +851,12 @@ void frmParts::showEnabled()
     for (QWidget *control :
          std::initializer_list<QWidget *>{txtTreadDate, txtTreadOdometer, txtTread, cboTreadUnit, cmdAddReading})
         control->setEnabled(tyre);
-    for (QWidget *control : std::initializer_list<QWidget *>{txtPartPrice, cmdSavePrice})
+    for (QWidget *control : std::initializer_list<QWidget *>{txtPartPrice, cmdSavePrice, txtLifeDistance, txtLifeMonths,
+                                                             cmdSavePartLife, cmdSaveKindLife})
         control->setEnabled(changeable && part);
+    // A least tread only for a tyre.
+    for (QWidget *control : std::initializer_list<QWidget *>{txtLifeTread, cboLifeTreadUnit})
+        control->setEnabled(tyre);
     cmdReceipts->setEnabled(part && part->expense.has_value());
 }
 

@@ -45,6 +45,8 @@ private slots:
     void cmdAddReading_Click();
     void cmdSavePrice_Click();
     void cmdReceipts_Click();
+    void cmdSavePartLife_Click();
+    void cmdSaveKindLife_Click();
 
 private:
     void buildUi();
@@ -70,6 +72,9 @@ private:
     std::vector<std::uint64_t> chosenIn(const QTreeWidget *list) const;
     void choose(std::uint64_t id);
     void showEnabled();
+    void showLife(const PartLife &life);
+    // The life typed into the life page's boxes, or nullopt after saying what is wrong.
+    std::optional<PartLife> typedLife();
     // The day and odometer typed into a pair of boxes, or nullopt after saying what is wrong.
     std::optional<PartOdometer> typedAt(QLineEdit *date, QLineEdit *odometer);
     // Why the part of a kind on the bike now comes off; nullopt on Cancel.
@@ -123,6 +128,14 @@ private:
     QPushButton *cmdSavePrice = nullptr;
     QLabel *lblReceipts = nullptr;
     QPushButton *cmdReceipts = nullptr;
+    // How long the part chosen lasts, by the rider's own rule for it or its kind.
+    QLabel *lblLifeOf = nullptr;
+    QLineEdit *txtLifeDistance = nullptr;
+    QLineEdit *txtLifeMonths = nullptr;
+    QLineEdit *txtLifeTread = nullptr;
+    QComboBox *cboLifeTreadUnit = nullptr;
+    QPushButton *cmdSavePartLife = nullptr;
+    QPushButton *cmdSaveKindLife = nullptr;
 };
 
 } // namespace moltrax
