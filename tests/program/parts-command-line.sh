@@ -22,7 +22,7 @@ grep -Eq "^  due soon +Rear tyre: Michelin Road 6 +2025-01-01 +5200 " "$scratch/
     say "the fitted tyre is not due soon at 5200 mi: $(cat "$scratch/out")"
 grep -Eq "^  Rear tyre: Pilot Road 4 +4000 +214 +2025-01-01 +worn$" "$scratch/out" ||
     say "the worn tyre taken off is not listed with what it did: $(cat "$scratch/out")"
-grep -q "left out of the parts: parts.csv line 9: No part \"9\" comes before this row." <<<"$err" ||
+grep -q "left out of the parts: parts.csv line 9: No part has the id \"9\"." <<<"$err" ||
     say "the row that cannot be read is not said: $err"
 run 0 --parts --vin 1hd1 --today 2025-07-10
 grep -q Shadow "$scratch/out" && say "--vin kept another motorcycle"

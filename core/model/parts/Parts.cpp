@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -102,6 +103,14 @@ std::string numberText(double value)
     return formatBoxNumber(value, ".");
 }
 
+// The shortest text that reads back as the same number: a reading just below a limit never rounds up onto it.
+std::string fileNumber(double value)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : numberText(value);
+}
+
 bool sameBike(const FuelBike &a, const FuelBike &b)
 {
     return a.key() == b.key();
@@ -171,7 +180,7 @@ void putOdometer(Row &row, const PartOdometer &at)
 {
     row[Date] = isoDate(at.date);
     if (at.odometer) {
-        row[Odometer] = numberText(*at.odometer);
+        row[Odometer] = fileNumber(*at.odometer);
         row[DistanceUnitColumn] = unitSymbol(at.unit);
     }
 }
@@ -179,13 +188,13 @@ void putOdometer(Row &row, const PartOdometer &at)
 void putLife(Row &row, const PartLife &life)
 {
     if (life.distance) {
-        row[LifeDistance] = numberText(*life.distance);
+        row[LifeDistance] = fileNumber(*life.distance);
         row[LifeDistanceUnit] = unitSymbol(life.distanceUnit);
     }
     if (life.months)
         row[LifeMonths] = std::to_string(*life.months);
     if (life.minTread) {
-        row[MinTread] = numberText(*life.minTread);
+        row[MinTread] = fileNumber(*life.minTread);
         row[MinTreadUnit] = treadUnitSymbol(life.treadUnit);
     }
 }
@@ -220,7 +229,7 @@ void appendRows(std::vector<Row> &rows, const Part &part)
             row[Record] = "tread";
             row[PartId] = head[PartId];
             putOdometer(row, part.treads[tread].at);
-            row[Depth] = numberText(part.treads[tread].depth);
+            row[Depth] = fileNumber(part.treads[tread].depth);
             row[DepthUnit] = treadUnitSymbol(part.treads[tread].unit);
             rows.push_back(row);
         }
@@ -341,7 +350,7 @@ std::optional<std::string> applyEvent(Part &part, const Row &row)
         return at.error();
     if (row[Record] == "fit") {
         if (part.fitted())
-            return "The part " + row[PartId] + " is on the bike already.";
+            return "The part " + row[PartId] + " is on the motorcycle already on " + isoDate(at->date) + ".";
         if (!part.fitments.empty())
             if (const auto fault = orderFault(*part.fitments.back().off, *at, "A fit"))
                 return fault;
@@ -350,7 +359,7 @@ std::optional<std::string> applyEvent(Part &part, const Row &row)
     }
     if (row[Record] == "off") {
         if (!part.fitted())
-            return "The part " + row[PartId] + " is not on the bike.";
+            return "The part " + row[PartId] + " is not on the motorcycle on " + isoDate(at->date) + ".";
         const auto why = removalReasonFromSymbol(row[Reason]);
         if (!why)
             return "The reason " + inQuotes(row[Reason]) + " is not worn, damaged, swapped or sold.";
@@ -771,9 +780,12 @@ std::string partsCsv(const PartsList &list)
 std::expected<PartsList, std::string> parsePartsList(std::string_view text)
 {
     PartsList list;
-    std::vector<UnreadCostRow> unread;
     std::unordered_map<std::uint64_t, std::size_t> byId; // into list.parts
-    std::vector<std::string> fields;
+    struct Event {
+        std::size_t line;
+        Row row;
+    };
+    std::map<std::uint64_t, std::vector<Event>> events; // by part
     CsvScanner scanner(text);
     if (!scanner.next())
         return scanner.error() ? std::unexpected(csvErrorText(*scanner.error()))
@@ -787,6 +799,9 @@ std::expected<PartsList, std::string> parsePartsList(std::string_view text)
         return std::unexpected(open ? csvErrorText(*open)
                                     : "not a parts file: it has no " + std::string(at.error()) + " column");
     }
+    const auto keep = [&list](std::size_t line, std::string reason, const Row &row) {
+        list.unread.push_back({line, std::move(reason), fieldsOf(row)});
+    };
     while (scanner.next()) {
         const auto raw = scanner.fields();
         Row row;
@@ -795,45 +810,75 @@ std::expected<PartsList, std::string> parsePartsList(std::string_view text)
                 row[k] = decodeText(raw[(*at)[k]]);
         if (std::ranges::all_of(row, [](const std::string &field) { return field.empty(); }))
             continue;
-        const auto keep = [&](std::string reason) {
-            list.unread.push_back({scanner.line(), std::move(reason), fieldsOf(row)});
-        };
+        const std::size_t line = scanner.line();
         if (row[Record] == "part") {
             auto part = partFrom(row);
             if (!part)
-                keep(std::move(part.error()));
+                keep(line, std::move(part.error()), row);
             else if (byId.contains(part->id))
-                keep("Another part has the id " + std::to_string(part->id) + ".");
+                keep(line, "Another part has the id " + std::to_string(part->id) + ".", row);
             else {
                 byId.emplace(part->id, list.parts.size());
                 list.parts.push_back(std::move(*part));
             }
         } else if (row[Record] == "fit" || row[Record] == "off" || row[Record] == "tread") {
-            const auto id = wholeNumber<std::uint64_t>(row[PartId]);
-            const auto found = id ? byId.find(*id) : byId.end();
-            if (found == byId.end())
-                keep("No part " + inQuotes(row[PartId]) + " comes before this row.");
-            else if (auto fault = applyEvent(list.parts[found->second], row))
-                keep(std::move(*fault));
+            if (const auto id = wholeNumber<std::uint64_t>(row[PartId]))
+                events[*id].push_back({line, std::move(row)});
+            else
+                keep(line, "No part has the id " + inQuotes(row[PartId]) + ".", row);
         } else if (row[Record] == "life") {
             auto bike = bikeFrom(row);
             auto life = lifeFrom(row);
             if (!bike)
-                keep(std::move(bike.error()));
+                keep(line, std::move(bike.error()), row);
             else if (!life)
-                keep(std::move(life.error()));
+                keep(line, std::move(life.error()), row);
             else if (ascii::trimmed(row[Kind]).empty())
-                keep("A life needs a kind.");
+                keep(line, "A life needs a kind.", row);
             else if (list.lifeOf(*bike, row[Kind]))
-                keep("The kind " + inQuotes(row[Kind]) + " has a life on this motorcycle already.");
+                keep(line, "The kind " + inQuotes(row[Kind]) + " has a life on this motorcycle already.", row);
             else
                 list.lives.push_back({std::move(*bike), row[Kind], *life});
         } else {
-            keep("The record " + inQuotes(row[Record]) + " is not part, fit, off, tread or life.");
+            keep(line, "The record " + inQuotes(row[Record]) + " is not part, fit, off, tread or life.", row);
         }
     }
     if (scanner.error())
         return std::unexpected(csvErrorText(*scanner.error()));
+    // Each part's days in the order of their dates, wherever its rows stand, so that a file sorted or mended in a
+    // spreadsheet tells the same story. On one day, a part on the bike comes off before it goes on again, and one
+    // off goes on before it comes off.
+    for (auto &[id, rows] : events) {
+        const auto found = byId.find(id);
+        if (found == byId.end()) {
+            for (const Event &event : rows)
+                keep(event.line, "No part has the id " + inQuotes(event.row[PartId]) + ".", event.row);
+            continue;
+        }
+        Part &part = list.parts[found->second];
+        const auto dayOf = [](const Event &event) { return readIsoDate(event.row[Date]).value_or(year_month_day{}); };
+        std::ranges::stable_sort(rows, {}, dayOf);
+        for (auto first = rows.begin(); first != rows.end();) {
+            const auto last =
+                std::find_if(first, rows.end(), [&](const Event &e) { return dayOf(e) != dayOf(*first); });
+            std::vector<Event> pending(std::make_move_iterator(first), std::make_move_iterator(last));
+            while (!pending.empty()) {
+                const auto wanted = [&](std::string_view record) {
+                    return std::ranges::find(pending, record, [](const Event &e) { return e.row[Record]; });
+                };
+                auto next = wanted(part.fitted() ? "off" : "fit");
+                if (next == pending.end())
+                    next = wanted("tread");
+                if (next == pending.end())
+                    next = pending.begin();
+                if (auto fault = applyEvent(part, next->row))
+                    keep(next->line, std::move(*fault), next->row);
+                pending.erase(next);
+            }
+            first = last;
+        }
+    }
+    std::ranges::stable_sort(list.unread, {}, &UnreadCostRow::line);
     return list;
 }
 

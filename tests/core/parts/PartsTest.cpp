@@ -112,9 +112,9 @@ TEST(Parts, KeepsTheRowsItCannotReadAndWritesThemBack)
         unread.emplace_back(row.line, row.reason);
     EXPECT_EQ(unread, (std::vector<std::pair<std::size_t, std::string>>{
                           {3, "The date \"2024-02-30\" is not a date written YYYY-MM-DD."},
-                          {5, "A removal on 2024-02-01 is before 2024-03-01."},
+                          {5, "The part 1 is not on the motorcycle on 2024-02-01."},
                           {6, "The reason \"stolen\" is not worn, damaged, swapped or sold."},
-                          {7, "No part \"9\" comes before this row."},
+                          {7, "No part has the id \"9\"."},
                           {8, "Another part has the id 1."},
                           {9, "The row names no motorcycle."},
                           {10, "The date code \"5421\" is not four digits of a week and a year, as \"2323\" for "

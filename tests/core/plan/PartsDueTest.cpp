@@ -142,7 +142,7 @@ TEST_F(PartsDue, FittedPartsJoinTheDueListNamedAfterThePart)
     ASSERT_EQ(list.motorcycles[1].items.size(), 1u);
     EXPECT_EQ(list.motorcycles[1].items[0].dueMiles, 20535);
     // The row the parts file could not read is said.
-    EXPECT_EQ(list.notCounted.back(), (UnreadServiceFile{"parts.csv line 8", "No part \"9\" comes before this row."}));
+    EXPECT_EQ(list.notCounted.back(), (UnreadServiceFile{"parts.csv line 8", "No part has the id \"9\"."}));
 
     // One motorcycle asked for: its parts alone.
     EXPECT_EQ(due(2025y / 7 / 10d, "1HD1").motorcycles.size(), 1u);
