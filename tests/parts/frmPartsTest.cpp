@@ -304,6 +304,27 @@ TEST_F(frmPartsTest, ALifeOfTheRidersOwnIsTheRuleTheWindowNames)
     EXPECT_EQ(expected(), "Expected to last 12,000 mi, by your own for rear tyres on this motorcycle");
 }
 
+// A part fitted from the command line or another Moltrax shows without closing the window, and what is being typed
+// stays.
+TEST_F(frmPartsTest, APartFittedElsewhereShowsAndWhatIsTypedStays)
+{
+    type(w, "txtName", "Road 6");
+    const auto changed = changePartsList(home.moltrax() / partsFileName, [](PartsList &list) {
+        Part chain;
+        chain.bike = {"1HD1FRW", "2004", "Harley-Davidson", "Road King"};
+        chain.kind = "chain";
+        chain.name = "DID 530";
+        return fitNewPart(
+                   list, chain,
+                   {{std::chrono::year(2025), std::chrono::March, std::chrono::day(1)}, 11000, DistanceUnit::Miles})
+            .has_value();
+    });
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows("lstFitted").size() == 1; }, 5000));
+    EXPECT_EQ(firstCells("lstFitted", 4), QStringList({"Chain | DID 530 | 3/1/2025 | 7,000 mi"}));
+    EXPECT_EQ(control<QLineEdit>(w, "txtName")->text(), "Road 6");
+}
+
 // A parts file this version cannot read is never written over: the window shows it and changes nothing.
 TEST_F(frmPartsTest, APartsFileThatCannotBeReadIsSaidAndKeptAsItIs)
 {

@@ -17,6 +17,8 @@
 #include "ui/state/CostsWindow.h"
 #include "ui/state/MotorcycleInHand.h"
 
+#include <QApplication>
+#include <QFileSystemWatcher>
 #include <QFont>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -24,6 +26,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -340,6 +343,24 @@ void frmParts::buildUi()
     body->addLayout(right, 2);
     layout->addLayout(body, 1);
 
+    // A part fitted elsewhere (the command line, another Moltrax), a price changed in the costs, a service saved:
+    // read again once the folder has settled, the part chosen and the boxes of a change being typed kept.
+    rereadSoon = named(new QTimer(this), "tmrReread");
+    rereadSoon->setSingleShot(true);
+    rereadSoon->setInterval(300);
+    connect(rereadSoon, &QTimer::timeout, this, &frmParts::rereadFiles);
+    auto *watcher = new QFileSystemWatcher(this);
+    watcher->addPath(toQ(moltraxFolder()));
+    const QString partsFile = toQ(moltraxFolder() / partsFileName);
+    watcher->addPath(partsFile);
+    connect(watcher, &QFileSystemWatcher::directoryChanged, rereadSoon, qOverload<>(&QTimer::start));
+    connect(watcher, &QFileSystemWatcher::fileChanged, this, [this, watcher, partsFile] {
+        // A file replaced by rename drops out of the watch.
+        if (!watcher->files().contains(partsFile))
+            watcher->addPath(partsFile);
+        rereadSoon->start();
+    });
+
     closeOnEscape(this);
     resize(1240, 720);
 }
@@ -354,18 +375,32 @@ void frmParts::formLoad()
     cboMotorcycle->setFocus();
 }
 
-void frmParts::readFiles()
+void frmParts::rereadFiles()
+{
+    // Not under a question the window is asking: its handler goes on with what it read.
+    if (QApplication::activeModalWidget()) {
+        rereadSoon->start();
+        return;
+    }
+    readFiles(false);
+    fillMotorcycles();
+    workOut();
+    showLists();
+}
+
+void frmParts::readFiles(bool say)
 {
     const std::filesystem::path folder = moltraxFolder();
     const std::chrono::year_month_day today = toCalendarDay(platform().today());
     // Each file read into its place, empty when it cannot be read, which is said; whether it could.
-    const auto take = [this](auto &into, auto read, bool say = true) {
+    // Read again in the background, a file that cannot be read is said in the notice alone.
+    const auto take = [this, say](auto &into, auto read, bool sayIt = true) {
         into = {};
         if (read) {
             into = std::move(*read);
             return true;
         }
-        if (say)
+        if (say && sayIt)
             platform().message(fileErrorText(QStringLiteral("read"), read.error()));
         return false;
     };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -50,7 +51,9 @@ private slots:
 
 private:
     void buildUi();
-    void readFiles();
+    // Reads every file the figures need; `say` tells of one that cannot be read in a message.
+    void readFiles(bool say = true);
+    void rereadFiles();
     void fillMotorcycles();
     const FuelBike *currentBike() const;
     DistanceUnit currentUnit() const;
@@ -94,6 +97,8 @@ private:
     BikeParts shown;                       // the motorcycle chosen, worked out
     std::vector<DistanceReading> readings; // its odometer readings, for the tread's distances
     std::optional<std::uint64_t> chosen;
+
+    QTimer *rereadSoon = nullptr;
 
     QComboBox *cboMotorcycle = nullptr;
     QLabel *lblReading = nullptr;
