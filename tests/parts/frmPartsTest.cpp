@@ -163,6 +163,10 @@ TEST_F(frmPartsTest, ASetTakenOffAndFittedAgainCarriesOnItsDistance)
     fit("Rear tyre", "Angel GT", "1/10/2025", "10,000");
     choose("lstFitted", {"Angel GT"});
     EXPECT_TRUE(control<QPushButton>(w, "cmdTakeOff")->isEnabled());
+    // The folder read again meanwhile keeps the set chosen.
+    control<QTimer>(w, "tmrReread")->start(0);
+    ASSERT_TRUE(nextTick(w, "tmrReread"));
+    EXPECT_EQ(control<QTreeWidget>(w, "lstFitted")->selectedItems().size(), 2);
 
     // Cancelled: nothing comes off.
     const std::string before = readBytes(home.moltrax() / partsFileName);

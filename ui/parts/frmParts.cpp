@@ -520,14 +520,26 @@ void frmParts::workOut()
 
 void frmParts::showLists()
 {
+    // The parts chosen stay chosen where they are still listed: a set chosen to be taken off stays whole.
+    const std::vector<std::uint64_t> fittedChosen = chosenIn(lstFitted), removedChosen = chosenIn(lstRemoved);
     showFitted();
     showRemoved();
     if (chosen && !figuresOf(*chosen))
         chosen.reset();
-    if (chosen)
+    bool stillChosen = false;
+    for (const auto &[list, ids] : {std::pair{lstFitted, &fittedChosen}, std::pair{lstRemoved, &removedChosen}}) {
+        const QSignalBlocker quiet(list);
+        for (QTreeWidgetItemIterator it(list); *it; ++it)
+            if (const QVariant at = (*it)->data(0, Qt::UserRole);
+                at.isValid() && std::ranges::find(*ids, at.toULongLong()) != ids->end()) {
+                (*it)->setSelected(true);
+                stillChosen = stillChosen || (chosen && at.toULongLong() == *chosen);
+            }
+    }
+    if (chosen && !stillChosen)
         choose(*chosen);
     else
-        showPart(std::nullopt);
+        showPart(chosen);
 }
 
 void frmParts::fillKinds()
@@ -574,6 +586,7 @@ void frmParts::showFitted()
                                             partDistanceText(f.distance, unit), ageText(f.ageDays), made, used,
                                             f.estimatedDate ? dayText(*f.estimatedDate) : noFigure,
                                             f.lifeUsed ? toQ(std::string(dueStateName(f.state))) : noFigure});
+        // Both lists keep a part's id in their first column.
         row->setData(KindColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(part.id));
         for (int column : {DistanceColumn, UsedColumn})
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
@@ -631,22 +644,21 @@ void frmParts::showRemoved()
 std::vector<std::uint64_t> frmParts::chosenIn(const QTreeWidget *list) const
 {
     std::vector<std::uint64_t> ids;
-    const int column = list == lstFitted ? int(KindColumn) : int(RemovedNameColumn);
     for (const QTreeWidgetItem *row : list->selectedItems())
-        if (const QVariant id = row->data(column, Qt::UserRole); id.isValid())
+        if (const QVariant id = row->data(0, Qt::UserRole); id.isValid())
             ids.push_back(id.toULongLong());
     return ids;
 }
 
 void frmParts::choose(std::uint64_t id)
 {
+    // That part alone, in whichever list has it.
     for (QTreeWidget *list : {lstFitted, lstRemoved}) {
-        const int column = list == lstFitted ? int(KindColumn) : int(RemovedNameColumn);
+        const QSignalBlocker quiet(list);
+        list->clearSelection();
         for (QTreeWidgetItemIterator it(list); *it; ++it)
-            if (const QVariant at = (*it)->data(column, Qt::UserRole); at.isValid() && at.toULongLong() == id) {
-                const QSignalBlocker quiet(list);
+            if (const QVariant at = (*it)->data(0, Qt::UserRole); at.isValid() && at.toULongLong() == id)
                 list->setCurrentItem(*it);
-            }
     }
     showPart(id);
 }
