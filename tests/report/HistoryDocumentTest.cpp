@@ -370,7 +370,13 @@ TEST_F(HistoryDocumentTest, TellsWhatEachServiceAndTheMotorcycleCostAndPutsTheRe
 TEST_F(HistoryDocumentTest, TellsThePartsOnEachMotorcycleAndWhatThoseTakenOffDid)
 {
     LocaleScope locale(american);
-    const ServiceHistory history = sampleHistory();
+    // The Road King has parts, the SV650 none: it gets no such page.
+    ServiceRecord suzuki = serviceFor("JS1VP", "2019", "Suzuki", "SV650");
+    suzuki.date = "4/1/2020";
+    suzuki.odometer = "2,000";
+    const ServiceHistory history = buildServiceHistory(
+        {{"a.mrs", roadKing("6/1/2010", "1,000")}, {"b.mrs", roadKing("2011-05-02", "7,500")}, {"sv.mrs", suzuki}}, {});
+    ASSERT_EQ(history.motorcycles.size(), 2u);
     TempFolder folder;
     const auto today =
         std::chrono::year_month_day{std::chrono::year(2026), std::chrono::December, std::chrono::day(16)};
@@ -396,7 +402,10 @@ TEST_F(HistoryDocumentTest, TellsThePartsOnEachMotorcycleAndWhatThoseTakenOffDid
     const QString path = dir.filePath(QStringLiteral("parts.pdf"));
     ASSERT_TRUE(writeHistoryPdf(toPath(path), history, {}, madeOn, nullptr, nullptr, &*parts));
     ASSERT_EQ(pdfPageCount(path), pdfPageCount(plain) + 1);
-    const QString page = pdfText(path, pdfPageCount(path));
+    // The Road King's services, its parts, then the SV650's services and nothing more.
+    const QString page = pdfText(path, 2);
+    EXPECT_TRUE(pdfText(path, 3).contains(QStringLiteral("2019 Suzuki SV650")));
+    EXPECT_FALSE(pdfText(path, 3).contains(QStringLiteral("Tyres and parts")));
     for (const char *line :
          {"Tyres and parts", "Fitted now", "Rear tyre: Dunlop Elite 4 5/2/2011", "Taken off, best first",
           "Rear tyre: Dunlop Elite 3 6/1/2010 5/2/2011 6,500 mi 11 months worn out"})
