@@ -206,6 +206,7 @@ void frmParts::buildUi()
     right->addWidget(chtTread, 1);
 
     tabChanges = named(new QTabWidget(this), "tabChanges");
+    tabChanges->setAccessibleName(QStringLiteral("Changes to the parts"));
     tabChanges->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 1px solid #404040; }"));
     // Every page's name shown at every scale: a tab behind a scroll button is one the rider never finds.
     tabChanges->setUsesScrollButtons(false);
