@@ -329,8 +329,8 @@ TEST_F(frmPartsTest, APartFittedElsewhereShowsAndWhatIsTypedStays)
     EXPECT_EQ(control<QLineEdit>(w, "txtName")->text(), "Road 6");
 }
 
-// A motorcycle kept in kilometres: its readings are typed and its distances shown in them, the service files'
-// miles converted.
+// A motorcycle kept in kilometres: its readings are typed and its distances shown in them, as its service files'
+// odometers are.
 TEST_F(frmPartsTest, AMotorcycleKeptInKilometresIsShownAndTypedInThem)
 {
     registry.unload(WindowId::frmParts);
@@ -339,15 +339,15 @@ TEST_F(frmPartsTest, AMotorcycleKeptInKilometresIsShownAndTypedInThem)
                                                  "1HD1FRW,2004,Harley-Davidson,Road King,km,L,km/L\r\n");
     w = open(WindowId::frmParts);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(text("lblReading").startsWith("Last reading 28,968 km on 6/15/2026"))
+    EXPECT_TRUE(text("lblReading").startsWith("Last reading 18,000 km on 6/15/2026"))
         << text("lblReading").toStdString();
     EXPECT_EQ(control<QLineEdit>(w, "txtFitOdometer")->placeholderText(), "km");
-    fit("Chain", "DID 530", "1/10/2025", "16,093");
-    EXPECT_EQ(firstCells("lstFitted", 4), QStringList({"Chain | DID 530 | 1/10/2025 | 12,875 km"}));
+    fit("Chain", "DID 530", "3/1/2025", "12,000");
+    EXPECT_EQ(firstCells("lstFitted", 4), QStringList({"Chain | DID 530 | 3/1/2025 | 6,000 km"}));
     const std::vector<Part> parts = partsOnDisk();
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].fitments[0].on.unit, DistanceUnit::Kilometres);
-    EXPECT_EQ(parts[0].fitments[0].on.odometer, 16093);
+    EXPECT_EQ(parts[0].fitments[0].on.odometer, 12000);
 }
 
 // A parts file this version cannot read is never written over: the window shows it and changes nothing.
