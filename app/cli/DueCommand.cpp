@@ -42,7 +42,7 @@ int writeDue(const DueRequest &request)
     DueList list = dueList(*history, *plan, request.today);
     const auto onlyVin = request.vin ? std::optional(toStd(*request.vin)) : std::nullopt;
     addExpenseRenewals(list, folder, onlyVin);
-    addPartsDue(list, folder, onlyVin);
+    addPartsDue(list, folder, *history, onlyVin);
     sayWhatIsLeftOut(list);
 
     bool written = true;

@@ -1,6 +1,7 @@
 #include "app/cli/PartsCommand.h"
 
 #include "app/cli/CommandSupport.h"
+#include "core/model/history/ServiceHistoryFolder.h"
 #include "core/model/parts/Parts.h"
 #include "core/model/plan/PartsDue.h"
 #include "core/model/plan/PartsExport.h"
@@ -31,10 +32,14 @@ int writeParts(const PartsRequest &request)
     for (const UnreadServiceFile &file : status->notCounted)
         std::fprintf(stderr, "moltrax: the parts' figures go without %s: %s\n", shown(file.fileName).c_str(),
                      shown(QString::fromStdString(file.reason)).c_str());
+    // A VIN no file knows is a slip of the hand; a motorcycle without parts yet has none to show.
     if (request.vin && status->bikes.empty()) {
-        std::fprintf(stderr, "moltrax: no motorcycle in %s with the VIN '%s' has parts recorded\n",
-                     shown(folder).c_str(), shown(*request.vin).c_str());
-        return exitFailure;
+        const auto history = readServiceHistory(folder);
+        if (!history || !historyForVin(*history, toStd(*request.vin))) {
+            std::fprintf(stderr, "moltrax: no motorcycle in %s has the VIN '%s'\n", shown(folder).c_str(),
+                         shown(*request.vin).c_str());
+            return exitFailure;
+        }
     }
     bool written = true;
     if (!request.csv.isEmpty())

@@ -46,6 +46,10 @@ grep -q "^SUMMARY:Rear tyre: Michelin Road 6 (2004 Harley-Davidson Road King)" "
     say "the tyre is not in the calendar"
 
 run 1 --parts --vin NOSUCHVIN
+grep -q "no motorcycle in .* has the VIN 'NOSUCHVIN'" <<<"$err" || say "an unknown VIN is not said: $err"
+printf '"12 Main St","2019","Suzuki","SV650","JS1VP","BIKE 2",1,0,0,0,0,"100","2025-01-01","","","Joe",""\r\n' >"$folder/sv.mrs"
+run 0 --parts --vin JS1VP
+grep -q "^No parts are recorded yet.$" "$scratch/out" || say "a motorcycle without parts is not said: $(cat "$scratch/out")"
 run 1 --parts-csv missing/parts.csv
 printf 'not,a,parts,file\r\n' >"$folder/parts.csv"
 run 1 --parts

@@ -265,7 +265,8 @@ void frmMaintenancePlan::reload()
         renewals = expenseRenewals(expenses->expenses);
     else
         notCounted.push_back({std::string(expensesFileName), expenses.error().reason});
-    const auto partsRead = readPartsStatus(moltraxFolder(), toCalendarDay(platform().today()), DistanceUnit::Miles);
+    const auto partsRead =
+        readPartsStatus(moltraxFolder(), history, toCalendarDay(platform().today()), DistanceUnit::Miles);
     parts = partsRead ? *partsRead : PartsStatus{};
     if (!partsRead)
         notCounted.push_back({std::string(partsFileName), partsRead.error().reason});

@@ -4,6 +4,7 @@
 #include "core/model/common/RidingRate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -62,7 +63,7 @@ std::optional<OdometerAt> endOf(const PartOdometer &at, std::span<const Distance
 }
 
 // The odometer of the bike now, for a stretch still open since `start`: its latest reading, or the riding rate
-// carried on to today when nothing was read since the fit. The day it stands for.
+// carried on to today when nothing was read after the fit's day. The day it stands for.
 struct Now {
     OdometerAt at;
     year_month_day day;
@@ -70,7 +71,8 @@ struct Now {
 Now nowOf(year_month_day startDay, double start, std::span<const DistanceReading> readings,
           std::optional<double> perDay, year_month_day today)
 {
-    if (!readings.empty() && readings.back().date >= startDay) {
+    // A reading of the fit's own day says nothing of the riding since.
+    if (!readings.empty() && readings.back().date > startDay) {
         double highest = readings.back().odometer;
         for (auto it = readings.rbegin(); it != readings.rend() && it->date == readings.back().date; ++it)
             highest = std::max(highest, it->odometer);
@@ -403,12 +405,12 @@ std::string_view lifeRuleSymbol(LifeRule rule)
 
 std::string lifeRuleText(LifeRule rule, std::string_view kind, std::size_t historyParts)
 {
-    std::string name(partKindName(kind));
-    std::string lower = name;
-    if (builtInPartKind(kind) && !lower.empty())
-        lower[0] = ascii::lower(lower[0]);
-    // A plural for the built-in kinds, whose names are ours; the rider's own stays as typed.
-    const std::string plural = !builtInPartKind(kind) || lower.ends_with("s") ? lower : lower + "s";
+    // In the order of partKinds.
+    constexpr std::array<std::string_view, partKinds.size()> plurals = {
+        "front tyres",    "rear tyres",       "chains",          "front sprockets",
+        "rear sprockets", "front brake pads", "rear brake pads", "batteries"};
+    const auto builtIn = builtInPartKind(kind);
+    const std::string plural(builtIn ? plurals[static_cast<std::size_t>(*builtIn)] : kind);
     switch (rule) {
     case LifeRule::None:
         return "no life set";

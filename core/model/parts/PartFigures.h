@@ -40,10 +40,12 @@ struct OdometerAt {
 std::optional<OdometerAt> odometerOn(std::chrono::year_month_day day, std::span<const DistanceReading> readings,
                                      std::optional<double> perDay);
 
-// The bike's travel while the part was on: the sum over its stretches of the odometer at the end (its removal, or
-// `today` while it is on) less the odometer at the start, each end read from the event where the rider typed it
-// and from the readings otherwise. `estimated` when an end had to be interpolated or carried on at the riding rate.
-// `known` is false when some stretch has no reading to go by at all (its distance then counts as nothing).
+// The bike's travel while the part was on: the sum over its stretches of the odometer at the end less the odometer
+// at the start, never the odometer now less the one at the first fit. Each end is the odometer the rider typed
+// with the event, else odometerOn that day; a stretch still open ends at the bike's latest reading, or, with none
+// after the fit's day, at the riding rate carried on to `today`. `estimated` when an end had to be interpolated or
+// carried on at the riding rate. `known` is false when some stretch has no reading to go by at all (its distance
+// then counts as nothing).
 struct PartDistance {
     double distance = 0;
     bool estimated = false;
@@ -65,10 +67,11 @@ enum class LifeRule {
     OwnHistory,  // what the bike's earlier parts of the kind did, removed worn
     Tread,       // the tread readings' wear rate, down to the least tread
 };
-// "none", "default", "rider's kind", "rider's part", "own history", "tread": as --parts-csv writes it.
+// "none", "default", "rider's kind", "rider's part", "own history", "tread": as --parts-csv writes it (none as an
+// empty field).
 std::string_view lifeRuleSymbol(LifeRule rule);
-// "the default for a rear tyre", "your own for rear tyres on this motorcycle", "your own for this part", "what
-// 3 earlier rear tyres did", "the tread readings": what the window says.
+// "the default for rear tyres", "your own for rear tyres on this motorcycle", "your own for this part", "what 3
+// earlier rear tyres did", "the tread readings": what the window says. A kind of the rider's own stays as typed.
 std::string lifeRuleText(LifeRule rule, std::string_view kind, std::size_t historyParts = 0);
 
 // At least this many parts of a kind removed worn make the bike's own history.

@@ -205,6 +205,7 @@ std::expected<void, std::string> setKindLife(PartsList &list, const FuelBike &bi
                                              const PartLife &life);
 // Name, date code and notes as edited; its stretches and readings stay.
 std::expected<void, std::string> editPart(PartsList &list, const Part &edited);
+// A part recorded by mistake; its expense stays in the costs, so take its price away first (setPartPrice).
 bool removePart(PartsList &list, std::uint64_t id);
 
 // The file's bytes: RFC 4180 with a header row, UTF-8, CR LF, ISO 8601 dates, "." decimals.

@@ -108,9 +108,11 @@ BikeParts bikeParts(const PartsList &list, const FuelBike &bike, const Motorcycl
     return result;
 }
 
-std::expected<PartsStatus, FileError> readPartsStatus(const std::filesystem::path &folder,
-                                                      std::chrono::year_month_day today, DistanceUnit fallbackUnit,
-                                                      const std::optional<std::string> &onlyVin)
+namespace {
+
+std::expected<PartsStatus, FileError> statusOf(const std::filesystem::path &folder, const ServiceHistory *read,
+                                               std::chrono::year_month_day today, DistanceUnit fallbackUnit,
+                                               const std::optional<std::string> &onlyVin)
 {
     auto list = readPartsList(folder / partsFileName);
     if (!list)
@@ -121,13 +123,16 @@ std::expected<PartsStatus, FileError> readPartsStatus(const std::filesystem::pat
         status.notCounted.push_back({std::string(file), error.reason});
     };
     // Each of the others only adds readings: without it the figures go by fewer of them.
-    ServiceHistory history;
-    if (auto read = readServiceHistory(folder)) {
-        history = std::move(*read);
-        status.notCounted = serviceFilesNotCounted(history);
-    } else {
-        leftOut("the service files", read.error());
+    ServiceHistory own;
+    if (!read) {
+        if (auto again = readServiceHistory(folder))
+            own = std::move(*again);
+        else
+            leftOut("the service files", again.error());
     }
+    const ServiceHistory &history = read ? *read : own;
+    for (UnreadServiceFile &file : serviceFilesNotCounted(history))
+        status.notCounted.push_back(std::move(file));
     FuelLog fuel;
     if (auto read = readFuelLog(folder / fuelLogFileName))
         fuel = std::move(*read);
@@ -177,6 +182,23 @@ std::expected<PartsStatus, FileError> readPartsStatus(const std::filesystem::pat
     return status;
 }
 
+} // namespace
+
+std::expected<PartsStatus, FileError> readPartsStatus(const std::filesystem::path &folder,
+                                                      std::chrono::year_month_day today, DistanceUnit fallbackUnit,
+                                                      const std::optional<std::string> &onlyVin)
+{
+    return statusOf(folder, nullptr, today, fallbackUnit, onlyVin);
+}
+
+std::expected<PartsStatus, FileError> readPartsStatus(const std::filesystem::path &folder,
+                                                      const ServiceHistory &history, std::chrono::year_month_day today,
+                                                      DistanceUnit fallbackUnit,
+                                                      const std::optional<std::string> &onlyVin)
+{
+    return statusOf(folder, &history, today, fallbackUnit, onlyVin);
+}
+
 void addPartsDue(MotorcycleDue &due, const BikeParts &bike)
 {
     for (std::size_t i = 0; i < bike.parts.size() && i < bike.figures.size(); ++i) {
@@ -220,15 +242,29 @@ void addPartsDue(DueList &list, const PartsStatus &status)
         list.notCounted.push_back({std::string(partsFileName) + " line " + std::to_string(row.line), row.reason});
 }
 
-void addPartsDue(DueList &list, const std::filesystem::path &folder, const std::optional<std::string> &onlyVin)
+namespace {
+
+void addReadParts(DueList &list, const std::expected<PartsStatus, FileError> &status)
 {
-    // The due list counts in miles, its service readings as they stand: a bike's parts then go by the same.
-    const auto status = readPartsStatus(folder, list.today, DistanceUnit::Miles, onlyVin);
     if (!status) {
         list.notCounted.push_back({std::string(partsFileName), status.error().reason});
         return;
     }
     addPartsDue(list, *status);
+}
+
+} // namespace
+
+// The due list counts in miles, its service readings as they stand: a bike's parts then go by the same.
+void addPartsDue(DueList &list, const std::filesystem::path &folder, const std::optional<std::string> &onlyVin)
+{
+    addReadParts(list, readPartsStatus(folder, list.today, DistanceUnit::Miles, onlyVin));
+}
+
+void addPartsDue(DueList &list, const std::filesystem::path &folder, const ServiceHistory &history,
+                 const std::optional<std::string> &onlyVin)
+{
+    addReadParts(list, readPartsStatus(folder, history, list.today, DistanceUnit::Miles, onlyVin));
 }
 
 } // namespace moltrax

@@ -58,6 +58,11 @@ struct PartsStatus {
 std::expected<PartsStatus, FileError> readPartsStatus(const std::filesystem::path &folder,
                                                       std::chrono::year_month_day today, DistanceUnit fallbackUnit,
                                                       const std::optional<std::string> &onlyVin = std::nullopt);
+// The same with the folder's service history read already (the due list's), so that it is not read twice.
+std::expected<PartsStatus, FileError> readPartsStatus(const std::filesystem::path &folder,
+                                                      const ServiceHistory &history, std::chrono::year_month_day today,
+                                                      DistanceUnit fallbackUnit,
+                                                      const std::optional<std::string> &onlyVin = std::nullopt);
 
 // Adds the parts on each motorcycle as items of its due list, named by their titles ("Rear tyre: Michelin Road
 // 6"), with `part` set: due at the miles and date their life runs out, estimated from the riding rate, in the
@@ -70,6 +75,9 @@ void addPartsDue(MotorcycleDue &due, const BikeParts &bike);
 // Reads the folder's parts and adds them; a parts file that cannot be read is listed with the files that count
 // for nothing.
 void addPartsDue(DueList &list, const std::filesystem::path &folder,
+                 const std::optional<std::string> &onlyVin = std::nullopt);
+// The same with the folder's service history the list was made from.
+void addPartsDue(DueList &list, const std::filesystem::path &folder, const ServiceHistory &history,
                  const std::optional<std::string> &onlyVin = std::nullopt);
 
 } // namespace moltrax

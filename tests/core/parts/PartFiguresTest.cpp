@@ -125,9 +125,10 @@ TEST(PartFigures, AStretchBeyondTheReadingsGoesByTheRidingRateOrIsNotKnown)
         partDistance(std::vector{stretch(on(2024y / 3 / 11d))}, readings, rate, mi, 2024y / 3 / 21d);
     EXPECT_DOUBLE_EQ(later.distance, 100);
     EXPECT_TRUE(later.estimated);
-    // Fitted with the odometer typed and nothing read since: the rate carries it on too.
+    // Fitted with the odometer typed, itself a reading, and nothing read since: the rate carries it on too.
+    const std::vector<DistanceReading> withFit = {readings[0], readings[1], {2024y / 3 / 11d, 1700}};
     EXPECT_DOUBLE_EQ(
-        partDistance(std::vector{stretch(on(2024y / 3 / 11d, 1700))}, readings, rate, mi, 2024y / 3 / 21d).distance,
+        partDistance(std::vector{stretch(on(2024y / 3 / 11d, 1700))}, withFit, rate, mi, 2024y / 3 / 21d).distance,
         100);
     // Before the first reading, the rate runs backwards from it.
     const PartDistance before = partDistance(std::vector{stretch(on(2023y / 12 / 22d), on(2024y / 1 / 1d))}, readings,
@@ -231,6 +232,28 @@ TEST(PartFigures, ExpectedLifeSaysWhichRuleGaveIt)
     EXPECT_EQ(f[4].life.distanceRule, LifeRule::RiderPart);
     EXPECT_EQ(f[4].life.months, 24);
     EXPECT_EQ(f[6].life.distanceRule, LifeRule::RiderKind); // the rider's own kind, its case as typed elsewhere
+}
+
+TEST(PartFigures, TheRuleIsSaidInWords)
+{
+    struct Case {
+        LifeRule rule;
+        const char *kind;
+        std::size_t parts;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {LifeRule::KindDefault, "rear_tyre", 0, "the default for rear tyres"},
+        {LifeRule::KindDefault, "battery", 0, "the default for batteries"},
+        {LifeRule::RiderKind, "front_brake_pads", 0, "your own for front brake pads on this motorcycle"},
+        {LifeRule::RiderKind, "Fork seals", 0, "your own for Fork seals on this motorcycle"},
+        {LifeRule::RiderPart, "chain", 0, "your own for this part"},
+        {LifeRule::OwnHistory, "chain", 3, "what 3 earlier chains did"},
+        {LifeRule::Tread, "front_tyre", 0, "the tread readings"},
+        {LifeRule::None, "Fork seals", 0, "no life set"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(lifeRuleText(c.rule, c.kind, c.parts), c.text);
 }
 
 TEST(PartFigures, TreadReadingsGiveAWearRateAndTheDistanceAtTheMinimum)
