@@ -407,8 +407,8 @@ TEST_F(HistoryDocumentTest, TellsThePartsOnEachMotorcycleAndWhatThoseTakenOffDid
     EXPECT_TRUE(pdfText(path, 3).contains(QStringLiteral("2019 Suzuki SV650")));
     EXPECT_FALSE(pdfText(path, 3).contains(QStringLiteral("Tyres and parts")));
     for (const char *line :
-         {"Tyres and parts", "Fitted now", "Rear tyre: Dunlop Elite 4 5/2/2011", "Taken off, best first",
-          "Rear tyre: Dunlop Elite 3 6/1/2010 5/2/2011 6,500 mi 11 months worn out"})
+         {"Tyres and parts", "Fitted now", "Rear tyre: Dunlop Elite 4 5/2/2011 about", "overdue",
+          "Taken off, best first", "Rear tyre: Dunlop Elite 3 6/1/2010 5/2/2011 6,500 mi 11 months worn out"})
         EXPECT_TRUE(page.contains(spread(QString::fromUtf8(line)))) << line << "\n" << page.toStdString();
 }
 

@@ -550,8 +550,14 @@ void insertCosts(QTextCursor &cursor, QTextDocument &document, const HistoryBike
 // A table with a shaded heading row.
 void insertGrid(QTextCursor &cursor, const QStringList &headings, const QList<QStringList> &rows)
 {
+    // The first column names the part and takes what its name needs; the figures share the rest.
+    QTextTableFormat format = tableFormat(1);
+    QList<QTextLength> widths{QTextLength(QTextLength::PercentageLength, 30)};
+    for (qsizetype column = 1; column < headings.size(); ++column)
+        widths << QTextLength(QTextLength::PercentageLength, 70.0 / double(headings.size() - 1));
+    format.setColumnWidthConstraints(widths);
     QTextTable *table =
-        cursor.insertTable(static_cast<int>(rows.size()) + 1, static_cast<int>(headings.size()), tableFormat(1));
+        cursor.insertTable(static_cast<int>(rows.size()) + 1, static_cast<int>(headings.size()), format);
     for (int column = 0; column < headings.size(); ++column)
         setCell(table, 0, column, headings[column], textFormat(bodyPoints, true), headingShade);
     for (int row = 0; row < rows.size(); ++row)
