@@ -473,11 +473,13 @@ TEST(InvoiceFields, ReadsTheLinesWithTheirQuantityAndKind)
           {"LABOR"},
           {"Description                              Hours   Rate            Amount"},
           {"Oil and filter change                    0.5     95.00           47.50"},
+          {"Brake pads front                         0.5     95.00           47.50"},
           {"MISC"},
           {"Shop supplies                            1       5.95            5.95"},
           {"Subtotal                                                         256.39"}},
          "Oil filter | 1 | 12.95 | parts\nChain 520 kit | 1 | 189.99 | parts\nBrake pads front | 1 | 48.95 | parts\n"
-         "Oil and filter change | 0.5 | 47.50 | labour\nShop supplies | 1 | 5.95 | other\n"},
+         "Oil and filter change | 0.5 | 47.50 | labour\nBrake pads front | 0.5 | 47.50 | labour\n"
+         "Shop supplies | 1 | 5.95 | other\n"},
         {"by their words, without a table",
          {{"Riverside Motorcycles", 2},
           {"Invoice No: 10234"},
