@@ -1083,8 +1083,21 @@ void tickJobs(const Sheet &sheet, InvoiceFields &fields)
             if (c != ' ' || spaced.back() != ' ')
                 spaced += c;
         spaced += ' ';
+        // Words the reader ran together ("airfilterelement") still hold a phrase of several words.
+        std::string squeezed;
+        for (char c : spaced)
+            if (c != ' ')
+                squeezed += c;
         const auto has = [&](std::string_view phrase) {
-            return spaced.find(" " + std::string(phrase) + " ") != std::string::npos;
+            if (spaced.find(" " + std::string(phrase) + " ") != std::string::npos)
+                return true;
+            if (phrase.find(' ') == std::string_view::npos)
+                return false;
+            std::string joined;
+            for (char c : phrase)
+                if (c != ' ')
+                    joined += c;
+            return squeezed.find(joined) != std::string::npos;
         };
         const auto hasStart = [&](std::string_view start) {
             return spaced.find(" " + std::string(start)) != std::string::npos;
@@ -1095,8 +1108,9 @@ void tickJobs(const Sheet &sheet, InvoiceFields &fields)
         if (has("engine oil") || has("motor oil") || has("oil filter") || has("oil and filter") ||
             (!gear && (has("oil change") || has("change oil") || has("oil service") || hasStart("oil "))))
             done[0] = true;
+        // A filter element is the air filter's, unless the line says oil ("are filter element" read for "air").
         if (has("air filter") || has("air cleaner") || has("air element") || has("airfilter") ||
-            has("air filter element"))
+            (has("filter element") && !hasStart("oil")))
             done[1] = true;
         // A drain plug is no spark plug.
         if (has("spark plug") || has("spark plugs") || has("sparkplug") || has("sparkplugs") || hasStart("ngk") ||
