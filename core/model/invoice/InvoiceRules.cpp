@@ -812,12 +812,15 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
             end = i;
             continue;
         }
+        const bool startsPart = std::ranges::find(row.partStarts, i) != row.partStarts.end();
         auto number = readAmount(word.text, false);
         if (!number)
             number = readQuantity(word.text);
+        // A quantity of 1 alone in its column, read as a letter.
+        if (!number && startsPart && (word.text == "l" || word.text == "I" || word.text == "i" || word.text == "|"))
+            number = InvoiceDecimal{1, 0};
         if (!number)
             break;
-        const bool startsPart = std::ranges::find(row.partStarts, i) != row.partStarts.end();
         const bool letterBefore = i > 0 && !row.words[i - 1].compact.empty() &&
                                   ascii::isLetter(row.words[i - 1].compact.back()) && !isUnitWord(row.words[i - 1]);
         if (letterBefore && !startsPart && !unitAfter && !head)
@@ -856,19 +859,25 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
     reading.line.description = description;
     reading.line.amount = *amount;
     std::optional<InvoiceDecimal> quantity;
+    const auto quantityAt = [&](std::size_t at, const InvoiceDecimal &number) -> std::optional<InvoiceDecimal> {
+        if (auto read = readQuantity(row.words[at].text))
+            return read;
+        return ascii::isLetter(row.words[at].text.front()) || row.words[at].text == "|" ? std::optional(number)
+                                                                                        : std::nullopt;
+    };
     if (head && head->quantity) {
         for (const auto &[at, number] : numbers) {
             const WordBox &box = row.words[at].box;
             const int centre = box.x + box.w / 2;
             if (centre >= head->quantity->x - row.height &&
                 centre <= head->quantity->x + head->quantity->w + row.height)
-                quantity = readQuantity(row.words[at].text);
+                quantity = quantityAt(at, number);
         }
     } else if (!numbers.empty()) {
         const auto &[at, first] = numbers.front();
         const bool followedByUnit = at + 1 < row.words.size() && isUnitWord(row.words[at + 1]);
         if (numbers.size() >= 2 || first.decimals <= 1 || followedByUnit)
-            quantity = readQuantity(row.words[at].text);
+            quantity = quantityAt(at, first);
     }
     // A table with a quantity column whose figure the reader lost (a lone "1" often goes): the amount over the
     // unit price, where that comes out in whole or tenths.

@@ -495,9 +495,10 @@ TEST(InvoiceFields, ReadsTheLinesWithTheirQuantityAndKind)
          {{"4 x ENGINE OIL 10W-40   35 96"},
           {"BRAKE FLUID DOT 4        95"},
           {"OIL FILTER   $12.9S"},
-          {"LABOR 1.5 hrs @ 95.00   142.50"}},
+          {"LABOR 1.5 hrs @ 95.00   142.50"},
+          {"Rear tire 180/55ZR17      i      219.99"}},
          "ENGINE OIL 10W-40 | 4 | 35.96 | parts\nOIL FILTER | - | 12.95 | parts\n"
-         "LABOR | 1.5 | 142.50 | labour\n"},
+         "LABOR | 1.5 | 142.50 | labour\nRear tire 180/55ZR17 | 1 | 219.99 | parts\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
