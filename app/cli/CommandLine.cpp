@@ -178,8 +178,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         windowNames << QLatin1String(start.name);
     const QCommandLineOption windowOption(
         QStringLiteral("window"),
-        QStringLiteral("Open this window of Moltrax: %1 (the maintenance plan, the fuel log, the costs); in the "
-                       "Moltrax that runs already, else in one started with it.")
+        QStringLiteral("Open this window of Moltrax: %1 (the maintenance plan, the fuel log, the costs, "
+                       "the tyres and parts); in the Moltrax that runs already, else in one started with it.")
             .arg(windowNames.join(QStringLiteral(", "))),
         QStringLiteral("NAME"));
     parser.addOptions({historyReport, historyCsv,     vin,         due,      dueCsvFile,       dueIcsFile, today,

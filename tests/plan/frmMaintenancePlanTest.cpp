@@ -344,8 +344,9 @@ TEST_F(frmMaintenancePlanTest, TheServiceManagersRecordsMenuOpensThePlanAndTheFu
     registry.unload(WindowId::frmMaintenancePlan);
     Form *service = open(WindowId::frmService);
     ASSERT_NE(service, nullptr);
-    for (const auto &[command, window] : {std::pair{"mnuMaintenancePlan", WindowId::frmMaintenancePlan},
-                                          std::pair{"mnuFuelLog", WindowId::frmFuelLog}}) {
+    for (const auto &[command, window] :
+         {std::pair{"mnuMaintenancePlan", WindowId::frmMaintenancePlan}, std::pair{"mnuFuelLog", WindowId::frmFuelLog},
+          std::pair{"mnuParts", WindowId::frmParts}}) {
         trigger(service, command);
         EXPECT_TRUE(registry.isLoaded(window)) << command;
     }

@@ -41,6 +41,8 @@ QString windowName(WindowId id)
         return QStringLiteral("frmCosts");
     case WindowId::frmImport:
         return QStringLiteral("frmImport");
+    case WindowId::frmParts:
+        return QStringLiteral("frmParts");
     }
     return {};
 }

@@ -27,6 +27,7 @@ enum class WindowId {
     frmServiceCosts,
     frmCosts,
     frmImport,
+    frmParts,
 };
 
 // The window's object name, the same as its constant.
@@ -41,6 +42,7 @@ inline constexpr StartWindow startWindows[] = {
     {"plan", WindowId::frmMaintenancePlan},
     {"fuel", WindowId::frmFuelLog},
     {"costs", WindowId::frmCosts},
+    {"parts", WindowId::frmParts},
 };
 std::optional<WindowId> startWindowNamed(const QString &name);
 

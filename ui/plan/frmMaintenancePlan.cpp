@@ -35,10 +35,10 @@ namespace {
 
 const QString commandTitle = QStringLiteral("Maintenance Plan");
 
-const QColor overdueColour(255, 96, 64);
-const QColor dueSoonColour(255, 200, 0);
-const QColor laterColour(224, 224, 224);
-const QColor offColour(128, 128, 128);
+const QColor &overdueColour = laidOut::overdue;
+const QColor &dueSoonColour = laidOut::dueSoon;
+const QColor &laterColour = laidOut::later;
+const QColor &offColour = laidOut::off;
 
 enum Column { ItemColumn, ActionColumn, LastDoneColumn, DueMilesColumn, DueDateColumn, EstimatedColumn, StateColumn };
 

@@ -225,6 +225,7 @@ void frmService::buildMenus()
     addTo(mnuRecords, mnuMaintenancePlan, "mnuMaintenancePlan", "Maintenance &Plan",
           &frmService::mnuMaintenancePlan_Click);
     addTo(mnuRecords, mnuFuelLog, "mnuFuelLog", "&Fuel Log", &frmService::mnuFuelLog_Click);
+    addTo(mnuRecords, mnuParts, "mnuParts", "&Tyres and Parts", &frmService::mnuParts_Click);
     mnuRecords->addSeparator();
     addTo(mnuRecords, mnuServiceCosts, "mnuServiceCosts", "&Costs and Receipts...", &frmService::mnuServiceCosts_Click);
     addTo(mnuRecords, mnuCosts, "mnuCosts", "&Costs", &frmService::mnuCosts_Click);
@@ -482,6 +483,11 @@ void frmService::mnuMaintenancePlan_Click()
 void frmService::mnuFuelLog_Click()
 {
     registry().show(WindowId::frmFuelLog);
+}
+
+void frmService::mnuParts_Click()
+{
+    registry().show(WindowId::frmParts);
 }
 
 void frmService::mnuServiceCosts_Click()

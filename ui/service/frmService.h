@@ -37,6 +37,7 @@ private slots:
     void mnuHistoryReport_Click();
     void mnuMaintenancePlan_Click();
     void mnuFuelLog_Click();
+    void mnuParts_Click();
     void mnuServiceCosts_Click();
     void mnuCosts_Click();
     void mnuHandover_Click();
@@ -74,6 +75,7 @@ private:
     QAction *mnuHistoryReport = nullptr;
     QAction *mnuMaintenancePlan = nullptr;
     QAction *mnuFuelLog = nullptr;
+    QAction *mnuParts = nullptr;
     QAction *mnuServiceCosts = nullptr;
     QAction *mnuCosts = nullptr;
     QAction *mnuHandover = nullptr;
