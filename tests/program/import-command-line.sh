@@ -50,8 +50,9 @@ printf 'header,columns,kind,separator,decimal_mark,date_order,distance_unit,quan
 printf '"Wann,Stand,Liter,Euro",date;odometer;quantity;total_cost,fillup,;,",",day-first,km,L\r\n' >>"$folder/importmappings.csv"
 run 0 --import own.csv --vin 1hd1
 grep -q "Added to 2004 Harley-Davidson Road King: 2 fill-ups" "$scratch/out" || say "the remembered mapping was not used: $(cat "$scratch/out") $err"
-# Kilometres and litres, as the mapping says, converted into the Road King's miles and US gallons.
-grep -q "2026-03-15,3852.501[0-9]*,mi,2.905[0-9]*,US gal,19.8," "$folder/fuellog.csv" ||
+# Kilometres and litres, as the mapping says, converted into the Road King's miles and US gallons, to a tenth
+# of a mile and a thousandth of a gallon.
+grep -q "2026-03-15,3852.5,mi,2.906,US gal,19.8," "$folder/fuellog.csv" ||
     say "the mapped fill-up is not as the mapping says: $(cat "$folder/fuellog.csv")"
 
 run 2 --import fuelly.csv

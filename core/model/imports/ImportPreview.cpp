@@ -186,8 +186,12 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
         v.bike = bike;
         v.unreadable = vehicle.unreadable;
         const FuelUnits units = folder.units.unitsOf(bike, target.fallbackUnits);
+        // A converted figure keeps a tenth of a mile or kilometre, and a thousandth of a litre or gallon: finer
+        // than any tracker writes, and shown without a tail of digits the file never had.
         const auto distance = [&](double value, DistanceUnit unit) {
-            return unit == units.distance ? value : fromKilometres(kilometres(value, unit), units.distance);
+            return unit == units.distance
+                       ? value
+                       : std::round(fromKilometres(kilometres(value, unit), units.distance) * 10) / 10;
         };
 
         // Fill-ups: converted into the motorcycle's units, never relabelled.
@@ -200,7 +204,8 @@ std::expected<ImportPreview, FileError> previewImport(const ImportedFile &file, 
             converted.odometer = distance(f.fillUp.odometer, f.fillUp.distanceUnit);
             converted.distanceUnit = units.distance;
             if (f.fillUp.volumeUnit != units.volume)
-                converted.quantity = fromLitres(litres(f.fillUp.quantity, f.fillUp.volumeUnit), units.volume);
+                converted.quantity =
+                    std::round(fromLitres(litres(f.fillUp.quantity, f.fillUp.volumeUnit), units.volume) * 1000) / 1000;
             converted.volumeUnit = units.volume;
             if (converted.source.empty())
                 converted.source = target.source;

@@ -145,9 +145,9 @@ TEST(ImportCommit, MilesIntoAKilometreMotorcycleAreConvertedNeverRelabelled)
     ASSERT_EQ(preview.vehicles.front().fillUps.size(), 4u);
     const FillUp &first = preview.vehicles.front().fillUps.front();
     EXPECT_EQ(first.distanceUnit, DistanceUnit::Kilometres);
-    EXPECT_NEAR(first.odometer, 12000 * 1.609344, 1e-6);
+    EXPECT_DOUBLE_EQ(first.odometer, 19312.1) << "12,000 mi to a tenth of a kilometre";
     EXPECT_EQ(first.volumeUnit, VolumeUnit::Litres);
-    EXPECT_NEAR(first.quantity, 4 * 3.785411784, 1e-6);
+    EXPECT_DOUBLE_EQ(first.quantity, 15.142) << "4 US gal to a thousandth of a litre";
     EXPECT_EQ(first.totalCost, 14.00) << "a total does not change with the units";
 }
 
