@@ -2,7 +2,6 @@
 
 #include "core/model/fuel/FuelEconomy.h"
 #include "core/model/history/ServiceHistoryFolder.h"
-#include "core/model/imports/FuelImport.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/records/FileLock.h"
 #include "core/records/RecordReader.h"

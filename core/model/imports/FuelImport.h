@@ -48,8 +48,8 @@ struct FuelImportPreview {
     std::string dateNotice;
 };
 
-// The fill-ups alone of a file of one vehicle, for the fuel log's import window until it shows the whole
-// preview (ImportPreview.h): read by readImport, so every format it knows is read here too.
+// The fill-ups alone of a file of one vehicle, for the benchmarks and the fuzzing of fill-up files: read by
+// readImport, so every format it knows is read here too. The windows and the command line use ImportPreview.h.
 // Reads another fuel tracker's CSV export for the bike whose fill-ups are `existing` (by date, as a log keeps
 // them). Columns are found by name in any order, case, blanks, "_" and "-" ignored, and a unit in brackets
 // after a name too ("Odometer (km)"):
