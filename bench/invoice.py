@@ -8,9 +8,10 @@ the day and date order it was made for), every clean page (NAME.png), degraded p
 megapixels), PDF with a text layer (NAME-text.pdf) and without one (NAME-scan.pdf) is read by
 build/bench/moltrax_bench_invoice, whose fields are compared with NAME.json after blanks and case: the share of exact
 fields per kind, and beside it the share whose value stands among the words read at all, which tells a reading fault
-from a rules fault. Then, on cores 0 and 1 only (taskset), photos and PDFs with text of each layout are read several
-times: the time to read inside the program (median), the whole run's wall time, and its peak memory (the maximum
-resident set of the process).
+from a rules fault, and the highest peak memory of reading one file (the program resets the process's peak before
+each). Then, on cores 0 and 1 only (taskset), photos and PDFs with text of each layout are read several times, each
+in a process of its own: the time to read inside the program (median), the whole run's wall time, and its peak
+memory (the maximum resident set of the process, start-up included).
 """
 import argparse
 import glob
@@ -51,6 +52,11 @@ def measured(command, env=None):
 
 def read_ms(output):
     return [int(m) for m in re.findall(r"\t(\d+) ms read", output)]
+
+
+def peaks(output):
+    """Each file's own peak memory, MiB, as the program measured it."""
+    return [int(m) for m in re.findall(r"\t(\d+) MiB peak", output)]
 
 
 def megapixels(file):
@@ -99,7 +105,7 @@ def main():
         table = out[out.rfind("\nfield\t"):].strip()
         times = read_ms(out)
         print(f"== {kind}: {len(files)} files, {statistics.median(times) if times else 0:.0f} ms each (median), "
-              f"peak {peak:.0f} MiB for the whole run")
+              f"peak memory reading one {max(peaks(out), default=0)} MiB")
         if args.verbose:
             print(out[: out.rfind("\nfield\t")])
         print(table + "\n")
@@ -110,7 +116,7 @@ def main():
     for label, file in timed:
         if not os.path.exists(file):
             continue
-        reads, walls, peaks = [], [], []
+        reads, walls, highest = [], [], []
         for _ in range(args.runs):
             code, out, err, wall, peak = measured(["taskset", "-c", CORES, program] + extra + [file], env)
             if code != 0:
@@ -118,11 +124,11 @@ def main():
                 break
             reads += read_ms(out)
             walls.append(wall)
-            peaks.append(peak)
+            highest.append(peak)
         if reads:
             size = megapixels(file)
             print(f"{os.path.basename(file)} ({label}{size}) on cores {CORES}: read in {statistics.median(reads)} ms "
-                  f"(median of {len(reads)}), whole run {statistics.median(walls):.2f} s, peak {max(peaks):.0f} MiB")
+                  f"(median of {len(reads)}), whole run {statistics.median(walls):.2f} s, peak {max(highest):.0f} MiB")
 
 
 if __name__ == "__main__":

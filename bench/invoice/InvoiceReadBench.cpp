@@ -103,6 +103,26 @@ QString expectedFor(const QString &file)
     return info.dir().filePath(name + QStringLiteral(".json"));
 }
 
+// The process's peak memory is reset before each file (Linux keeps it per process otherwise), so each file's own
+// peak can be read after it.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+long peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -128,6 +148,7 @@ int main(int argc, char **argv)
     std::map<QString, Tally> tallies;
     int failures = 0;
     for (const QString &file : files) {
+        resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
         const std::atomic<bool> cancelled = false;
@@ -144,7 +165,8 @@ int main(int argc, char **argv)
         size_t words = 0;
         for (const ReadPage &page : read->pages)
             words += page.words.size();
-        std::printf("%s\t%lld ms read\t%lld ms in all\t%zu words\n", qPrintable(file), readMs, allMs, words);
+        std::printf("%s\t%lld ms read\t%lld ms in all\t%zu words\t%ld MiB peak\n", qPrintable(file), readMs, allMs,
+                    words, peakMemoryKiB() / 1024);
         if (qEnvironmentVariableIsSet("MOLTRAX_BENCH_WORDS")) {
             for (const ReadPage &page : read->pages)
                 for (const ReadWord &w : page.words)

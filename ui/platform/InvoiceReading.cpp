@@ -253,7 +253,8 @@ private:
                 ReadingPlugin *reader = part();
                 if (!reader)
                     return std::unexpected(partFailure);
-                auto scanned = reader->readImage(renderPage(document, page), pdfDotsPerInch, cancelled);
+                auto scanned = reader->readImage(renderPage(document, page).convertToFormat(QImage::Format_Grayscale8),
+                                                 pdfDotsPerInch, cancelled);
                 if (!scanned)
                     return std::unexpected(scanned.error());
                 done = std::move(*scanned);
