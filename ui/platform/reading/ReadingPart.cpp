@@ -261,9 +261,6 @@ private:
             return std::unexpected(ReadFailure{
                 ReadFailure::Kind::NoReader,
                 QStringLiteral("Tesseract's English model is missing: install the package tesseract-ocr-eng.")});
-        // Keeps spaces as the shop typed them out of words, and reads what Tesseract is unsure of too: the rules
-        // weigh the confidence themselves.
-        english->SetVariable("preserve_interword_spaces", "0");
         auto turned = std::make_unique<tesseract::TessBaseAPI>();
         if (turned->Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) != 0)
             turned.reset(); // without the orientation model, pages are read as they lie
@@ -272,19 +269,20 @@ private:
         return {};
     }
 
-    // The steps a phone photo needs: grey, scaled to about 300 dpi, background flattened, deskewed, binarised, a
-    // white border.
+    // The steps a phone photo needs: grey, scaled to the type size Tesseract reads best, background flattened,
+    // deskewed, binarised, a white border.
     PixPtr prepare(const QImage &image, int dotsPerInch, bool wholePage, Preparation &preparation)
     {
         PixPtr gray = grayPix(image);
         if (!gray)
             return nullptr;
+        // The type's own size decides, whatever the page's resolution: a PDF page at 300 dpi may be set in 8
+        // points or in 14. Only a page with too few letters to measure goes by its resolution.
         double scale = 1.0;
-        if (dotsPerInch > 0) {
-            scale = double(readingDotsPerInch) / dotsPerInch;
-        } else if (const double height = typeHeight(gray.get()); height > 0) {
+        if (const double height = typeHeight(gray.get()); height > 0)
             scale = std::clamp(typeHeightToRead / height, 0.2, 4.0);
-        }
+        else if (dotsPerInch > 0)
+            scale = double(readingDotsPerInch) / dotsPerInch;
         // Within a few per cent of the size, scaling costs more than it gives.
         if (std::abs(scale - 1.0) > 0.08) {
             // Leptonica's general scaling sharpens too, through an accumulator four times the page's size; its area
