@@ -6,6 +6,7 @@
 #include "ui/custom/frmCustom.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/fuel/frmFuelLog.h"
+#include "ui/invoice/frmInvoiceReview.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
 #include "ui/plan/frmMaintenancePlan.h"
@@ -29,6 +30,7 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmFuelLog>(WindowId::frmFuelLog);
     registry.define<frmServiceCosts>(WindowId::frmServiceCosts);
     registry.define<frmCosts>(WindowId::frmCosts);
+    registry.define<frmInvoiceReview>(WindowId::frmInvoiceReview);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }

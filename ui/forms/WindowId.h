@@ -26,6 +26,7 @@ enum class WindowId {
     frmFuelLog,
     frmServiceCosts,
     frmCosts,
+    frmInvoiceReview,
 };
 
 // The window's object name, the same as its constant.

@@ -1,6 +1,8 @@
 #include "ui/service/frmService.h"
 
+#include "core/model/costs/Receipts.h"
 #include "core/model/costs/ServiceCosts.h"
+#include "core/model/service/ServiceDate.h"
 #include "core/model/service/ServiceFile.h"
 #include "core/model/service/TypedFileName.h"
 #include "core/records/FileOps.h"
@@ -18,6 +20,7 @@
 #include "ui/report/HistoryReportCommand.h"
 #include "ui/service/ServiceBindings.h"
 #include "ui/service/ServiceManagerState.h"
+#include "ui/state/InvoiceReview.h"
 #include "ui/state/OpenProject.h"
 #include "ui/state/OpenServiceFile.h"
 
@@ -25,6 +28,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace moltrax {
 
@@ -226,6 +231,7 @@ void frmService::buildMenus()
           &frmService::mnuMaintenancePlan_Click);
     addTo(mnuRecords, mnuFuelLog, "mnuFuelLog", "&Fuel Log", &frmService::mnuFuelLog_Click);
     mnuRecords->addSeparator();
+    addTo(mnuRecords, mnuReadInvoice, "mnuReadInvoice", "Read &Invoice...", &frmService::mnuReadInvoice_Click);
     addTo(mnuRecords, mnuServiceCosts, "mnuServiceCosts", "&Costs and Receipts...", &frmService::mnuServiceCosts_Click);
     addTo(mnuRecords, mnuCosts, "mnuCosts", "&Costs", &frmService::mnuCosts_Click);
     addTo(mnuRecords, mnuHandover, "mnuHandover", "&Handover Archive...", &frmService::mnuHandover_Click);
@@ -321,6 +327,7 @@ void frmService::formLoad()
 void frmService::formUnload()
 {
     state.currentFile.clear();
+    state.readInvoice.reset();
     tellOpenServiceFile();
 }
 
@@ -334,6 +341,11 @@ void frmService::tellOpenServiceFile()
 
 void frmService::mnuCreateServiceFileFirst_Click()
 {
+    startServiceFile(ServiceRecord{});
+}
+
+bool frmService::startServiceFile(const ServiceRecord &record)
+{
     const QString answer = platform().input(
         QStringLiteral("Great! Now give your new service file a name, I prefer to call my files by their model names "
                        "RoadKing,Shadow...but call it anything you want and click OK. Once you click ok you can start "
@@ -341,30 +353,31 @@ void frmService::mnuCreateServiceFileFirst_Click()
         QStringLiteral("Moltrax Service File Name"));
     if (answer.isEmpty()) {
         platform().message(QStringLiteral("No file was created"));
-        return;
+        return false;
     }
     // The name is joined to the service folder, so it must not reach outside it.
     if (const auto problem = typedFileNameProblem(toStd(answer), serviceFileExtension)) {
         platform().message(QStringLiteral("The name \"%1\" cannot be used for a service file because %2. No file was "
                                           "created.")
                                .arg(answer, toQ(*problem)));
-        return;
+        return false;
     }
     const QString fileName = answer + toQ(std::string(serviceFileExtension));
     if (fileExists(servicePath(fileName))) {
         platform().message(QStringLiteral("That file name already exists. Please choose a different file name."));
-        return;
+        return false;
     }
     // The file is created before the window takes it as current, so a failed create leaves everything as it was.
     if (const auto created = createServiceFile(servicePath(fileName)); !created) {
         platform().message(fileErrorText(QStringLiteral("created"), created.error()));
-        return;
+        return false;
     }
     state.currentFile = fileName;
+    state.readInvoice.reset();
     setWindowTitle(state.currentFile);
     setFileMenus(true);
-    // Empty boxes, nothing ticked: an empty record.
-    showRecord(ServiceRecord{});
+    // Empty boxes and no ticks for a record typed from scratch, or what an invoice gave.
+    showRecord(record);
     enableTextBoxes();
     tellOpenServiceFile();
     platform().message(QStringLiteral("Your new file ") + state.currentFile +
@@ -372,6 +385,7 @@ void frmService::mnuCreateServiceFileFirst_Click()
                                       "the fields."));
     // The typing starts with the shop: a name with a space must not tick the first work done.
     txtDealership->setFocus();
+    return true;
 }
 
 void frmService::mnuOpenFile_Click()
@@ -396,6 +410,7 @@ void frmService::mnuOpenFile_Click()
         record = std::move(*read);
     }
     state.currentFile = fileName;
+    state.readInvoice.reset();
     setWindowTitle(QString(7, QLatin1Char(' ')) + state.currentFile);
     for (QAction *menu : {mnuSaveRecord, mnuDeleteRecord, mnuPrintRecord})
         menu->setEnabled(true);
@@ -418,7 +433,39 @@ void frmService::mnuSaveRecord_Click()
         return;
     }
     tellOpenServiceFile();
+    if (!storeReadInvoice())
+        return;
     platform().message(QStringLiteral("Your file ") + state.currentFile + QStringLiteral(" was saved sucessfully."));
+}
+
+bool frmService::storeReadInvoice()
+{
+    if (!state.readInvoice || state.readInvoice->serviceFile != state.currentFile)
+        return true;
+    // Kept until both are stored, so that saving again after a failure stores what is missing.
+    std::vector<ServiceCostLine> lines = state.readInvoice->lines;
+    for (ServiceCostLine &line : lines)
+        line.serviceFile = toStd(state.currentFile);
+    if (!lines.empty()) {
+        if (const auto saved =
+                saveServiceCostLines(state.serviceFolder / serviceCostsFileName, toStd(state.currentFile), lines);
+            !saved) {
+            platform().message(fileErrorText(QStringLiteral("saved"), saved.error()));
+            return false;
+        }
+        state.readInvoice->lines.clear();
+    }
+    const ServiceRecord record = recordFromControls();
+    const ReceiptRecord receipt = ReceiptRecord::service(toStd(state.currentFile), readServiceDate(record.date),
+                                                         {record.vin, record.year, record.make, record.model});
+    if (const auto attached = attachReceipt(state.serviceFolder, toPath(state.readInvoice->invoice), receipt,
+                                            toCalendarDay(platform().today()));
+        !attached) {
+        platform().message(fileErrorText(QStringLiteral("attached"), attached.error()));
+        return false;
+    }
+    state.readInvoice.reset();
+    return true;
 }
 
 void frmService::mnuDeleteRecord_Click()
@@ -438,6 +485,7 @@ void frmService::mnuDeleteRecord_Click()
         !receipts)
         platform().message(fileErrorText(QStringLiteral("moved to the trash"), receipts.error()));
     state.currentFile.clear();
+    state.readInvoice.reset();
     emptyTextBoxes();
     setWindowTitle(QString());
     setFileMenus(false);
@@ -482,6 +530,22 @@ void frmService::mnuMaintenancePlan_Click()
 void frmService::mnuFuelLog_Click()
 {
     registry().show(WindowId::frmFuelLog);
+}
+
+void frmService::mnuReadInvoice_Click()
+{
+    InvoiceReview &review = registry().state<InvoiceReview>();
+    review.purpose = InvoiceReview::Purpose::NewServiceFile;
+    review.serviceFile.clear();
+    review.used.reset();
+    registry().showModal(WindowId::frmInvoiceReview);
+    if (!review.used)
+        return;
+    const InvoiceReview::Used used = std::exchange(review.used, std::nullopt).value();
+    // The rider names the new file as always; its receipt and costs wait for the rider's Save.
+    if (!startServiceFile(used.record))
+        return;
+    state.readInvoice = ServiceManagerState::ReadInvoice{state.currentFile, used.invoice, used.lines};
 }
 
 void frmService::mnuServiceCosts_Click()

@@ -37,6 +37,7 @@ private slots:
     void mnuHistoryReport_Click();
     void mnuMaintenancePlan_Click();
     void mnuFuelLog_Click();
+    void mnuReadInvoice_Click();
     void mnuServiceCosts_Click();
     void mnuCosts_Click();
     void mnuHandover_Click();
@@ -49,6 +50,10 @@ private slots:
 private:
     void buildUi();
     void buildMenus();
+    // New Service File's steps, the boxes then showing `record`; false when no file was made.
+    bool startServiceFile(const ServiceRecord &record);
+    // Stores the receipt and cost lines of an invoice read into the file being saved; false when they could not be.
+    bool storeReadInvoice();
     void setBackground(const QColor &colour);
     std::filesystem::path servicePath(const QString &fileName) const;
     ServiceRecord recordFromControls() const;
@@ -74,6 +79,7 @@ private:
     QAction *mnuHistoryReport = nullptr;
     QAction *mnuMaintenancePlan = nullptr;
     QAction *mnuFuelLog = nullptr;
+    QAction *mnuReadInvoice = nullptr;
     QAction *mnuServiceCosts = nullptr;
     QAction *mnuCosts = nullptr;
     QAction *mnuHandover = nullptr;

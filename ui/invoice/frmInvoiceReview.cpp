@@ -1,0 +1,982 @@
+#include "ui/invoice/frmInvoiceReview.h"
+
+#include "core/model/costs/Money.h"
+#include "core/model/service/ServiceDate.h"
+#include "core/model/service/ServiceWork.h"
+#include "ui/forms/Fonts.h"
+#include "ui/forms/LaidOut.h"
+#include "ui/forms/LocaleText.h"
+#include "ui/forms/MoneyText.h"
+#include "ui/forms/Pictures.h"
+#include "ui/forms/StoredText.h"
+#include "ui/forms/WindowRegistry.h"
+#include "ui/invoice/InvoicePageView.h"
+#include "ui/platform/Platform.h"
+#include "ui/platform/Text.h"
+#include "ui/state/InvoiceReview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace moltrax {
+
+namespace {
+
+constexpr qreal zoomStep = 1.25;
+constexpr qreal zoomLeast = 0.25;
+constexpr qreal zoomMost = 8;
+
+// The review's boxes and the fields of the reading they show, bound once: the reading fills them, a box drawn on
+// the page reads the one in focus, and the tests walk them.
+struct FieldBinding {
+    const char *box;
+    InvoiceFieldKind kind;
+    const char *what; // in a sentence: "No phone number could be read..."
+};
+
+constexpr std::array<FieldBinding, 13> fieldBindings = {{
+    {"txtShop", InvoiceFieldKind::Shop, "shop name"},
+    {"txtAddress", InvoiceFieldKind::Address, "address"},
+    {"txtPhone", InvoiceFieldKind::Phone, "phone number"},
+    {"txtFax", InvoiceFieldKind::Fax, "fax number"},
+    {"txtDate", InvoiceFieldKind::Date, "date"},
+    {"txtYear", InvoiceFieldKind::Year, "year"},
+    {"txtMake", InvoiceFieldKind::Make, "make"},
+    {"txtModel", InvoiceFieldKind::Model, "model"},
+    {"txtVin", InvoiceFieldKind::Vin, "VIN"},
+    {"txtPlate", InvoiceFieldKind::Plate, "licence plate"},
+    {"txtOdometer", InvoiceFieldKind::Odometer, "odometer reading"},
+    {"txtTax", InvoiceFieldKind::Tax, "tax"},
+    {"txtTotal", InvoiceFieldKind::Total, "total"},
+}};
+
+const FieldBinding *bindingOf(const QString &box)
+{
+    for (const FieldBinding &binding : fieldBindings)
+        if (box == QLatin1String(binding.box))
+            return &binding;
+    return nullptr;
+}
+
+// Calls `use` with the reading's member that holds the field of `kind`.
+template <class Fields, class Use> void withField(Fields &fields, InvoiceFieldKind kind, Use &&use)
+{
+    switch (kind) {
+    case InvoiceFieldKind::Shop:
+        return use(fields.shop);
+    case InvoiceFieldKind::Address:
+        return use(fields.address);
+    case InvoiceFieldKind::Phone:
+        return use(fields.phone);
+    case InvoiceFieldKind::Fax:
+        return use(fields.fax);
+    case InvoiceFieldKind::Date:
+        return use(fields.date);
+    case InvoiceFieldKind::Vin:
+        return use(fields.vin);
+    case InvoiceFieldKind::Plate:
+        return use(fields.plate);
+    case InvoiceFieldKind::Year:
+        return use(fields.year);
+    case InvoiceFieldKind::Make:
+        return use(fields.make);
+    case InvoiceFieldKind::Model:
+        return use(fields.model);
+    case InvoiceFieldKind::Odometer:
+        return use(fields.odometer);
+    case InvoiceFieldKind::Subtotal:
+        return use(fields.subtotal);
+    case InvoiceFieldKind::Tax:
+        return use(fields.tax);
+    case InvoiceFieldKind::Total:
+        return use(fields.total);
+    }
+}
+
+constexpr std::array<ServiceCostKind, 3> lineKinds = {ServiceCostKind::Parts, ServiceCostKind::Labour,
+                                                      ServiceCostKind::Other};
+enum LineColumn { KindColumn, DescriptionColumn, QuantityColumn, AmountColumn };
+// Where a line's words stand, kept on its description cell.
+constexpr int pageRole = Qt::UserRole;
+constexpr int boxRole = Qt::UserRole + 1;
+constexpr const char *lineOutline = "lstLines:";
+
+// The decimal in minor units of the currency, rounded to its digits.
+std::int64_t minorOf(const InvoiceDecimal &amount, const std::string &currency)
+{
+    return withDecimals(amount, minorDigits(currency)).units;
+}
+
+QRect qRect(const WordBox &box)
+{
+    return {box.x, box.y, box.w, box.h};
+}
+
+// The words as the core's rules take them: numbered by block, line and place from where the reading said each
+// block and line starts.
+std::vector<InvoiceWord> coreWords(const std::vector<ReadWord> &words)
+{
+    std::vector<InvoiceWord> numbered;
+    int block = 0, line = 0, word = 0;
+    for (const ReadWord &read : words) {
+        if (!numbered.empty()) {
+            if (read.startsBlock) {
+                ++block;
+                line = 0;
+                word = 0;
+            } else if (read.startsLine) {
+                ++line;
+                word = 0;
+            } else {
+                ++word;
+            }
+        }
+        numbered.push_back({toStd(read.text),
+                            {read.box.x(), read.box.y(), read.box.width(), read.box.height()},
+                            read.confidence,
+                            block,
+                            line,
+                            word});
+    }
+    return numbered;
+}
+
+InvoiceWords coreWords(const ReadDocument &document)
+{
+    InvoiceWords words;
+    for (const ReadPage &page : document.pages)
+        words.pages.push_back({page.size.width(), page.size.height(), page.fromText, coreWords(page.words)});
+    return words;
+}
+
+} // namespace
+
+// What a field's value looks like in its box, ready to be changed.
+namespace {
+
+QString valueText(const std::string &text, const std::string &)
+{
+    return toQ(text);
+}
+
+QString valueText(std::chrono::year_month_day day, const std::string &)
+{
+    return dayText(day);
+}
+
+QString valueText(std::int64_t reading, const std::string &)
+{
+    return QString::number(reading);
+}
+
+QString valueText(const InvoiceDecimal &amount, const std::string &currency)
+{
+    return boxMoneyText(minorOf(amount, currency), currency);
+}
+
+} // namespace
+
+frmInvoiceReview::frmInvoiceReview(WindowRegistry &registry)
+    : Form(registry, WindowId::frmInvoiceReview,
+           Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+               Qt::WindowMaximizeButtonHint),
+      review(registry.state<InvoiceReview>())
+{
+    buildUi();
+}
+
+void frmInvoiceReview::buildUi()
+{
+    auto *layout = laidOutWindow(this, QStringLiteral("Read Invoice"), QStringLiteral("wrench.svg"), {});
+    lblTitle = findChild<QLabel *>(QStringLiteral("lblTitle"));
+    setAcceptDrops(true);
+
+    auto *split = named(new QSplitter(Qt::Horizontal, this), "splInvoice");
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
+
+    // The invoice: its tools above the page.
+    auto *left = new QWidget(split);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto *tools = new QHBoxLayout;
+    cmdZoomOut = named(new QPushButton(QStringLiteral("Zoom Out"), left), "cmdZoomOut");
+    lblZoom = named(new QLabel(left), "lblZoom");
+    paint(lblZoom, QPalette::WindowText, Qt::white);
+    lblZoom->setAlignment(Qt::AlignCenter);
+    lblZoom->setMinimumWidth(lblZoom->fontMetrics().horizontalAdvance(QStringLiteral("8000 %")));
+    cmdZoomIn = named(new QPushButton(QStringLiteral("Zoom In"), left), "cmdZoomIn");
+    cmdFit = named(new QPushButton(QStringLiteral("Fit"), left), "cmdFit");
+    cmdPreviousPage = named(new QPushButton(QStringLiteral("Previous Page"), left), "cmdPreviousPage");
+    lblPage = named(new QLabel(left), "lblPage");
+    paint(lblPage, QPalette::WindowText, Qt::white);
+    lblPage->setAlignment(Qt::AlignCenter);
+    cmdNextPage = named(new QPushButton(QStringLiteral("Next Page"), left), "cmdNextPage");
+    cmdZoomOut->setToolTip(QKeySequence(QKeySequence::ZoomOut).toString(QKeySequence::NativeText));
+    cmdZoomIn->setToolTip(QKeySequence(QKeySequence::ZoomIn).toString(QKeySequence::NativeText));
+    cmdFit->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_0).toString(QKeySequence::NativeText));
+    cmdPreviousPage->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_PageUp).toString(QKeySequence::NativeText));
+    cmdNextPage->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_PageDown).toString(QKeySequence::NativeText));
+    for (QPushButton *button : {cmdZoomOut, cmdZoomIn, cmdFit, cmdPreviousPage, cmdNextPage}) {
+        button->setAutoDefault(false);
+        // The keys do the same; Tab goes from field to field.
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    tools->addWidget(cmdZoomOut);
+    tools->addWidget(lblZoom);
+    tools->addWidget(cmdZoomIn);
+    tools->addWidget(cmdFit);
+    tools->addStretch(1);
+    tools->addWidget(cmdPreviousPage);
+    tools->addWidget(lblPage);
+    tools->addWidget(cmdNextPage);
+    leftLayout->addLayout(tools);
+
+    scrInvoice = named(new QScrollArea(left), "scrInvoice");
+    scrInvoice->setFrameShape(QFrame::NoFrame);
+    scrInvoice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scrInvoice->setWidgetResizable(false);
+    scrInvoice->setFocusPolicy(Qt::NoFocus);
+    scrInvoice->viewport()->setAutoFillBackground(true);
+    paint(scrInvoice->viewport(), QPalette::Window, laidOut::listBack);
+    scrInvoice->viewport()->installEventFilter(this);
+    scrInvoice->setMinimumSize(200, 160);
+    pagInvoice = named(new InvoicePageView, "pagInvoice");
+    pagInvoice->setAccessibleName(QStringLiteral("The invoice"));
+    scrInvoice->setWidget(pagInvoice);
+    leftLayout->addWidget(scrInvoice, 1);
+    lblDrawHint = named(new QLabel(QStringLiteral("Draw a box round a field's text on the invoice to read it again."),
+                                   left),
+                        "lblDrawHint");
+    lblDrawHint->setWordWrap(true);
+    paint(lblDrawHint, QPalette::WindowText, laidOut::listText);
+    leftLayout->addWidget(lblDrawHint);
+
+    // Every field, in three tabs, so that the whole review fits a small screen.
+    auto *right = new QWidget(split);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    tabFields = named(new QTabWidget(right), "tabFields");
+    tabFields->addTab(buildShopTab(), QStringLiteral("S&hop"));
+    tabFields->addTab(buildMotorcycleTab(), QStringLiteral("&Motorcycle"));
+    tabFields->addTab(buildWorkTab(), QStringLiteral("&Work and Costs"));
+    rightLayout->addWidget(tabFields, 1);
+    lblDoubts = named(new QLabel(right), "lblDoubts");
+    lblDoubts->setWordWrap(true);
+    paint(lblDoubts, QPalette::WindowText, laidOut::orange);
+    lblDoubts->hide();
+    rightLayout->addWidget(lblDoubts);
+
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto *buttons = new QHBoxLayout;
+    cmdUse = named(new QPushButton(QStringLiteral("&Use"), this), "cmdUse");
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdUse->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdUse);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+
+    connect(cmdUse, &QPushButton::clicked, this, &frmInvoiceReview::cmdUse_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmInvoiceReview::cmdCancel_Click);
+    connect(cmdZoomIn, &QPushButton::clicked, this, &frmInvoiceReview::cmdZoomIn_Click);
+    connect(cmdZoomOut, &QPushButton::clicked, this, &frmInvoiceReview::cmdZoomOut_Click);
+    connect(cmdFit, &QPushButton::clicked, this, &frmInvoiceReview::cmdFit_Click);
+    connect(cmdPreviousPage, &QPushButton::clicked, this, &frmInvoiceReview::cmdPreviousPage_Click);
+    connect(cmdNextPage, &QPushButton::clicked, this, &frmInvoiceReview::cmdNextPage_Click);
+    connect(pagInvoice, &InvoicePageView::areaDrawn, this, &frmInvoiceReview::pagInvoice_AreaDrawn);
+    auto shortcut = [this](const QKeySequence &keys, void (frmInvoiceReview::*handler)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    // Ctrl+= as well, for keyboards where + needs Shift.
+    shortcut(QKeySequence::ZoomIn, &frmInvoiceReview::cmdZoomIn_Click);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), &frmInvoiceReview::cmdZoomIn_Click);
+    shortcut(QKeySequence::ZoomOut, &frmInvoiceReview::cmdZoomOut_Click);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), &frmInvoiceReview::cmdFit_Click);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), &frmInvoiceReview::cmdPreviousPage_Click);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), &frmInvoiceReview::cmdNextPage_Click);
+    shortcut(QKeySequence(Qt::Key_Escape), &frmInvoiceReview::cmdCancel_Click);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (QWidget *w = now; w && w != this; w = w->parentWidget())
+            if (w == lstLines || bindingOf(w->objectName())) {
+                followFocus(w->objectName());
+                return;
+            }
+    });
+    resize(1100, 720);
+}
+
+QWidget *frmInvoiceReview::addField(QFormLayout *form, const char *boxName, const char *text, bool multiLine)
+{
+    auto *tab = form->parentWidget();
+    QWidget *box = multiLine ? static_cast<QWidget *>(new QPlainTextEdit(tab)) : new QLineEdit(tab);
+    box->setObjectName(QString::fromLatin1(boxName));
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box)) {
+        plain->setTabChangesFocus(true);
+        plain->setFixedHeight(plain->fontMetrics().lineSpacing() * 3 + 12);
+    }
+    auto *doubt = new QLabel(tab);
+    doubt->setObjectName(QStringLiteral("lblDoubt") + QString::fromLatin1(boxName).mid(3));
+    doubt->setText(QStringLiteral("check"));
+    doubt->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    paint(doubt, QPalette::WindowText, laidOut::orange);
+    // Keeps its place when hidden, so the boxes stay level as marks come and go.
+    QSizePolicy keep = doubt->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    doubt->setSizePolicy(keep);
+    doubt->hide();
+    auto *row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(doubt);
+    form->addRow(caption(tab, QString::fromLatin1(text), box), row);
+    fields.emplace_back(QString::fromLatin1(boxName), ShownField{box, doubt, std::nullopt, false});
+    return box;
+}
+
+QWidget *frmInvoiceReview::buildShopTab()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabShop"));
+    auto *form = new QFormLayout(tab);
+    addField(form, "txtShop", "&Shop");
+    addField(form, "txtAddress", "&Address", true);
+    addField(form, "txtPhone", "&Phone");
+    addField(form, "txtFax", "&Fax");
+    addField(form, "txtDate", "&Date");
+    return tab;
+}
+
+QWidget *frmInvoiceReview::buildMotorcycleTab()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabMotorcycle"));
+    auto *form = new QFormLayout(tab);
+    addField(form, "txtYear", "&Year");
+    addField(form, "txtMake", "Ma&ke");
+    addField(form, "txtModel", "M&odel");
+    addField(form, "txtVin", "&VIN");
+    addField(form, "txtPlate", "P&late");
+    addField(form, "txtOdometer", "Odome&ter");
+    return tab;
+}
+
+QWidget *frmInvoiceReview::buildWorkTab()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabWork"));
+    auto *layout = new QVBoxLayout(tab);
+    auto *jobs = new QGridLayout;
+    struct Job {
+        QCheckBox **box;
+        const char *name, *caption;
+    };
+    const Job jobList[] = {
+        {&chkOil, "chkOil", "Oil &change"},
+        {&chkFilter, "chkFilter", "Air filte&r"},
+        {&chkPlugs, "chkPlugs", "Spark plu&gs"},
+        {&chkTransmission, "chkTransmission", "Tra&nsmission"},
+        {&chkService, "chkService", "Regular serv&ice"},
+    };
+    int index = 0;
+    for (const Job &job : jobList) {
+        auto *box = named(new QCheckBox(QString::fromLatin1(job.caption), tab), job.name);
+        paint(box, QPalette::WindowText, Qt::white);
+        jobs->addWidget(box, index / 2, index % 2);
+        *job.box = box;
+        ++index;
+    }
+    layout->addLayout(jobs);
+
+    auto *linesCaption = caption(tab, QStringLiteral("Lin&es"));
+    layout->addWidget(linesCaption);
+    lstLines = named(new QTableWidget(0, 4, tab), "lstLines");
+    linesCaption->setBuddy(lstLines);
+    lstLines->setHorizontalHeaderLabels(
+        {QStringLiteral("Kind"), QStringLiteral("Description"), QStringLiteral("Qty"), QStringLiteral("Amount")});
+    lstLines->setAccessibleName(QStringLiteral("Lines of the invoice"));
+    lstLines->verticalHeader()->hide();
+    lstLines->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstLines->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstLines->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    lstLines->setColumnWidth(KindColumn, 84);
+    lstLines->setColumnWidth(QuantityColumn, 44);
+    lstLines->setColumnWidth(AmountColumn, 80);
+    lstLines->setMinimumHeight(90);
+    lstLines->setStyleSheet(listStyleSheet(QStringLiteral("QTableWidget")));
+    lstLines->setTabKeyNavigation(false);
+    layout->addWidget(lstLines, 1);
+    connect(lstLines, &QTableWidget::itemChanged, this, &frmInvoiceReview::lstLines_Changed);
+    connect(lstLines, &QTableWidget::currentCellChanged, this, [this] {
+        if (focusedField == QLatin1String("lstLines"))
+            followFocus(focusedField);
+    });
+
+    auto *lineButtons = new QHBoxLayout;
+    cmdAddLine = named(new QPushButton(QStringLiteral("A&dd Line"), tab), "cmdAddLine");
+    cmdRemoveLine = named(new QPushButton(QStringLiteral("Remo&ve Line"), tab), "cmdRemoveLine");
+    for (QPushButton *button : {cmdAddLine, cmdRemoveLine})
+        button->setAutoDefault(false);
+    lineButtons->addWidget(cmdAddLine);
+    lineButtons->addWidget(cmdRemoveLine);
+    lineButtons->addStretch(1);
+    layout->addLayout(lineButtons);
+    connect(cmdAddLine, &QPushButton::clicked, this, &frmInvoiceReview::cmdAddLine_Click);
+    connect(cmdRemoveLine, &QPushButton::clicked, this, &frmInvoiceReview::cmdRemoveLine_Click);
+
+    auto *taxTotal = new QWidget(tab);
+    auto *taxForm = new QFormLayout(taxTotal);
+    taxForm->setContentsMargins(0, 0, 0, 0);
+    addField(taxForm, "txtTax", "Ta&x");
+    addField(taxForm, "txtTotal", "T&otal");
+    layout->addWidget(taxTotal);
+    lblSum = named(new QLabel(tab), "lblSum");
+    lblSum->setWordWrap(true);
+    paint(lblSum, QPalette::WindowText, Qt::white);
+    layout->addWidget(lblSum);
+    for (const char *name : {"txtTax", "txtTotal"})
+        connect(findChild<QLineEdit *>(QString::fromLatin1(name)), &QLineEdit::textChanged, this,
+                &frmInvoiceReview::lstLines_Changed);
+    return tab;
+}
+
+void frmInvoiceReview::formLoad()
+{
+    currency = localeCurrency();
+    review.used.reset();
+    lblTitle->setText(review.purpose == InvoiceReview::Purpose::ServiceCosts
+                          ? QStringLiteral("What the invoice says %1 cost").arg(review.serviceFile)
+                          : QStringLiteral("What the invoice says"));
+    FileDialog &dialog = review.cdlInvoice;
+    dialog.title = QStringLiteral("Read an Invoice");
+    dialog.filter = receiptDialogFilter();
+    // Nothing chosen or nothing read: the review closes before it shows.
+    if (!platform().showOpen(dialog, this) || !readInvoice(dialog.fileName)) {
+        registry().unload(id());
+        return;
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    tabFields->setCurrentIndex(0);
+    findChild<QWidget *>(QStringLiteral("txtShop"))->setFocus();
+    followFocus(QStringLiteral("txtShop"));
+}
+
+InvoiceContext frmInvoiceReview::readingContext() const
+{
+    InvoiceContext context;
+    context.today = toCalendarDay(platform().today());
+    context.dayOrder = dayBeforeMonth() ? DayOrder::DayFirst : DayOrder::MonthFirst;
+    return context;
+}
+
+bool frmInvoiceReview::readInvoice(const QString &path)
+{
+    InvoiceReading &reader = platform().invoiceReader();
+    const InvoiceContext context = readingContext();
+    std::optional<ReadFailure> failure;
+    ReadDocument document;
+    InvoiceFields found;
+    QImage first;
+    bool read = false;
+    const bool done = platform().runWithProgress(
+        QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()), QStringLiteral("Read Invoice"),
+        [&](const std::atomic<bool> &cancelled) {
+            auto words = reader.readFile(path, [](int, int) {}, cancelled);
+            if (!words) {
+                failure = words.error();
+                return false;
+            }
+            document = std::move(*words);
+            read = !cancelled;
+            if (cancelled || document.pages.empty())
+                return false;
+            found = readInvoiceFields(coreWords(document), context);
+            if (auto image = reader.pageImage(path, 0))
+                first = std::move(*image);
+            return !cancelled;
+        },
+        this);
+    if (!done) {
+        if (failure && failure->kind != ReadFailure::Kind::Cancelled)
+            platform().message(failure->message);
+        else if (!failure && read && document.pages.empty())
+            platform().message(QStringLiteral("%1 has no page to read.").arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    invoice = path;
+    readPages = std::move(document.pages);
+    pageImages.assign(readPages.size(), QImage());
+    pageImages[0] = std::move(first);
+    page = -1;
+    zoomFactor = 1;
+    setWindowTitle(QStringLiteral("Read Invoice - %1").arg(QFileInfo(path).fileName()));
+    showFields(found);
+    showPage(0);
+    return true;
+}
+
+template <class Value>
+void frmInvoiceReview::showField(const char *boxName, const std::optional<ReadField<Value>> &read)
+{
+    auto at = std::find_if(fields.begin(), fields.end(),
+                           [&](const auto &field) { return field.first == QLatin1String(boxName); });
+    if (at == fields.end())
+        return;
+    ShownField &field = at->second;
+    if (!read) {
+        setBoxText(field.box, QString());
+        field.place.reset();
+        markField(field, false, {}, {});
+        return;
+    }
+    const QString text = valueText(read->value, currency);
+    field.place = Place{read->page, qRect(read->box)};
+    // A doubtful reading is the rider's to decide: the box stays empty and shows what was read as a hint.
+    setBoxText(field.box, read->doubtful ? QString() : text);
+    markField(field, read->doubtful, toQ(read->doubt), text);
+}
+
+void frmInvoiceReview::markField(ShownField &field, bool doubtful, const QString &why, const QString &read)
+{
+    field.doubtful = doubtful;
+    field.doubt->setVisible(doubtful);
+    const QString hint = doubtful && !read.isEmpty() ? QStringLiteral("Read as \"%1\"").arg(read) : QString();
+    if (auto *line = qobject_cast<QLineEdit *>(field.box))
+        line->setPlaceholderText(hint);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field.box))
+        plain->setPlaceholderText(hint);
+    const QString reason = why.isEmpty() ? QStringLiteral("It was not read clearly.") : why;
+    field.doubt->setToolTip(doubtful ? reason : QString());
+    field.box->setAccessibleDescription(doubtful ? reason + QLatin1Char(' ') + hint : QString());
+}
+
+void frmInvoiceReview::showFields(const InvoiceFields &found)
+{
+    for (const FieldBinding &binding : fieldBindings)
+        withField(found, binding.kind, [&](const auto &read) { showField(binding.box, read); });
+    const std::pair<QCheckBox *, ServiceWork> ticks[] = {{chkOil, ServiceWork::OilChange},
+                                                         {chkFilter, ServiceWork::AirFilter},
+                                                         {chkPlugs, ServiceWork::SparkPlugs},
+                                                         {chkTransmission, ServiceWork::Transmission},
+                                                         {chkService, ServiceWork::RegularService}};
+    for (const auto &[box, work] : ticks)
+        box->setChecked(std::find(found.jobs.begin(), found.jobs.end(), work) != found.jobs.end());
+    showLines(found.lines);
+
+    int doubtful = 0;
+    for (const auto &field : fields)
+        doubtful += field.second.doubtful;
+    for (int row = 0; row < lstLines->rowCount(); ++row)
+        doubtful += lstLines->item(row, AmountColumn)->data(Qt::UserRole).toBool();
+    lblDoubts->setVisible(doubtful > 0);
+    lblDoubts->setText(
+        doubtful == 1
+            ? QStringLiteral("One field was not read clearly or failed a check: it is marked \"check\" and left "
+                             "for you to fill in.")
+            : QStringLiteral("%1 fields were not read clearly or failed a check: they are marked \"check\" and left "
+                             "for you to fill in.")
+                  .arg(doubtful));
+}
+
+void frmInvoiceReview::showLines(const std::vector<InvoiceLine> &lines)
+{
+    lstLines->setRowCount(0);
+    for (const InvoiceLine &line : lines)
+        addLineRow(line, line.confidence < doubtfulConfidence);
+    lstLines_Changed();
+}
+
+void frmInvoiceReview::addLineRow(const InvoiceLine &line, bool doubtful)
+{
+    const QSignalBlocker quiet(lstLines);
+    const int row = lstLines->rowCount();
+    lstLines->insertRow(row);
+    auto *kind = new QComboBox(lstLines);
+    kind->setObjectName(QStringLiteral("cboKind%1").arg(row));
+    for (ServiceCostKind k : lineKinds)
+        kind->addItem(toQ(std::string(kindName(k))), int(k));
+    kind->setCurrentIndex(std::max(0, kind->findData(int(line.kind))));
+    lstLines->setCellWidget(row, KindColumn, kind);
+    auto *description = new QTableWidgetItem(toQ(line.description));
+    if (line.box.w > 0 && line.box.h > 0) {
+        description->setData(pageRole, line.page);
+        description->setData(boxRole, qRect(line.box));
+    }
+    lstLines->setItem(row, DescriptionColumn, description);
+    auto *quantity =
+        new QTableWidgetItem(line.quantity ? QLocale().toString(toQ(decimalText(*line.quantity)).toDouble()) : QString());
+    quantity->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lstLines->setItem(row, QuantityColumn, quantity);
+    const QString amountText = line.description.empty() && line.amount == InvoiceDecimal{}
+                                   ? QString()
+                                   : boxMoneyText(minorOf(line.amount, currency), currency);
+    auto *amount = new QTableWidgetItem(doubtful ? QString() : amountText);
+    amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A doubtful amount is left for the rider, as a doubtful field is.
+    amount->setData(Qt::UserRole, doubtful);
+    if (doubtful) {
+        amount->setToolTip(QStringLiteral("Not read clearly: read as \"%1\"").arg(amountText));
+        amount->setBackground(laidOut::orange);
+    }
+    lstLines->setItem(row, AmountColumn, amount);
+}
+
+void frmInvoiceReview::lstLines_Changed()
+{
+    cmdRemoveLine->setEnabled(lstLines->rowCount() > 0);
+    std::int64_t sum = 0;
+    bool readable = true;
+    for (int row = 0; row < lstLines->rowCount(); ++row) {
+        const QString typed = lstLines->item(row, AmountColumn)->text().trimmed();
+        if (typed.isEmpty())
+            continue;
+        const auto amount = typedMoney(typed, currency);
+        readable = readable && amount.has_value();
+        sum += amount.value_or(0);
+    }
+    const QString taxText = findChild<QLineEdit *>(QStringLiteral("txtTax"))->text().trimmed();
+    const QString totalText = findChild<QLineEdit *>(QStringLiteral("txtTotal"))->text().trimmed();
+    const auto tax = taxText.isEmpty() ? std::optional<std::int64_t>(0) : typedMoney(taxText, currency);
+    const auto total = totalText.isEmpty() ? std::nullopt : typedMoney(totalText, currency);
+    if (!readable || !tax) {
+        lblSum->setText(QStringLiteral("Lines and tax: ?"));
+        return;
+    }
+    const std::int64_t withTax = sum + *tax;
+    if (!total || *total == withTax) {
+        lblSum->setText(QStringLiteral("Lines and tax: %1").arg(moneyText(withTax, currency)));
+        paint(lblSum, QPalette::WindowText, Qt::white);
+    } else {
+        lblSum->setText(QStringLiteral("Lines and tax: %1, but the total says %2.")
+                            .arg(moneyText(withTax, currency), moneyText(*total, currency)));
+        paint(lblSum, QPalette::WindowText, laidOut::orange);
+    }
+    showOutlines();
+}
+
+void frmInvoiceReview::showPage(int index)
+{
+    if (readPages.empty())
+        return;
+    index = std::clamp(index, 0, static_cast<int>(readPages.size()) - 1);
+    if (index != page) {
+        page = index;
+        if (pageImages[page].isNull())
+            if (auto image = platform().invoiceReader().pageImage(invoice, page))
+                pageImages[page] = std::move(*image);
+        const ReadPage &read = readPages[page];
+        pagInvoice->setPage(pageImages[page], read.size, read.turned);
+    }
+    lblPage->setText(QStringLiteral("Page %1 of %2").arg(page + 1).arg(readPages.size()));
+    cmdPreviousPage->setEnabled(page > 0);
+    cmdNextPage->setEnabled(page + 1 < static_cast<int>(readPages.size()));
+    fitPage();
+    showOutlines();
+}
+
+void frmInvoiceReview::showOutlines()
+{
+    std::vector<InvoicePageView::Outline> outlines;
+    for (const auto &[name, field] : fields)
+        if (field.place && field.place->page == page)
+            outlines.push_back({name, field.place->box, field.doubtful});
+    for (int row = 0; row < lstLines->rowCount(); ++row) {
+        const QTableWidgetItem *description = lstLines->item(row, DescriptionColumn);
+        if (description && description->data(boxRole).isValid() && description->data(pageRole).toInt() == page)
+            outlines.push_back({QString::fromLatin1(lineOutline) + QString::number(row),
+                                description->data(boxRole).toRect(),
+                                lstLines->item(row, AmountColumn)->data(Qt::UserRole).toBool()});
+    }
+    pagInvoice->setOutlines(std::move(outlines));
+    pagInvoice->setHighlighted(focusedField == QLatin1String("lstLines")
+                                   ? QString::fromLatin1(lineOutline) + QString::number(lstLines->currentRow())
+                                   : focusedField);
+}
+
+void frmInvoiceReview::followFocus(const QString &field)
+{
+    focusedField = field;
+    std::optional<Place> place;
+    if (field == QLatin1String("lstLines")) {
+        const int row = lstLines->currentRow();
+        if (const QTableWidgetItem *item = row >= 0 ? lstLines->item(row, DescriptionColumn) : nullptr;
+            item && item->data(boxRole).isValid())
+            place = Place{item->data(pageRole).toInt(), item->data(boxRole).toRect()};
+    } else {
+        for (const auto &[name, shown] : fields)
+            if (name == field)
+                place = shown.place;
+    }
+    // The page turns to the field's words and scrolls them into sight.
+    if (place && place->page != page)
+        showPage(place->page);
+    showOutlines();
+    if (place) {
+        const QRect shown = pagInvoice->shownRect(place->box);
+        scrInvoice->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 40,
+                                  shown.height() / 2 + 40);
+    }
+}
+
+void frmInvoiceReview::setZoom(qreal zoom)
+{
+    zoomFactor = std::clamp(zoom, zoomLeast, zoomMost);
+    fitPage();
+}
+
+void frmInvoiceReview::fitPage()
+{
+    const QSize upright = pagInvoice->uprightSize();
+    if (upright.isEmpty())
+        return;
+    const int bar = scrInvoice->verticalScrollBar()->sizeHint().width();
+    const int room = std::max(1, scrInvoice->viewport()->width() - bar);
+    pagInvoice->setScale(zoomFactor * room / upright.width());
+    lblZoom->setText(QLocale().toString(std::lround(zoomFactor * 100)) + QStringLiteral(" %"));
+}
+
+void frmInvoiceReview::cmdZoomIn_Click()
+{
+    setZoom(zoomFactor * zoomStep);
+}
+
+void frmInvoiceReview::cmdZoomOut_Click()
+{
+    setZoom(zoomFactor / zoomStep);
+}
+
+void frmInvoiceReview::cmdFit_Click()
+{
+    setZoom(1);
+}
+
+void frmInvoiceReview::cmdPreviousPage_Click()
+{
+    showPage(page - 1);
+}
+
+void frmInvoiceReview::cmdNextPage_Click()
+{
+    showPage(page + 1);
+}
+
+void frmInvoiceReview::cmdAddLine_Click()
+{
+    addLineRow({}, false);
+    const int row = lstLines->rowCount() - 1;
+    lstLines->setFocus();
+    lstLines->setCurrentCell(row, DescriptionColumn);
+    lstLines->editItem(lstLines->item(row, DescriptionColumn));
+    lstLines_Changed();
+}
+
+void frmInvoiceReview::cmdRemoveLine_Click()
+{
+    const int row = lstLines->currentRow();
+    if (row < 0)
+        return;
+    lstLines->removeRow(row);
+    lstLines_Changed();
+}
+
+void frmInvoiceReview::pagInvoice_AreaDrawn(const QRect &area)
+{
+    const bool onLine = focusedField == QLatin1String("lstLines") && lstLines->currentRow() >= 0;
+    const FieldBinding *binding = bindingOf(focusedField);
+    if (!binding && !onLine) {
+        platform().message(QStringLiteral("Click the field you want read again, then draw a box round its text on "
+                                          "the invoice."));
+        return;
+    }
+    InvoiceReading &reader = platform().invoiceReader();
+    std::optional<std::vector<ReadWord>> words;
+    std::optional<ReadFailure> failure;
+    platform().runWithProgress(
+        QStringLiteral("Reading the box you drew..."), QStringLiteral("Read Invoice"),
+        [&](const std::atomic<bool> &) {
+            auto read = reader.readArea(invoice, page, area);
+            if (!read)
+                failure = read.error();
+            else
+                words = std::move(*read);
+            return read.has_value();
+        },
+        this);
+    if (failure) {
+        platform().message(failure->message);
+        return;
+    }
+    if (!words)
+        return;
+    const std::vector<InvoiceWord> read = coreWords(*words);
+    if (onLine) {
+        // The description takes the words as they stand; a quantity or an amount is read as the total is.
+        const int row = lstLines->currentRow();
+        const int column = std::max(static_cast<int>(DescriptionColumn), lstLines->currentColumn());
+        QString text;
+        if (column == DescriptionColumn) {
+            QStringList texts;
+            for (const InvoiceWord &word : read)
+                texts << toQ(word.text);
+            text = texts.join(QLatin1Char(' '));
+        } else if (const auto amount = readOneField(InvoiceFieldKind::Total, read, page, readingContext()).total) {
+            text = column == AmountColumn ? valueText(amount->value, currency)
+                                          : QLocale().toString(toQ(decimalText(amount->value)).toDouble());
+        }
+        if (text.isEmpty()) {
+            platform().message(QStringLiteral("Nothing could be read in the box you drew. Type it instead, or draw "
+                                              "the box again round its text."));
+            return;
+        }
+        lstLines->item(row, column)->setText(text);
+        if (column == AmountColumn) {
+            lstLines->item(row, AmountColumn)->setData(Qt::UserRole, false);
+            lstLines->item(row, AmountColumn)->setBackground(QBrush());
+        }
+        lstLines->item(row, DescriptionColumn)->setData(pageRole, page);
+        lstLines->item(row, DescriptionColumn)->setData(boxRole, area);
+        showOutlines();
+        return;
+    }
+    const InvoiceFields one = readOneField(binding->kind, read, page, readingContext());
+    bool found = false;
+    withField(one, binding->kind, [&](const auto &field) {
+        if (!field)
+            return;
+        found = true;
+        showField(binding->box, field);
+    });
+    if (!found) {
+        platform().message(QStringLiteral("No %1 could be read in the box you drew. Type it instead, or draw the box "
+                                          "again round its text.")
+                               .arg(QString::fromLatin1(binding->what)));
+        return;
+    }
+    showOutlines();
+    lstLines_Changed();
+}
+
+void frmInvoiceReview::cmdUse_Click()
+{
+    auto text = [this](const char *name) { return boxText(findChild<QWidget *>(QString::fromLatin1(name))).trimmed(); };
+    InvoiceReview::Used used;
+    used.invoice = invoice;
+    ServiceRecord &record = used.record;
+    record.dealership = toStored(text("txtShop"));
+    record.dealerAddress = toStored(text("txtAddress"));
+    record.phone = toStored(text("txtPhone"));
+    record.fax = toStored(text("txtFax"));
+    // The service file keeps a day in the one form every reader of it takes; a date that does not read stays as
+    // typed, as the service manager's box would keep it.
+    const QString date = text("txtDate");
+    const auto day = typedDay(date);
+    record.date = day ? isoDate(*day) : toStored(date);
+    record.year = toStored(text("txtYear"));
+    record.make = toStored(text("txtMake"));
+    record.model = toStored(text("txtModel"));
+    record.vin = toStored(text("txtVin"));
+    record.licencePlate = toStored(text("txtPlate"));
+    const QString odometer = text("txtOdometer");
+    const auto reading = typedNumber(odometer);
+    record.odometer = reading && *reading >= 0 && *reading < 1e9 && *reading == std::floor(*reading)
+                          ? std::to_string(static_cast<long long>(*reading))
+                          : toStored(odometer);
+    record.oilChange = chkOil->isChecked();
+    record.airFilter = chkFilter->isChecked();
+    record.sparkPlugs = chkPlugs->isChecked();
+    record.transmission = chkTransmission->isChecked();
+    record.regularService = chkService->isChecked();
+
+    QStringList notes;
+    for (int row = 0; row < lstLines->rowCount(); ++row) {
+        const QString description = lstLines->item(row, DescriptionColumn)->text().trimmed();
+        const QString typed = lstLines->item(row, AmountColumn)->text().trimmed();
+        const QString quantity = lstLines->item(row, QuantityColumn)->text().trimmed();
+        if (description.isEmpty() && typed.isEmpty())
+            continue;
+        const auto amount = typedMoney(typed, currency);
+        if (!amount) {
+            tabFields->setCurrentIndex(2);
+            platform().message(
+                QStringLiteral("The amount \"%1\" of line %2 is not an amount of money.").arg(typed).arg(row + 1));
+            return;
+        }
+        const bool one = quantity.isEmpty() || typedNumber(quantity) == 1.0;
+        const QString shown = one ? description : QStringLiteral("%1 (%2)").arg(description, quantity);
+        const auto *kind = qobject_cast<const QComboBox *>(lstLines->cellWidget(row, KindColumn));
+        used.lines.push_back({{}, ServiceCostKind(kind->currentData().toInt()), toStd(shown), {*amount, currency}});
+        if (!description.isEmpty())
+            notes << shown;
+    }
+    if (const QString tax = text("txtTax"); !tax.isEmpty()) {
+        const auto amount = typedMoney(tax, currency);
+        if (!amount) {
+            tabFields->setCurrentIndex(2);
+            platform().message(QStringLiteral("The tax \"%1\" is not an amount of money.").arg(tax));
+            return;
+        }
+        used.lines.push_back({{}, ServiceCostKind::Tax, "Tax", {*amount, currency}});
+    }
+    record.notes = toStored(notes.join(QLatin1Char('\n')));
+    review.used = std::move(used);
+    registry().unload(id());
+}
+
+void frmInvoiceReview::cmdCancel_Click()
+{
+    review.used.reset();
+    registry().unload(id());
+}
+
+bool frmInvoiceReview::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page keeps its fit as the window and the splitter change its room.
+    if (watched == scrInvoice->viewport() && event->type() == QEvent::Resize)
+        fitPage();
+    return Form::eventFilter(watched, event);
+}
+
+void frmInvoiceReview::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void frmInvoiceReview::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // Another invoice dropped on the review is read in place of this one; one that cannot be read leaves it.
+    readInvoice(urls.front().toLocalFile());
+    findChild<QWidget *>(QStringLiteral("txtShop"))->setFocus();
+}
+
+} // namespace moltrax
