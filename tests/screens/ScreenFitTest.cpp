@@ -8,6 +8,7 @@
 #include "ui/forms/Twips.h"
 #include "ui/fuel/FuelImportDialog.h"
 #include "ui/platform/QtPlatform.h"
+#include "ui/platform/Text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -247,6 +249,41 @@ TEST_F(ScreenFitTest, TheImportPreviewFitsWithEveryControlWhole)
     }
     EXPECT_GE(rowsShown(control<QTreeWidget>(&dialog, "lstAdd")), 4);
     dialog.reject();
+}
+
+// The invoice review with every field marked for checking and a long list of lines: each tab whole, the page with
+// room to be read, Use and Cancel on the screen.
+TEST_F(ScreenFitTest, TheInvoiceReviewFitsWithEveryControlWhole)
+{
+    const QString invoice = toQ(home.path() / "invoice.png");
+    ReadPage page;
+    page.size = QSize(2480, 3508);
+    for (int line = 0; line < 30; ++line)
+        page.words.push_back(
+            {QStringLiteral("Part %1 12.50").arg(line), QRect(200, 300 + 60 * line, 900, 40), 30, true, line == 0});
+    platform.reading.answerFile(invoice, {{page}});
+    platform.answerFile(invoice);
+    Form *window = open(WindowId::frmInvoiceReview);
+    ASSERT_NE(window, nullptr);
+    settle();
+    EXPECT_TRUE(area().contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " " << window->frameGeometry().width()
+        << "x" << window->frameGeometry().height();
+    auto *tabs = control<QTabWidget>(window, "tabFields");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        tabs->setCurrentIndex(tab);
+        settle();
+        expectWhole(window);
+    }
+    QWidget *shown = control(window, "scrInvoice");
+    EXPECT_GE(shown->width(), 240);
+    EXPECT_GE(shown->height(), 180);
+    for (const char *button : {"cmdUse", "cmdCancel"}) {
+        QWidget *part = control(window, button);
+        EXPECT_TRUE(area().contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())))
+            << button << " is off the screen";
+    }
 }
 
 // A window laid out with Qt layouts that is larger than the screen even at its smallest scrolls, and its form grows

@@ -129,9 +129,9 @@ void frmServiceCosts::formLoad()
         for (const ServiceCostLine &line : costs->linesOf(serviceFile))
             addLineRow(line);
     }
-    for (QWidget *control : {static_cast<QWidget *>(lstLines), static_cast<QWidget *>(cmdAddLine),
-                             static_cast<QWidget *>(cmdRemoveLine), static_cast<QWidget *>(cmdReadInvoice),
-                             static_cast<QWidget *>(cmdSave)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(lstLines), static_cast<QWidget *>(cmdAddLine), static_cast<QWidget *>(cmdRemoveLine),
+          static_cast<QWidget *>(cmdReadInvoice), static_cast<QWidget *>(cmdSave)})
         control->setEnabled(readable);
     lstLines_Changed();
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QPen>
 
-#include <algorithm>
-
 namespace moltrax {
 
 namespace {
@@ -152,7 +150,7 @@ void InvoicePageView::mouseMoveEvent(QMouseEvent *event)
         QWidget::mouseMoveEvent(event);
         return;
     }
-    dragged = QRect(*dragFrom, event->position().toPoint()).normalized() & rect();
+    dragged = QRectF(QPointF(*dragFrom), event->position()).normalized().toRect() & rect();
     update();
 }
 
@@ -162,7 +160,7 @@ void InvoicePageView::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    const QRect drawn = QRect(*dragFrom, event->position().toPoint()).normalized() & rect();
+    const QRect drawn = QRectF(QPointF(*dragFrom), event->position()).normalized().toRect() & rect();
     dragFrom.reset();
     dragged = {};
     update();

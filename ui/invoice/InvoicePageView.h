@@ -59,10 +59,10 @@ protected:
 private:
     void scalePicture();
 
-    QImage page;      // upright
-    QSize readSize;   // the page as read, before it was turned
+    QImage page;        // upright
+    QSize readSize;     // the page as read, before it was turned
     QTransform upright; // the reading's pixels to the upright page's
-    QPixmap picture;  // the upright page at the view's scale
+    QPixmap picture;    // the upright page at the view's scale
     qreal factor = 1;
     std::vector<Outline> shownOutlines;
     QString highlightedField;

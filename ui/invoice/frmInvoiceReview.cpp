@@ -3,6 +3,7 @@
 #include "core/model/costs/Money.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/model/service/ServiceWork.h"
+#include "ui/forms/Controls.h"
 #include "ui/forms/Fonts.h"
 #include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
@@ -133,47 +134,7 @@ QRect qRect(const WordBox &box)
     return {box.x, box.y, box.w, box.h};
 }
 
-// The words as the core's rules take them: numbered by block, line and place from where the reading said each
-// block and line starts.
-std::vector<InvoiceWord> coreWords(const std::vector<ReadWord> &words)
-{
-    std::vector<InvoiceWord> numbered;
-    int block = 0, line = 0, word = 0;
-    for (const ReadWord &read : words) {
-        if (!numbered.empty()) {
-            if (read.startsBlock) {
-                ++block;
-                line = 0;
-                word = 0;
-            } else if (read.startsLine) {
-                ++line;
-                word = 0;
-            } else {
-                ++word;
-            }
-        }
-        numbered.push_back({toStd(read.text),
-                            {read.box.x(), read.box.y(), read.box.width(), read.box.height()},
-                            read.confidence,
-                            block,
-                            line,
-                            word});
-    }
-    return numbered;
-}
-
-InvoiceWords coreWords(const ReadDocument &document)
-{
-    InvoiceWords words;
-    for (const ReadPage &page : document.pages)
-        words.pages.push_back({page.size.width(), page.size.height(), page.fromText, coreWords(page.words)});
-    return words;
-}
-
-} // namespace
-
 // What a field's value looks like in its box, ready to be changed.
-namespace {
 
 QString valueText(const std::string &text, const std::string &)
 {
@@ -266,9 +227,9 @@ void frmInvoiceReview::buildUi()
     pagInvoice->setAccessibleName(QStringLiteral("The invoice"));
     scrInvoice->setWidget(pagInvoice);
     leftLayout->addWidget(scrInvoice, 1);
-    lblDrawHint = named(new QLabel(QStringLiteral("Draw a box round a field's text on the invoice to read it again."),
-                                   left),
-                        "lblDrawHint");
+    lblDrawHint =
+        named(new QLabel(QStringLiteral("Draw a box round a field's text on the invoice to read it again."), left),
+              "lblDrawHint");
     lblDrawHint->setWordWrap(true);
     paint(lblDrawHint, QPalette::WindowText, laidOut::listText);
     leftLayout->addWidget(lblDrawHint);
@@ -459,7 +420,7 @@ QWidget *frmInvoiceReview::buildWorkTab()
     paint(lblSum, QPalette::WindowText, Qt::white);
     layout->addWidget(lblSum);
     for (const char *name : {"txtTax", "txtTotal"})
-        connect(findChild<QLineEdit *>(QString::fromLatin1(name)), &QLineEdit::textChanged, this,
+        connect(tab->findChild<QLineEdit *>(QString::fromLatin1(name)), &QLineEdit::textChanged, this,
                 &frmInvoiceReview::lstLines_Changed);
     return tab;
 }
@@ -506,7 +467,8 @@ bool frmInvoiceReview::readInvoice(const QString &path)
     const bool done = platform().runWithProgress(
         QStringLiteral("Reading %1...").arg(QFileInfo(path).fileName()), QStringLiteral("Read Invoice"),
         [&](const std::atomic<bool> &cancelled) {
-            auto words = reader.readFile(path, [](int, int) {}, cancelled);
+            auto words = reader.readFile(
+                path, [](int, int) {}, cancelled);
             if (!words) {
                 failure = words.error();
                 return false;
@@ -515,7 +477,7 @@ bool frmInvoiceReview::readInvoice(const QString &path)
             read = !cancelled;
             if (cancelled || document.pages.empty())
                 return false;
-            found = readInvoiceFields(coreWords(document), context);
+            found = readInvoiceFields(invoiceWordsOf(document), context);
             if (auto image = reader.pageImage(path, 0))
                 first = std::move(*image);
             return !cancelled;
@@ -628,8 +590,8 @@ void frmInvoiceReview::addLineRow(const InvoiceLine &line, bool doubtful)
         description->setData(boxRole, qRect(line.box));
     }
     lstLines->setItem(row, DescriptionColumn, description);
-    auto *quantity =
-        new QTableWidgetItem(line.quantity ? QLocale().toString(toQ(decimalText(*line.quantity)).toDouble()) : QString());
+    auto *quantity = new QTableWidgetItem(
+        line.quantity ? QLocale().toString(toQ(decimalText(*line.quantity)).toDouble()) : QString());
     quantity->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lstLines->setItem(row, QuantityColumn, quantity);
     const QString amountText = line.description.empty() && line.amount == InvoiceDecimal{}
@@ -649,6 +611,8 @@ void frmInvoiceReview::addLineRow(const InvoiceLine &line, bool doubtful)
 void frmInvoiceReview::lstLines_Changed()
 {
     cmdRemoveLine->setEnabled(lstLines->rowCount() > 0);
+    // Rows come and go, and their outlines with them.
+    showOutlines();
     std::int64_t sum = 0;
     bool readable = true;
     for (int row = 0; row < lstLines->rowCount(); ++row) {
@@ -662,21 +626,25 @@ void frmInvoiceReview::lstLines_Changed()
     const QString taxText = findChild<QLineEdit *>(QStringLiteral("txtTax"))->text().trimmed();
     const QString totalText = findChild<QLineEdit *>(QStringLiteral("txtTotal"))->text().trimmed();
     const auto tax = taxText.isEmpty() ? std::optional<std::int64_t>(0) : typedMoney(taxText, currency);
-    const auto total = totalText.isEmpty() ? std::nullopt : typedMoney(totalText, currency);
+    std::int64_t total = 0;
+    bool totalRead = false;
+    if (const auto typed = typedMoney(totalText, currency); typed && !totalText.isEmpty()) {
+        total = *typed;
+        totalRead = true;
+    }
     if (!readable || !tax) {
         lblSum->setText(QStringLiteral("Lines and tax: ?"));
         return;
     }
     const std::int64_t withTax = sum + *tax;
-    if (!total || *total == withTax) {
+    if (!totalRead || total == withTax) {
         lblSum->setText(QStringLiteral("Lines and tax: %1").arg(moneyText(withTax, currency)));
         paint(lblSum, QPalette::WindowText, Qt::white);
     } else {
         lblSum->setText(QStringLiteral("Lines and tax: %1, but the total says %2.")
-                            .arg(moneyText(withTax, currency), moneyText(*total, currency)));
+                            .arg(moneyText(withTax, currency), moneyText(total, currency)));
         paint(lblSum, QPalette::WindowText, laidOut::orange);
     }
-    showOutlines();
 }
 
 void frmInvoiceReview::showPage(int index)
@@ -833,7 +801,7 @@ void frmInvoiceReview::pagInvoice_AreaDrawn(const QRect &area)
     }
     if (!words)
         return;
-    const std::vector<InvoiceWord> read = coreWords(*words);
+    const std::vector<InvoiceWord> read = invoiceWordsOf(*words);
     if (onLine) {
         // The description takes the words as they stand; a quantity or an amount is read as the total is.
         const int row = lstLines->currentRow();

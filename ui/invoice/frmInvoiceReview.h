@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class QFormLayout;
+
 namespace moltrax {
 
 class InvoicePageView;
@@ -72,7 +74,7 @@ private:
     QWidget *buildShopTab();
     QWidget *buildMotorcycleTab();
     QWidget *buildWorkTab();
-    QWidget *addField(class QFormLayout *form, const char *boxName, const char *caption, bool multiLine = false);
+    QWidget *addField(QFormLayout *form, const char *boxName, const char *caption, bool multiLine = false);
 
     // Reads the file behind the progress dialog and shows what it says; false when nothing could be read (the
     // user was told why) or the reading was cancelled.
