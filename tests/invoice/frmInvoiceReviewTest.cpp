@@ -1,6 +1,7 @@
 #include "core/model/costs/Receipts.h"
 #include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
+#include "support/PrintedInvoice.h"
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
 #include "ui/forms/Controls.h"
@@ -32,70 +33,13 @@ namespace {
 
 const std::string costsHeader = "service_file,kind,description,amount,currency\r\n";
 
-// A line of an invoice as a reader gives it: its words left to right in type of `height` pixels.
-struct PrintedLine {
-    QStringList words;
-    int height = 24;
-    int confidence = 94;
-    bool startsBlock = false;
-};
-
-// One A4 page at 150 dpi, its lines one below the other from the top left.
-ReadDocument printedInvoice(const std::vector<PrintedLine> &lines)
-{
-    ReadPage page;
-    page.size = QSize(1240, 1754);
-    int y = 60;
-    for (const PrintedLine &line : lines) {
-        if (line.startsBlock)
-            y += line.height;
-        int x = 80;
-        for (qsizetype i = 0; i < line.words.size(); ++i) {
-            const int width = int(line.words[i].size()) * line.height * 11 / 20;
-            page.words.push_back({line.words[i], QRect(x, y, width, line.height), line.confidence, i == 0,
-                                  i == 0 && (line.startsBlock || page.words.empty())});
-            x += width + line.height / 2;
-        }
-        y += line.height * 8 / 5;
-    }
-    return {{page}};
-}
-
-// A small shop's typed bill: letterhead, the motorcycle, three lines, tax and total. The phone number is smudged.
-ReadDocument joesInvoice()
-{
-    return printedInvoice({
-        {{"Joe's", "Cycle", "Works"}, 48, 95, true},
-        {{"12", "Main", "Street,", "Springfield,", "IL", "62701"}},
-        {{"Phone:", "(555)", "123-4567"}, 24, 41},
-        {{"Fax:", "(555)", "123-4568"}},
-        {{"INVOICE"}, 32, 95, true},
-        {{"Date:", "03/14/2026"}},
-        {{"VIN:", "1HD1FRW19YY612345"}},
-        {{"Plate:", "ABC123"}},
-        {{"Year:", "2004"}},
-        {{"Make:", "Harley-Davidson"}},
-        {{"Model:", "Road", "King"}},
-        {{"Mileage", "in:", "31240"}},
-        {{"Description", "Qty", "Amount"}, 24, 94, true},
-        {{"Oil", "filter", "1", "12.50"}},
-        {{"Engine", "oil", "20W50", "4", "39.96"}},
-        {{"Labour:", "oil", "change", "1", "45.00"}},
-        {{"Subtotal", "97.46"}, 24, 94, true},
-        {{"Tax", "7.80"}},
-        {{"Total", "105.26"}},
-    });
-}
-
 class frmInvoiceReviewTest : public WindowFixture {
 protected:
     frmInvoiceReviewTest()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         platform.setNow(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
-        QImage photo(124, 175, QImage::Format_RGB32);
-        photo.fill(Qt::white);
-        EXPECT_TRUE(photo.save(invoice));
+        EXPECT_TRUE(joes.page.save(invoice));
     }
     ~frmInvoiceReviewTest() override { QLocale::setDefault(savedLocale); }
 
@@ -121,6 +65,7 @@ protected:
 
     const QLocale savedLocale;
     const QString invoice = toQ(home.path() / "invoice.png");
+    const PrintedInvoice joes = joesInvoice();
 };
 
 // Read, checked and used: the service manager's boxes filled for a new file the rider names; its receipt and cost
@@ -129,7 +74,7 @@ TEST_F(frmInvoiceReviewTest, AReadInvoiceFillsANewServiceFileItsReceiptAndItsCos
 {
     writeBytes(home.moltrax() / "servicecosts.csv", costsHeader + "King.mrs,parts,Tyre,210.00,USD\r\n");
     Form *service = open(WindowId::frmService);
-    platform.reading.answerFile(invoice, joesInvoice());
+    platform.reading.answerFile(invoice, joes.document, {joes.page});
     platform.answerFile(invoice);
     platform.answerInput("RoadKing");
     QStringList shown;
@@ -217,7 +162,7 @@ TEST_F(frmInvoiceReviewTest, CancellingTheReviewChangesNothing)
     type(service, "txtDealership", "Typed by hand");
     const std::size_t messages = platform.messages.size();
     for (const auto &cancel : ways) {
-        platform.reading.answerFile(invoice, joesInvoice());
+        platform.reading.answerFile(invoice, joes.document, {joes.page});
         platform.answerFile(invoice);
         whenReviewShows([&](Form *w) {
             type(w, "txtShop", "Changed in the review");
@@ -243,7 +188,7 @@ TEST_F(frmInvoiceReviewTest, CancellingTheReviewChangesNothing)
 // in the page's own pixels, and the outline of the field in focus is the one that stands out.
 TEST_F(frmInvoiceReviewTest, ADoubtfulFieldIsLeftEmptyAndMarkedAndABoxDrawnRoundItReadsItAgain)
 {
-    platform.reading.answerFile(invoice, joesInvoice());
+    platform.reading.answerFile(invoice, joes.document, {joes.page});
     platform.answerFile(invoice);
     open(WindowId::frmService);
     QRect asked;
@@ -283,7 +228,7 @@ TEST_F(frmInvoiceReviewTest, ADoubtfulFieldIsLeftEmptyAndMarkedAndABoxDrawnRound
     });
     trigger(registry.find(WindowId::frmService), "mnuReadInvoice");
     // The drawn box, back in the page's own pixels, holds the phone number's words and little more.
-    const std::vector<ReadWord> &words = joesInvoice().pages[0].words;
+    const std::vector<ReadWord> &words = joes.document.pages[0].words;
     QRect number;
     for (std::size_t i = 0; i + 1 < words.size(); ++i)
         if (words[i].text == "Phone:")
@@ -298,7 +243,7 @@ TEST_F(frmInvoiceReviewTest, ADoubtfulFieldIsLeftEmptyAndMarkedAndABoxDrawnRound
 TEST_F(frmInvoiceReviewTest, TheCostsOfAServiceTakeTheLinesAndTheReceipt)
 {
     registry.state<OpenServiceFile>() = {toQ(home.moltrax()), "Shadow.mrs", {}, "1999", "Honda", "Shadow", "3/1/2026"};
-    platform.reading.answerFile(invoice, joesInvoice());
+    platform.reading.answerFile(invoice, joes.document, {joes.page});
     platform.answerFile(invoice);
     QString title;
     QTimer::singleShot(0, [&] {
@@ -339,7 +284,7 @@ TEST_F(frmInvoiceReviewTest, AFileThatCannotBeReadSaysWhyAndOpensNothing)
     EXPECT_TRUE(platform.inputsShown.empty());
 
     // Cancelled behind the progress dialog: nothing is said.
-    platform.reading.answerFile(invoice, joesInvoice());
+    platform.reading.answerFile(invoice, joes.document, {joes.page});
     platform.answerFile(invoice);
     platform.cancelNextProgress();
     const std::size_t messages = platform.messages.size();
