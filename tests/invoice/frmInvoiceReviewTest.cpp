@@ -53,8 +53,13 @@ protected:
                 return w && w->isVisible();
             });
             EXPECT_TRUE(shown) << "the review did not show";
-            if (shown)
-                review(registry.find(WindowId::frmInvoiceReview));
+            if (shown) {
+                Form *w = registry.find(WindowId::frmInvoiceReview);
+                // Focus moves only in the active window, as the rider's clicks and keys move it.
+                w->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+                review(w);
+            }
             if (registry.isLoaded(WindowId::frmInvoiceReview))
                 registry.unload(WindowId::frmInvoiceReview);
         });

@@ -1,6 +1,7 @@
 #include "ui/invoice/frmInvoiceReview.h"
 
 #include "core/model/costs/Money.h"
+#include "core/model/invoice/KnownMotorcycles.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/model/service/ServiceWork.h"
 #include "ui/forms/Controls.h"
@@ -12,6 +13,7 @@
 #include "ui/forms/StoredText.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/invoice/InvoicePageView.h"
+#include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
 #include "ui/state/InvoiceReview.h"
@@ -71,6 +73,13 @@ constexpr std::array<FieldBinding, 13> fieldBindings = {{
     {"txtTax", InvoiceFieldKind::Tax, "tax"},
     {"txtTotal", InvoiceFieldKind::Total, "total"},
 }};
+
+// A tab's page in the program's black, under its white captions.
+void blackPage(QWidget *page)
+{
+    page->setAutoFillBackground(true);
+    paint(page, QPalette::Window, laidOut::black);
+}
 
 const FieldBinding *bindingOf(const QString &box)
 {
@@ -173,7 +182,7 @@ void frmInvoiceReview::buildUi()
     lblTitle = findChild<QLabel *>(QStringLiteral("lblTitle"));
     setAcceptDrops(true);
 
-    auto *split = named(new QSplitter(Qt::Horizontal, this), "splInvoice");
+    split = named(new QSplitter(Qt::Horizontal, this), "splInvoice");
     split->setChildrenCollapsible(false);
     layout->addWidget(split, 1);
 
@@ -182,25 +191,37 @@ void frmInvoiceReview::buildUi()
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto *tools = new QHBoxLayout;
-    cmdZoomOut = named(new QPushButton(QStringLiteral("Zoom Out"), left), "cmdZoomOut");
+    auto tool = [left](const QString &text, const char *name) {
+        auto *button = named(new QToolButton(left), name);
+        button->setText(text);
+        return button;
+    };
+    // Short captions, so that the page keeps its room on a small screen; the tooltips give the keys.
+    cmdZoomOut = tool(QStringLiteral("-"), "cmdZoomOut");
+    cmdZoomOut->setAccessibleName(QStringLiteral("Zoom out"));
     lblZoom = named(new QLabel(left), "lblZoom");
     paint(lblZoom, QPalette::WindowText, Qt::white);
     lblZoom->setAlignment(Qt::AlignCenter);
     lblZoom->setMinimumWidth(lblZoom->fontMetrics().horizontalAdvance(QStringLiteral("8000 %")));
-    cmdZoomIn = named(new QPushButton(QStringLiteral("Zoom In"), left), "cmdZoomIn");
-    cmdFit = named(new QPushButton(QStringLiteral("Fit"), left), "cmdFit");
-    cmdPreviousPage = named(new QPushButton(QStringLiteral("Previous Page"), left), "cmdPreviousPage");
+    cmdZoomIn = tool(QStringLiteral("+"), "cmdZoomIn");
+    cmdZoomIn->setAccessibleName(QStringLiteral("Zoom in"));
+    cmdFit = tool(QStringLiteral("Fit"), "cmdFit");
+    cmdPreviousPage = tool(QStringLiteral("Previous"), "cmdPreviousPage");
+    cmdPreviousPage->setAccessibleName(QStringLiteral("Previous page"));
     lblPage = named(new QLabel(left), "lblPage");
     paint(lblPage, QPalette::WindowText, Qt::white);
     lblPage->setAlignment(Qt::AlignCenter);
-    cmdNextPage = named(new QPushButton(QStringLiteral("Next Page"), left), "cmdNextPage");
-    cmdZoomOut->setToolTip(QKeySequence(QKeySequence::ZoomOut).toString(QKeySequence::NativeText));
-    cmdZoomIn->setToolTip(QKeySequence(QKeySequence::ZoomIn).toString(QKeySequence::NativeText));
-    cmdFit->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_0).toString(QKeySequence::NativeText));
-    cmdPreviousPage->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_PageUp).toString(QKeySequence::NativeText));
-    cmdNextPage->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_PageDown).toString(QKeySequence::NativeText));
-    for (QPushButton *button : {cmdZoomOut, cmdZoomIn, cmdFit, cmdPreviousPage, cmdNextPage}) {
-        button->setAutoDefault(false);
+    cmdNextPage = tool(QStringLiteral("Next"), "cmdNextPage");
+    cmdNextPage->setAccessibleName(QStringLiteral("Next page"));
+    const auto keys = [](const QKeySequence &sequence) { return sequence.toString(QKeySequence::NativeText); };
+    cmdZoomOut->setToolTip(QStringLiteral("Zoom out (%1)").arg(keys(QKeySequence::ZoomOut)));
+    cmdZoomIn->setToolTip(QStringLiteral("Zoom in (%1)").arg(keys(QKeySequence::ZoomIn)));
+    cmdFit->setToolTip(QStringLiteral("Fit the page's width (%1)").arg(keys(QKeySequence(Qt::CTRL | Qt::Key_0))));
+    cmdPreviousPage->setToolTip(
+        QStringLiteral("Previous page (%1)").arg(keys(QKeySequence(Qt::CTRL | Qt::Key_PageUp))));
+    cmdNextPage->setToolTip(QStringLiteral("Next page (%1)").arg(keys(QKeySequence(Qt::CTRL | Qt::Key_PageDown))));
+    for (QToolButton *button : {cmdZoomOut, cmdZoomIn, cmdFit, cmdPreviousPage, cmdNextPage}) {
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 8);
         // The keys do the same; Tab goes from field to field.
         button->setFocusPolicy(Qt::NoFocus);
     }
@@ -236,9 +257,15 @@ void frmInvoiceReview::buildUi()
 
     // Every field, in three tabs, so that the whole review fits a small screen.
     auto *right = new QWidget(split);
+    // Room for the fields' captions, boxes and marks whatever the screen; the page takes the rest.
+    right->setMinimumWidth(right->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     tabFields = named(new QTabWidget(right), "tabFields");
+    tabFields->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 1px solid %1; }"
+                                            "QTabBar::tab { background: %2; color: %3; padding: 4px 10px; }"
+                                            "QTabBar::tab:selected { background: %1; color: black; }")
+                                 .arg(laidOut::orange.name(), laidOut::listBack.name(), laidOut::listText.name()));
     tabFields->addTab(buildShopTab(), QStringLiteral("S&hop"));
     tabFields->addTab(buildMotorcycleTab(), QStringLiteral("&Motorcycle"));
     tabFields->addTab(buildWorkTab(), QStringLiteral("&Work and Costs"));
@@ -265,11 +292,11 @@ void frmInvoiceReview::buildUi()
 
     connect(cmdUse, &QPushButton::clicked, this, &frmInvoiceReview::cmdUse_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmInvoiceReview::cmdCancel_Click);
-    connect(cmdZoomIn, &QPushButton::clicked, this, &frmInvoiceReview::cmdZoomIn_Click);
-    connect(cmdZoomOut, &QPushButton::clicked, this, &frmInvoiceReview::cmdZoomOut_Click);
-    connect(cmdFit, &QPushButton::clicked, this, &frmInvoiceReview::cmdFit_Click);
-    connect(cmdPreviousPage, &QPushButton::clicked, this, &frmInvoiceReview::cmdPreviousPage_Click);
-    connect(cmdNextPage, &QPushButton::clicked, this, &frmInvoiceReview::cmdNextPage_Click);
+    connect(cmdZoomIn, &QToolButton::clicked, this, &frmInvoiceReview::cmdZoomIn_Click);
+    connect(cmdZoomOut, &QToolButton::clicked, this, &frmInvoiceReview::cmdZoomOut_Click);
+    connect(cmdFit, &QToolButton::clicked, this, &frmInvoiceReview::cmdFit_Click);
+    connect(cmdPreviousPage, &QToolButton::clicked, this, &frmInvoiceReview::cmdPreviousPage_Click);
+    connect(cmdNextPage, &QToolButton::clicked, this, &frmInvoiceReview::cmdNextPage_Click);
     connect(pagInvoice, &InvoicePageView::areaDrawn, this, &frmInvoiceReview::pagInvoice_AreaDrawn);
     auto shortcut = [this](const QKeySequence &keys, void (frmInvoiceReview::*handler)()) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
@@ -295,11 +322,13 @@ void frmInvoiceReview::buildUi()
 QWidget *frmInvoiceReview::addField(QFormLayout *form, const char *boxName, const char *text, bool multiLine)
 {
     auto *tab = form->parentWidget();
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     QWidget *box = multiLine ? static_cast<QWidget *>(new QPlainTextEdit(tab)) : new QLineEdit(tab);
     box->setObjectName(QString::fromLatin1(boxName));
     if (auto *plain = qobject_cast<QPlainTextEdit *>(box)) {
         plain->setTabChangesFocus(true);
         plain->setFixedHeight(plain->fontMetrics().lineSpacing() * 3 + 12);
+        plain->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     auto *doubt = new QLabel(tab);
     doubt->setObjectName(QStringLiteral("lblDoubt") + QString::fromLatin1(boxName).mid(3));
@@ -307,7 +336,7 @@ QWidget *frmInvoiceReview::addField(QFormLayout *form, const char *boxName, cons
     doubt->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     paint(doubt, QPalette::WindowText, laidOut::orange);
     // Keeps its place when hidden, so the boxes stay level as marks come and go.
-    QSizePolicy keep = doubt->sizePolicy();
+    QSizePolicy keep(QSizePolicy::Fixed, QSizePolicy::Fixed);
     keep.setRetainSizeWhenHidden(true);
     doubt->setSizePolicy(keep);
     doubt->hide();
@@ -316,6 +345,23 @@ QWidget *frmInvoiceReview::addField(QFormLayout *form, const char *boxName, cons
     row->addWidget(doubt);
     form->addRow(caption(tab, QString::fromLatin1(text), box), row);
     fields.emplace_back(QString::fromLatin1(boxName), ShownField{box, doubt, std::nullopt, false});
+    // What the rider types is checked: the mark goes.
+    const QString name = QString::fromLatin1(boxName);
+    auto typed = [this, name] {
+        for (auto &[field, shown] : fields)
+            if (field == name && shown.doubtful && !boxText(shown.box).isEmpty()) {
+                markField(shown, false, {}, {});
+                showDoubts();
+                showOutlines();
+            }
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        connect(line, &QLineEdit::textEdited, this, typed);
+    else
+        connect(qobject_cast<QPlainTextEdit *>(box), &QPlainTextEdit::textChanged, this, [this, box, typed] {
+            if (box->hasFocus())
+                typed();
+        });
     return box;
 }
 
@@ -323,7 +369,11 @@ QWidget *frmInvoiceReview::buildShopTab()
 {
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("tabShop"));
-    auto *form = new QFormLayout(tab);
+    blackPage(tab);
+    auto *column = new QVBoxLayout(tab);
+    auto *form = new QFormLayout;
+    column->addLayout(form);
+    column->addStretch(1);
     addField(form, "txtShop", "&Shop");
     addField(form, "txtAddress", "&Address", true);
     addField(form, "txtPhone", "&Phone");
@@ -336,7 +386,11 @@ QWidget *frmInvoiceReview::buildMotorcycleTab()
 {
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("tabMotorcycle"));
-    auto *form = new QFormLayout(tab);
+    blackPage(tab);
+    auto *column = new QVBoxLayout(tab);
+    auto *form = new QFormLayout;
+    column->addLayout(form);
+    column->addStretch(1);
     addField(form, "txtYear", "&Year");
     addField(form, "txtMake", "Ma&ke");
     addField(form, "txtModel", "M&odel");
@@ -350,6 +404,7 @@ QWidget *frmInvoiceReview::buildWorkTab()
 {
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("tabWork"));
+    blackPage(tab);
     auto *layout = new QVBoxLayout(tab);
     auto *jobs = new QGridLayout;
     struct Job {
@@ -384,9 +439,15 @@ QWidget *frmInvoiceReview::buildWorkTab()
     lstLines->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstLines->setSelectionMode(QAbstractItemView::SingleSelection);
     lstLines->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
-    lstLines->setColumnWidth(KindColumn, 84);
-    lstLines->setColumnWidth(QuantityColumn, 44);
-    lstLines->setColumnWidth(AmountColumn, 80);
+    // The kind's box, a quantity and an amount as wide as they need, the description the rest.
+    QComboBox widest;
+    for (ServiceCostKind k : lineKinds)
+        widest.addItem(toQ(std::string(kindName(k))));
+    lstLines->setColumnWidth(KindColumn, widest.sizeHint().width());
+    lstLines->verticalHeader()->setDefaultSectionSize(widest.sizeHint().height());
+    const QFontMetrics metrics = lstLines->fontMetrics();
+    lstLines->setColumnWidth(QuantityColumn, metrics.horizontalAdvance(QStringLiteral("Qty")) + 16);
+    lstLines->setColumnWidth(AmountColumn, metrics.horizontalAdvance(QStringLiteral("9,999.99")) + 12);
     lstLines->setMinimumHeight(90);
     lstLines->setStyleSheet(listStyleSheet(QStringLiteral("QTableWidget")));
     lstLines->setTabKeyNavigation(false);
@@ -452,6 +513,7 @@ InvoiceContext frmInvoiceReview::readingContext() const
     InvoiceContext context;
     context.today = toCalendarDay(platform().today());
     context.dayOrder = dayBeforeMonth() ? DayOrder::DayFirst : DayOrder::MonthFirst;
+    context.motorcycles = knownMotorcycles(moltraxFolder());
     return context;
 }
 
@@ -550,6 +612,11 @@ void frmInvoiceReview::showFields(const InvoiceFields &found)
         box->setChecked(std::find(found.jobs.begin(), found.jobs.end(), work) != found.jobs.end());
     showLines(found.lines);
 
+    showDoubts();
+}
+
+void frmInvoiceReview::showDoubts()
+{
     int doubtful = 0;
     for (const auto &field : fields)
         doubtful += field.second.doubtful;
@@ -828,6 +895,7 @@ void frmInvoiceReview::pagInvoice_AreaDrawn(const QRect &area)
         }
         lstLines->item(row, DescriptionColumn)->setData(pageRole, page);
         lstLines->item(row, DescriptionColumn)->setData(boxRole, area);
+        showDoubts();
         showOutlines();
         return;
     }
@@ -845,7 +913,7 @@ void frmInvoiceReview::pagInvoice_AreaDrawn(const QRect &area)
                                .arg(QString::fromLatin1(binding->what)));
         return;
     }
-    showOutlines();
+    showDoubts();
     lstLines_Changed();
 }
 
@@ -919,6 +987,19 @@ void frmInvoiceReview::cmdCancel_Click()
 {
     review.used.reset();
     registry().unload(id());
+}
+
+void frmInvoiceReview::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    // Once the window has the size the screen allows: the page a little more than half, the fields the rest; on a
+    // small screen the fields, whose lines need the width, a little more.
+    if (!splitPlaced) {
+        splitPlaced = true;
+        const int width = split->width();
+        const int page = width < 1000 ? width * 9 / 20 : width * 11 / 20;
+        split->setSizes({page, width - page});
+    }
 }
 
 bool frmInvoiceReview::eventFilter(QObject *watched, QEvent *event)

@@ -12,12 +12,14 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 class QFormLayout;
+class QSplitter;
 
 namespace moltrax {
 
@@ -55,6 +57,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Where a field's words stand: its page and its box in that page's pixels.
@@ -80,6 +83,8 @@ private:
     // user was told why) or the reading was cancelled.
     bool readInvoice(const QString &path);
     void showFields(const InvoiceFields &fields);
+    // Says how many fields are marked, or nothing when none is.
+    void showDoubts();
     void showLines(const std::vector<InvoiceLine> &lines);
     void addLineRow(const InvoiceLine &line, bool doubtful);
     // Puts one field's reading in its box: a doubtful one stays empty, marked, with what was read as a hint.
@@ -102,14 +107,17 @@ private:
     QString focusedField;
     std::vector<std::pair<QString, ShownField>> fields; // in the order of the tabs
 
+    bool splitPlaced = false;
+
     QLabel *lblTitle = nullptr;
-    QPushButton *cmdZoomOut = nullptr;
+    QSplitter *split = nullptr;
+    QToolButton *cmdZoomOut = nullptr;
     QLabel *lblZoom = nullptr;
-    QPushButton *cmdZoomIn = nullptr;
-    QPushButton *cmdFit = nullptr;
-    QPushButton *cmdPreviousPage = nullptr;
+    QToolButton *cmdZoomIn = nullptr;
+    QToolButton *cmdFit = nullptr;
+    QToolButton *cmdPreviousPage = nullptr;
     QLabel *lblPage = nullptr;
-    QPushButton *cmdNextPage = nullptr;
+    QToolButton *cmdNextPage = nullptr;
     QScrollArea *scrInvoice = nullptr;
     InvoicePageView *pagInvoice = nullptr;
     QLabel *lblDrawHint = nullptr;
