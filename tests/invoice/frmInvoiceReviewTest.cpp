@@ -153,6 +153,37 @@ TEST_F(frmInvoiceReviewTest, AReadInvoiceFillsANewServiceFileItsReceiptAndItsCos
     EXPECT_EQ(std::count(costs.begin(), costs.end(), '\n'), 6);
 }
 
+// Costs that cannot be stored are said, and no success claimed, until a save stores them; an invoice gone from its
+// folder before the save is said and let go, the service file saved all the same.
+TEST_F(frmInvoiceReviewTest, WhatCannotBeStoredAtTheSaveIsSaid)
+{
+    const std::string damaged = "not,a,costs,file\r\n";
+    writeBytes(home.moltrax() / "servicecosts.csv", damaged);
+    Form *service = open(WindowId::frmService);
+    platform.reading.answerFile(invoice, joes.document, {joes.page});
+    platform.answerFile(invoice);
+    platform.answerInput("RoadKing");
+    whenReviewShows([](Form *w) { click(w, "cmdUse"); });
+    trigger(service, "mnuReadInvoice");
+    trigger(service, "mnuSaveRecord");
+    EXPECT_TRUE(platform.lastMessage().text.contains("could not be saved"))
+        << platform.lastMessage().text.toStdString();
+    EXPECT_EQ(costsBytes(), damaged);
+
+    std::filesystem::remove(home.moltrax() / "servicecosts.csv");
+    std::filesystem::remove(toPath(invoice));
+    const std::size_t before = platform.messages.size();
+    trigger(service, "mnuSaveRecord");
+    ASSERT_EQ(platform.messages.size(), before + 2);
+    EXPECT_TRUE(platform.messages[before].text.contains("could not be attached"))
+        << platform.messages[before].text.toStdString();
+    EXPECT_EQ(platform.lastMessage().text, "Your file RoadKing.mrs was saved sucessfully.");
+    EXPECT_EQ(costsBytes(), costsHeader + "RoadKing.mrs,parts,Oil filter,12.50,USD\r\n"
+                                          "RoadKing.mrs,parts,Engine oil 20W50 (4),39.96,USD\r\n"
+                                          "RoadKing.mrs,labour,Labour: oil change,45.00,USD\r\n"
+                                          "RoadKing.mrs,tax,Tax,7.80,USD\r\n");
+}
+
 // Cancel, Escape and the close box hand nothing back: no name is asked, no file made, the boxes keep what they had.
 TEST_F(frmInvoiceReviewTest, CancellingTheReviewChangesNothing)
 {

@@ -176,6 +176,13 @@ frmInvoiceReview::frmInvoiceReview(WindowRegistry &registry)
     buildUi();
 }
 
+frmInvoiceReview::~frmInvoiceReview()
+{
+    // The controls go after this class's members: what they do on their way out must not reach those.
+    disconnect(focusWatch);
+    scrInvoice->viewport()->removeEventFilter(this);
+}
+
 void frmInvoiceReview::buildUi()
 {
     auto *layout = laidOutWindow(this, QStringLiteral("Read Invoice"), QStringLiteral("wrench.svg"), {});
@@ -309,7 +316,7 @@ void frmInvoiceReview::buildUi()
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), &frmInvoiceReview::cmdPreviousPage_Click);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), &frmInvoiceReview::cmdNextPage_Click);
     shortcut(QKeySequence(Qt::Key_Escape), &frmInvoiceReview::cmdCancel_Click);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         for (QWidget *w = now; w && w != this; w = w->parentWidget())
             if (w == lstLines || bindingOf(w->objectName())) {
                 followFocus(w->objectName());

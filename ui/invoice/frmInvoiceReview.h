@@ -34,6 +34,7 @@ class frmInvoiceReview final : public Form {
     Q_OBJECT
 public:
     explicit frmInvoiceReview(WindowRegistry &registry);
+    ~frmInvoiceReview() override;
 
     // The field whose box has the focus, or the one that had it last: the one a box drawn on the page reads.
     QString fieldInFocus() const { return focusedField; }
@@ -108,6 +109,7 @@ private:
     std::vector<std::pair<QString, ShownField>> fields; // in the order of the tabs
 
     bool splitPlaced = false;
+    QMetaObject::Connection focusWatch;
 
     QLabel *lblTitle = nullptr;
     QSplitter *split = nullptr;

@@ -442,7 +442,7 @@ bool frmService::storeReadInvoice()
 {
     if (!state.readInvoice || state.readInvoice->serviceFile != state.currentFile)
         return true;
-    // Kept until both are stored, so that saving again after a failure stores what is missing.
+    // The lines are kept until they are stored, so that saving again after a failure stores them.
     std::vector<ServiceCostLine> lines = state.readInvoice->lines;
     for (ServiceCostLine &line : lines)
         line.serviceFile = toStd(state.currentFile);
@@ -458,12 +458,12 @@ bool frmService::storeReadInvoice()
     const ServiceRecord record = recordFromControls();
     const ReceiptRecord receipt = ReceiptRecord::service(toStd(state.currentFile), readServiceDate(record.date),
                                                          {record.vin, record.year, record.make, record.model});
+    // The record and its costs are saved; an invoice that cannot be attached (moved away meanwhile) is said and
+    // let go, so that the rider can still save the file.
     if (const auto attached = attachReceipt(state.serviceFolder, toPath(state.readInvoice->invoice), receipt,
                                             toCalendarDay(platform().today()));
-        !attached) {
+        !attached)
         platform().message(fileErrorText(QStringLiteral("attached"), attached.error()));
-        return false;
-    }
     state.readInvoice.reset();
     return true;
 }

@@ -52,7 +52,8 @@ private:
     void buildMenus();
     // New Service File's steps, the boxes then showing `record`; false when no file was made.
     bool startServiceFile(const ServiceRecord &record);
-    // Stores the receipt and cost lines of an invoice read into the file being saved; false when they could not be.
+    // Stores the cost lines and receipt of an invoice read into the file being saved; false when the lines could not
+    // be stored (the receipt is let go with a message when it cannot be attached).
     bool storeReadInvoice();
     void setBackground(const QColor &colour);
     std::filesystem::path servicePath(const QString &fileName) const;
