@@ -275,6 +275,37 @@ TEST_F(frmInvoiceReviewTest, ADoubtfulFieldIsLeftEmptyAndMarkedAndABoxDrawnRound
     EXPECT_LT(asked.height(), number.height() + 30);
 }
 
+// A field on the second page turns the review to it as it takes the focus; the keys turn the pages too.
+TEST_F(frmInvoiceReviewTest, TheFieldInFocusTurnsToItsPage)
+{
+    PrintedInvoice first = printInvoice({{{"Joe's", "Cycle", "Works"}, 48, 95, true, true},
+                                         {{"Date:", "03/14/2026"}},
+                                         {{"Oil", "filter", "|", "1", "|", "12.50"}, 24, 94, true}});
+    const PrintedInvoice second =
+        printInvoice({{{"Tax", "|", "|", "1.00"}, 24, 94, true}, {{"Total", "|", "|", "13.50"}}});
+    first.document.pages.push_back(second.document.pages.front());
+    platform.reading.answerFile(invoice, first.document, {first.page, second.page});
+    platform.answerFile(invoice);
+    Form *service = open(WindowId::frmService);
+    whenReviewShows([&](Form *w) {
+        auto *page = control<QLabel>(w, "lblPage");
+        EXPECT_EQ(page->text(), "Page 1 of 2");
+        EXPECT_FALSE(control<QWidget>(w, "cmdPreviousPage")->isEnabled());
+        control<QTabWidget>(w, "tabFields")->setCurrentIndex(2);
+        control(w, "txtTotal")->setFocus();
+        EXPECT_EQ(boxOf(w, "txtTotal"), "13.50");
+        EXPECT_EQ(page->text(), "Page 2 of 2");
+        EXPECT_EQ(control<InvoicePageView>(w, "pagInvoice")->highlighted(), "txtTotal");
+        QTest::keyClick(control(w, "txtTotal"), Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(page->text(), "Page 1 of 2");
+        click(w, "cmdNextPage");
+        EXPECT_EQ(page->text(), "Page 2 of 2");
+        EXPECT_FALSE(control<QWidget>(w, "cmdNextPage")->isEnabled());
+        click(w, "cmdCancel");
+    });
+    trigger(service, "mnuReadInvoice");
+}
+
 // The costs of an open service: the invoice's lines join the table to be saved, and it is the receipt at once.
 TEST_F(frmInvoiceReviewTest, TheCostsOfAServiceTakeTheLinesAndTheReceipt)
 {

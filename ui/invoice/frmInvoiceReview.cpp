@@ -561,13 +561,11 @@ bool frmInvoiceReview::readInvoice(const QString &path)
     }
     invoice = path;
     readPages = std::move(document.pages);
-    pageImages.assign(readPages.size(), QImage());
-    pageImages[0] = std::move(first);
     page = -1;
     zoomFactor = 1;
     setWindowTitle(QStringLiteral("Read Invoice - %1").arg(QFileInfo(path).fileName()));
     showFields(found);
-    showPage(0);
+    showPage(0, std::move(first));
     return true;
 }
 
@@ -721,18 +719,28 @@ void frmInvoiceReview::lstLines_Changed()
     }
 }
 
-void frmInvoiceReview::showPage(int index)
+void frmInvoiceReview::showPage(int index, QImage drawn)
 {
     if (readPages.empty())
         return;
     index = std::clamp(index, 0, static_cast<int>(readPages.size()) - 1);
     if (index != page) {
         page = index;
-        if (pageImages[page].isNull())
-            if (auto image = platform().invoiceReader().pageImage(invoice, page))
-                pageImages[page] = std::move(*image);
+        // A PDF's page is drawn at 300 dpi, which takes a moment: off the window thread, as the reading is.
+        if (drawn.isNull()) {
+            InvoiceReading &reader = platform().invoiceReader();
+            platform().runWithProgress(
+                QStringLiteral("Showing page %1...").arg(page + 1), QStringLiteral("Read Invoice"),
+                [&reader, &drawn, path = invoice, index = page](const std::atomic<bool> &) {
+                    if (auto image = reader.pageImage(path, index))
+                        drawn = std::move(*image);
+                    return true;
+                },
+                this);
+        }
+        // The view keeps the one page it shows: a long PDF drawn at 300 dpi would hold hundreds of megabytes.
         const ReadPage &read = readPages[page];
-        pagInvoice->setPage(pageImages[page], read.size, read.turned);
+        pagInvoice->setPage(drawn, read.size, read.turned);
     }
     lblPage->setText(QStringLiteral("Page %1 of %2").arg(page + 1).arg(readPages.size()));
     cmdPreviousPage->setEnabled(page > 0);

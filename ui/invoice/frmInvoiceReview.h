@@ -91,7 +91,8 @@ private:
     // Puts one field's reading in its box: a doubtful one stays empty, marked, with what was read as a hint.
     template <class Value> void showField(const char *boxName, const std::optional<ReadField<Value>> &read);
     void markField(ShownField &field, bool doubtful, const QString &why, const QString &read);
-    void showPage(int index);
+    // Turns to the page, drawing its image unless it comes `drawn` already.
+    void showPage(int index, QImage drawn = {});
     void showOutlines();
     void setZoom(qreal zoom);
     void fitPage();
@@ -101,7 +102,6 @@ private:
     InvoiceReview &review;
     QString invoice;                 // the file read
     std::vector<ReadPage> readPages; // their words as read, for the sizes and turns
-    std::vector<QImage> pageImages;  // a null image until the page is first shown
     std::string currency;
     int page = 0;
     qreal zoomFactor = 1; // 1 is the page's width fitted to the view
