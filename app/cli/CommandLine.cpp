@@ -166,8 +166,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         QStringLiteral("Read a shop's invoice (a photo, a scan or a PDF) on this computer and print the fields found "
                        "in it (shop, date, VIN, odometer, lines, tax, total...) as one JSON object."),
         QStringLiteral("FILE"));
-    parser.addOptions({readInvoiceFile, historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv,
-                       importFuelFile, bike, notifyDue, costs, costsCsvFile, year, handover, withReceipts,
+    parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile,
+                       bike, notifyDue, costs, costsCsvFile, year, handover, withReceipts, readInvoiceFile,
                        windowOption});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
