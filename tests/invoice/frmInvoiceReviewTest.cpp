@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,6 +338,48 @@ TEST_F(frmInvoiceReviewTest, TheCostsOfAServiceTakeTheLinesAndTheReceipt)
     const auto receipts = receiptsOf(home.moltrax(), ReceiptRecord::service("Shadow.mrs"));
     ASSERT_TRUE(receipts);
     EXPECT_EQ(receipts->size(), 1u);
+}
+
+// The machine's own reading of a dealer's bill from the invoice set, as the rider would get it: the fields in the
+// review, then in the new service file.
+TEST_F(frmInvoiceReviewTest, TheMachinesReadingFillsTheReviewFromARealPicture)
+{
+    const auto real = invoiceReadingFrom(QStringLiteral(MOLTRAX_READING_PLUGIN));
+    ASSERT_NE(real, nullptr);
+    platform.useReading(real.get());
+    // The day the set was made for.
+    platform.setNow(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
+    const QString bill = QStringLiteral(MOLTRAX_INVOICE_SET "/invoice-02-bill.png");
+    ASSERT_TRUE(QFileInfo::exists(bill));
+    platform.answerFile(bill);
+    platform.answerInput("MT07");
+    Form *service = open(WindowId::frmService);
+    whenReviewShows([&](Form *w) {
+        EXPECT_EQ(boxOf(w, "txtShop"), "Great Lakes Cycle");
+        EXPECT_EQ(boxOf(w, "txtVin"), "JYARM33E2MK115838");
+        EXPECT_EQ(boxOf(w, "txtDate"), "3/15/2024");
+        EXPECT_EQ(boxOf(w, "txtTotal"), "244.99");
+        EXPECT_EQ(control<QTableWidget>(w, "lstLines")->rowCount(), 5);
+        // The VIN typed away and read again from a box drawn round it.
+        auto *page = control<InvoicePageView>(w, "pagInvoice");
+        auto *vin = control<QLineEdit>(w, "txtVin");
+        control<QTabWidget>(w, "tabFields")->setCurrentIndex(1);
+        vin->setFocus();
+        vin->clear();
+        const auto outline = std::find_if(page->outlines().begin(), page->outlines().end(),
+                                          [](const auto &o) { return o.field == "txtVin"; });
+        ASSERT_NE(outline, page->outlines().end());
+        const QRect around = page->shownRect(outline->box).adjusted(-5, -5, 5, 5);
+        QTest::mousePress(page, Qt::LeftButton, {}, around.topLeft());
+        QTest::mouseRelease(page, Qt::LeftButton, {}, around.bottomRight());
+        EXPECT_EQ(vin->text(), "JYARM33E2MK115838");
+        click(w, "cmdUse");
+    });
+    trigger(service, "mnuReadInvoice");
+    platform.useReading(nullptr);
+    EXPECT_EQ(boxText(control(service, "txtDealership")), "Great Lakes Cycle");
+    EXPECT_EQ(boxText(control(service, "txtVin")), "JYARM33E2MK115838");
+    EXPECT_EQ(boxText(control(service, "txtDate")), "2024-03-15");
 }
 
 // A file the reader cannot read says why and opens no review.

@@ -570,7 +570,7 @@ bool frmInvoiceReview::readInvoice(const QString &path)
 }
 
 template <class Value>
-void frmInvoiceReview::showField(const char *boxName, const std::optional<ReadField<Value>> &read)
+void frmInvoiceReview::showField(const char *boxName, const std::optional<ReadField<Value>> &read, bool drawn)
 {
     auto at = std::find_if(fields.begin(), fields.end(),
                            [&](const auto &field) { return field.first == QLatin1String(boxName); });
@@ -585,8 +585,9 @@ void frmInvoiceReview::showField(const char *boxName, const std::optional<ReadFi
     }
     const QString text = valueText(read->value, currency);
     field.place = Place{read->page, qRect(read->box)};
-    // A doubtful reading is the rider's to decide: the box stays empty and shows what was read as a hint.
-    setBoxText(field.box, read->doubtful ? QString() : text);
+    // A doubtful reading is the rider's to decide: the box stays empty and shows what was read as a hint. What the
+    // rider's own box gave is put in, still marked, since the rider asked for it.
+    setBoxText(field.box, read->doubtful && !drawn ? QString() : text);
     markField(field, read->doubtful, toQ(read->doubt), text);
 }
 
@@ -920,7 +921,7 @@ void frmInvoiceReview::pagInvoice_AreaDrawn(const QRect &area)
         if (!field)
             return;
         found = true;
-        showField(binding->box, field);
+        showField(binding->box, field, true);
     });
     if (!found) {
         platform().message(QStringLiteral("No %1 could be read in the box you drew. Type it instead, or draw the box "

@@ -88,8 +88,10 @@ private:
     void showDoubts();
     void showLines(const std::vector<InvoiceLine> &lines);
     void addLineRow(const InvoiceLine &line, bool doubtful);
-    // Puts one field's reading in its box: a doubtful one stays empty, marked, with what was read as a hint.
-    template <class Value> void showField(const char *boxName, const std::optional<ReadField<Value>> &read);
+    // Puts one field's reading in its box: a doubtful one stays empty, marked, with what was read as a hint, unless
+    // it was `drawn` round by the rider.
+    template <class Value>
+    void showField(const char *boxName, const std::optional<ReadField<Value>> &read, bool drawn = false);
     void markField(ShownField &field, bool doubtful, const QString &why, const QString &read);
     // Turns to the page, drawing its image unless it comes `drawn` already.
     void showPage(int index, QImage drawn = {});
