@@ -308,6 +308,12 @@ Vehicle readVehicle(const Sheet &sheet, const InvoiceContext &context)
         const std::string letters = read ? compact(*read) : std::string();
         if (letters.size() < 2 || letters.size() > 10 || read->find(' ') != read->rfind(' '))
             return std::nullopt;
+        // An O beside a digit is a 0: plates that have both seldom put a letter O among the digits.
+        std::string &plate = *read;
+        for (std::size_t i = 0; i < plate.size(); ++i)
+            if (plate[i] == 'O' &&
+                ((i > 0 && ascii::isDigit(plate[i - 1])) || (i + 1 < plate.size() && ascii::isDigit(plate[i + 1]))))
+                plate[i] = '0';
         return read;
     };
     if (auto hit = firstLabelledValue(sheet, InvoiceLabel::Plate, plate, false, 2)) {
@@ -525,9 +531,25 @@ bool looksLikeTown(const InvoiceRow &row, std::size_t from, std::size_t to)
 bool isShopCandidate(const Sheet &sheet, std::size_t r, std::size_t from, std::size_t to)
 {
     const InvoiceRow &row = sheet.rows[r];
-    for (const FoundLabel &label : sheet.labels[r])
-        if (label.from >= from && label.from < to)
+    // A shop may well be called "... Motorcycles" or "... Bike Works": only a label that starts the line, or one of
+    // the letterhead's own, makes it something else.
+    for (const FoundLabel &label : sheet.labels[r]) {
+        if (label.from < from || label.from >= to)
+            continue;
+        switch (label.label) {
+        case InvoiceLabel::Phone:
+        case InvoiceLabel::Fax:
+        case InvoiceLabel::Date:
+        case InvoiceLabel::DueDate:
+        case InvoiceLabel::Invoice:
+        case InvoiceLabel::Contact:
+        case InvoiceLabel::Customer:
             return false;
+        default:
+            if (label.from == from)
+                return false;
+        }
+    }
     int letters = 0;
     int digits = 0;
     for (std::size_t i = from; i < to; ++i) {
@@ -658,6 +680,9 @@ std::optional<TableHead> tableHead(const InvoiceRow &row)
     bool money = false;
     for (const LaidWord &word : row.words) {
         const std::string &w = word.compact;
+        // A head names its columns; a row with an amount is a line.
+        if (readAmount(word.text, true))
+            return std::nullopt;
         if (w == "description" || w == "desc" || w == "item" || w == "items" || w == "operation" ||
             w == "partdescription" || w == "details") {
             item = true;
@@ -701,6 +726,11 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
     auto amount = readAmount(row.words[last].text, true);
     if (!amount && last >= 1) {
         amount = readAmount(row.words[last - 1].text + row.words[last].text, true);
+        // "35 96": the decimal point lost between the two, where the cents are two digits alone.
+        const std::string &cents = row.words[last].text;
+        if (!amount && cents.size() == 2 && ascii::isDigit(cents[0]) && ascii::isDigit(cents[1]) &&
+            std::ranges::all_of(row.words[last - 1].text, ascii::isDigit) && row.words[last - 1].text.size() <= 5)
+            amount = readAmount(row.words[last - 1].text + "." + cents, true);
         amountFrom = last - 1;
     }
     if (!amount)
@@ -798,11 +828,11 @@ ServiceCostKind kindByWords(const std::string &description)
     if (has({"supplies", "supply", "fee", "fees", "disposal", "environmental", "hazmat", "shipping", "freight", "misc",
              "sundries", "discount", "storage", "towing", "tow", "pickup", "delivery"}))
         return ServiceCostKind::Other;
-    if (has({"labor",      "labour",   "hrs",        "hr",         "hours",   "hour",         "diagnosis",
-             "diagnostic", "diagnose", "inspection", "inspect",    "install", "installation", "mount",
-             "mounting",   "balance",  "adjust",     "adjustment", "service", "tune",         "check",
-             "test",       "clean",    "cleaning",   "setup",      "sync",    "synchronize",  "bleed",
-             "flush",      "lube",     "road",       "rebuild",    "remove",  "replace"}))
+    if (has({"labor",    "labour",     "hrs",         "hr",      "hours",        "hour",  "diagnosis", "diagnostic",
+             "diagnose", "inspection", "inspect",     "install", "installation", "mount", "mounting",  "balance",
+             "adjust",   "adjustment", "service",     "tune",    "check",        "test",  "clean",     "cleaning",
+             "setup",    "sync",       "synchronize", "bleed",   "flush",        "lube",  "road",      "rebuild",
+             "remove",   "replace",    "change",      "fit",     "fitted",       "repair"}))
         return ServiceCostKind::Labour;
     if (has({"filter",  "oil",   "plug",    "plugs",  "tire",   "tyre",  "pad",     "pads",  "chain",   "sprocket",
              "battery", "cable", "gasket",  "bulb",   "kit",    "fluid", "coolant", "belt",  "bearing", "bearings",
@@ -840,7 +870,9 @@ void readLinesAndTotals(const Sheet &sheet, InvoiceFields &fields)
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const InvoiceLabel label = labels[i].label;
             const bool totalLike = label == InvoiceLabel::Subtotal || label == InvoiceLabel::Tax || isTotalLabel(label);
-            if (!totalLike)
+            // A total's label begins its line or its column; "balance" inside a line's words is work done.
+            const auto &starts = sheet.rows[r].partStarts;
+            if (!totalLike || (labels[i].from != 0 && std::ranges::find(starts, labels[i].from) == starts.end()))
                 continue;
             const std::size_t end = i + 1 < labels.size() ? labels[i + 1].from : sheet.rows[r].words.size();
             auto hit = findIn(sheet, r, labels[i].to, end, amount, true, 2);
@@ -885,7 +917,9 @@ void readLinesAndTotals(const Sheet &sheet, InvoiceFields &fields)
                 lines.clear(); // what came before the table's head was the letterhead's
             seenHead = true;
             head = found;
-            section = sectionOf(row.words.front().compact);
+            // A head that names its kind ("Part No", "Labor") sets it; "Description" keeps the heading's above.
+            if (auto kind = sectionOf(row.words.front().compact))
+                section = kind;
             continue;
         }
         const auto &labels = sheet.labels[r];
