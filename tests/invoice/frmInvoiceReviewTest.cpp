@@ -18,12 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -305,6 +307,44 @@ TEST_F(frmInvoiceReviewTest, TheFieldInFocusTurnsToItsPage)
         click(w, "cmdCancel");
     });
     trigger(service, "mnuReadInvoice");
+}
+
+// Another invoice dropped on the review is read in its place; a file that cannot be read leaves the review as it
+// was.
+TEST_F(frmInvoiceReviewTest, AnInvoiceDroppedOnTheReviewIsReadInstead)
+{
+    const PrintedInvoice other =
+        printInvoice({{{"Valley", "Moto"}, 48, 95, true, true}, {{"Total", "|", "|", "20.00"}}});
+    const QString second = toQ(home.path() / "second.png");
+    ASSERT_TRUE(other.page.save(second));
+    const QString broken = toQ(home.path() / "broken.png");
+    platform.reading.answerFile(invoice, joes.document, {joes.page});
+    platform.reading.answerFile(second, other.document, {other.page});
+    platform.reading.answerFailure(broken, {ReadFailure::Kind::Unreadable, "broken.png is damaged."});
+    platform.answerFile(invoice);
+    Form *service = open(WindowId::frmService);
+    auto drop = [](Form *w, const QString &file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &dropped);
+    };
+    whenReviewShows([&](Form *w) {
+        EXPECT_EQ(boxOf(w, "txtShop"), "Joe's Cycle Works");
+        drop(w, broken);
+        EXPECT_EQ(platform.lastMessage().text, "broken.png is damaged.");
+        EXPECT_EQ(boxOf(w, "txtShop"), "Joe's Cycle Works");
+        drop(w, second);
+        EXPECT_EQ(boxOf(w, "txtShop"), "Valley Moto");
+        EXPECT_EQ(boxOf(w, "txtVin"), "");
+        EXPECT_EQ(boxOf(w, "txtTotal"), "20.00");
+        click(w, "cmdCancel");
+    });
+    trigger(service, "mnuReadInvoice");
+    EXPECT_EQ(platform.reading.filesRead, QStringList({invoice, broken, second}));
 }
 
 // The costs of an open service: the invoice's lines join the table to be saved, and it is the receipt at once.
