@@ -156,6 +156,42 @@ TEST_F(frmInvoiceReviewTest, AReadInvoiceFillsANewServiceFileItsReceiptAndItsCos
     EXPECT_EQ(std::count(costs.begin(), costs.end(), '\n'), 6);
 }
 
+// The costs of the new file, opened before it is saved, show the invoice's lines to be saved there: cancelled,
+// the file's save stores them; saved there as the rider changed them, the file's save leaves them so.
+TEST_F(frmInvoiceReviewTest, TheNewFilesCostsShowTheInvoicesLinesBeforeTheFileIsSaved)
+{
+    Form *service = open(WindowId::frmService);
+    platform.reading.answerFile(invoice, joes.document, {joes.page});
+    platform.answerFile(invoice);
+    platform.answerInput("RoadKing");
+    whenReviewShows([](Form *w) { click(w, "cmdUse"); });
+    trigger(service, "mnuReadInvoice");
+    for (const bool save : {false, true}) {
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return registry.find(WindowId::frmServiceCosts) &&
+                       registry.find(WindowId::frmServiceCosts)->isVisible();
+            }));
+            Form *costs = registry.find(WindowId::frmServiceCosts);
+            auto *lines = control<QTableWidget>(costs, "lstLines");
+            EXPECT_EQ(lines->rowCount(), 4);
+            EXPECT_EQ(control<QLabel>(costs, "lblTotal")->text(), "Total: $105.26");
+            lines->item(0, 2)->setText("13.50");
+            click(costs, save ? "cmdSave" : "cmdCancel");
+        });
+        trigger(service, "mnuServiceCosts");
+        if (!save) {
+            EXPECT_FALSE(std::filesystem::exists(home.moltrax() / "servicecosts.csv")) << "a cancel stores nothing";
+        }
+    }
+    trigger(service, "mnuSaveRecord");
+    EXPECT_EQ(costsBytes(), costsHeader + "RoadKing.mrs,parts,Oil filter,13.50,USD\r\n"
+                                          "RoadKing.mrs,parts,Engine oil 20W50 (4),39.96,USD\r\n"
+                                          "RoadKing.mrs,labour,Labour: oil change,45.00,USD\r\n"
+                                          "RoadKing.mrs,tax,Tax,7.80,USD\r\n");
+    EXPECT_EQ(receiptsOf(home.moltrax(), ReceiptRecord::service("RoadKing.mrs"))->size(), 1u);
+}
+
 // Costs that cannot be stored are said, and no success claimed, until a save stores them; an invoice gone from its
 // folder before the save is said and let go, the service file saved all the same.
 TEST_F(frmInvoiceReviewTest, WhatCannotBeStoredAtTheSaveIsSaid)

@@ -128,6 +128,13 @@ void frmServiceCosts::formLoad()
     } else {
         for (const ServiceCostLine &line : costs->linesOf(serviceFile))
             addLineRow(line);
+        // An invoice read into the file and not stored yet: its lines wait here for Save.
+        if (const auto &unsaved = registry().state<InvoiceReview>().unsavedLines;
+            unsaved && unsaved->serviceFile == open.fileName)
+            for (ServiceCostLine line : unsaved->lines) {
+                line.serviceFile = serviceFile;
+                addLineRow(line);
+            }
     }
     for (QWidget *control :
          {static_cast<QWidget *>(lstLines), static_cast<QWidget *>(cmdAddLine), static_cast<QWidget *>(cmdRemoveLine),
@@ -259,12 +266,16 @@ void frmServiceCosts::cmdSave_Click()
         platform().message(fileErrorText(QStringLiteral("saved"), saved.error()));
         return;
     }
-    registry().hide(id());
+    if (auto &unsaved = registry().state<InvoiceReview>().unsavedLines;
+        unsaved && unsaved->serviceFile == toQ(serviceFile))
+        unsaved->saved = true;
+    // Unloaded, not hidden: the next opening loads the lines of the file open then.
+    registry().unload(id());
 }
 
 void frmServiceCosts::cmdCancel_Click()
 {
-    registry().hide(id());
+    registry().unload(id());
 }
 
 } // namespace moltrax

@@ -553,7 +553,15 @@ void frmService::mnuServiceCosts_Click()
     if (state.currentFile.isEmpty())
         return;
     tellOpenServiceFile();
+    InvoiceReview &review = registry().state<InvoiceReview>();
+    review.unsavedLines.reset();
+    if (state.readInvoice && state.readInvoice->serviceFile == state.currentFile && !state.readInvoice->lines.empty())
+        review.unsavedLines = InvoiceReview::UnsavedLines{state.currentFile, state.readInvoice->lines};
     registry().showModal(WindowId::frmServiceCosts);
+    // Saved there, the lines are the rider's: the file's save must not put the invoice's back over them.
+    if (review.unsavedLines && review.unsavedLines->saved && state.readInvoice)
+        state.readInvoice->lines.clear();
+    review.unsavedLines.reset();
 }
 
 void frmService::mnuCosts_Click()

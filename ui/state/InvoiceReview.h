@@ -31,6 +31,15 @@ struct InvoiceReview {
     // The invoice dialog's folder and filter persist between readings.
     FileDialog cdlInvoice;
     std::optional<Used> used;
+
+    // Lines read off an invoice into a new service file that is not saved yet: the costs of that file, opened
+    // before the save, show them to be saved there, and say so once they were.
+    struct UnsavedLines {
+        QString serviceFile;
+        std::vector<ServiceCostLine> lines;
+        bool saved = false;
+    };
+    std::optional<UnsavedLines> unsavedLines;
 };
 
 } // namespace moltrax
