@@ -397,6 +397,8 @@ TEST_F(frmInvoiceReviewTest, TheCostsOfAServiceTakeTheLinesAndTheReceipt)
         Form *costs = registry.find(WindowId::frmServiceCosts);
         whenReviewShows([&](Form *w) {
             title = control<QLabel>(w, "lblTitle")->text();
+            EXPECT_EQ(control<QTabWidget>(w, "tabFields")->currentIndex(), 2) << "it opens on the lines";
+            EXPECT_EQ(control<InvoicePageView>(w, "pagInvoice")->highlighted(), "lstLines:0");
             click(w, "cmdUse");
         });
         click(costs, "cmdReadInvoice");

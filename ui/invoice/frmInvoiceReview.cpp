@@ -282,6 +282,10 @@ void frmInvoiceReview::buildUi()
     paint(lblDoubts, QPalette::WindowText, laidOut::orange);
     lblDoubts->hide();
     rightLayout->addWidget(lblDoubts);
+    lblUses = named(new QLabel(right), "lblUses");
+    lblUses->setWordWrap(true);
+    paint(lblUses, QPalette::WindowText, laidOut::listText);
+    rightLayout->addWidget(lblUses);
 
     split->addWidget(left);
     split->addWidget(right);
@@ -510,9 +514,22 @@ void frmInvoiceReview::formLoad()
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    tabFields->setCurrentIndex(0);
-    findChild<QWidget *>(QStringLiteral("txtShop"))->setFocus();
-    followFocus(QStringLiteral("txtShop"));
+    // For a service's costs only the lines and the tax are taken: the review opens on them.
+    if (review.purpose == InvoiceReview::Purpose::ServiceCosts) {
+        tabFields->setCurrentIndex(2);
+        lstLines->setFocus();
+        lstLines->setCurrentCell(0, DescriptionColumn);
+        followFocus(QStringLiteral("lstLines"));
+    } else {
+        tabFields->setCurrentIndex(0);
+        findChild<QWidget *>(QStringLiteral("txtShop"))->setFocus();
+        followFocus(QStringLiteral("txtShop"));
+    }
+    lblUses->setText(review.purpose == InvoiceReview::Purpose::ServiceCosts
+                         ? QStringLiteral("Use adds the lines and the tax to the service's costs and attaches the "
+                                          "invoice as its receipt.")
+                         : QStringLiteral("Use starts a new service file with these fields; its receipt and costs "
+                                          "are kept when you save it."));
 }
 
 InvoiceContext frmInvoiceReview::readingContext() const

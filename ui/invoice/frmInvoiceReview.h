@@ -136,6 +136,7 @@ private:
     QPushButton *cmdRemoveLine = nullptr;
     QLabel *lblSum = nullptr;
     QLabel *lblDoubts = nullptr;
+    QLabel *lblUses = nullptr; // what Use does with the fields
     QPushButton *cmdUse = nullptr;
     QPushButton *cmdCancel = nullptr;
 };
