@@ -9,6 +9,7 @@
 #include "ui/invoice/frmInvoiceReview.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
+#include "ui/parts/frmParts.h"
 #include "ui/plan/frmMaintenancePlan.h"
 #include "ui/service/frmService.h"
 #include "ui/service/frmServiceCalculator.h"
@@ -30,6 +31,7 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmFuelLog>(WindowId::frmFuelLog);
     registry.define<frmServiceCosts>(WindowId::frmServiceCosts);
     registry.define<frmCosts>(WindowId::frmCosts);
+    registry.define<frmParts>(WindowId::frmParts);
     registry.define<frmInvoiceReview>(WindowId::frmInvoiceReview);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });

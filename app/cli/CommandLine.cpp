@@ -6,6 +6,7 @@
 #include "app/cli/FuelCommand.h"
 #include "app/cli/HistoryCommand.h"
 #include "app/cli/InvoiceCommand.h"
+#include "app/cli/PartsCommand.h"
 
 #include "ui/forms/WindowId.h"
 #include "ui/platform/Platform.h"
@@ -85,6 +86,7 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                        "With --history-report or --history-csv it writes the service history from the service "
                        "files in the Moltrax folder and ends, without opening a window; with --due, --due-csv or "
                        "--due-ics, what maintenance is due next; with --costs or --costs-csv, what it has cost; with "
+                       "--parts or --parts-csv, what the tyres and other wearing parts have done and have left; with "
                        "--read-invoice, the fields of a shop's invoice."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
@@ -152,13 +154,22 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         QStringLiteral("Put the receipts of the services, expenses and fill-ups after the history, a page each."));
     const QCommandLineOption year(QStringLiteral("year"), QStringLiteral("Only the costs of this year."),
                                   QStringLiteral("YYYY"));
+    const QCommandLineOption parts(
+        QStringLiteral("parts"), QStringLiteral("Show the tyres, chain and other wearing parts of every motorcycle (or "
+                                                "the one --vin names): the distance and age of each, its life "
+                                                "used and when it will be done; then those taken off, best first."));
+    const QCommandLineOption partsCsvFile(
+        QStringLiteral("parts-csv"),
+        QStringLiteral("Write the same parts as CSV: UTF-8, a header row, one row a part; - writes it to standard "
+                       "output."),
+        QStringLiteral("FILE.csv"));
     QStringList windowNames;
     for (const StartWindow &start : startWindows)
         windowNames << QLatin1String(start.name);
     const QCommandLineOption windowOption(
         QStringLiteral("window"),
-        QStringLiteral("Open this window of Moltrax: %1 (the maintenance plan, the fuel log, the costs); in the "
-                       "Moltrax that runs already, else in one started with it.")
+        QStringLiteral("Open this window of Moltrax: %1 (the maintenance plan, the fuel log, the costs, "
+                       "the tyres and parts); in the Moltrax that runs already, else in one started with it.")
             .arg(windowNames.join(QStringLiteral(", "))),
         QStringLiteral("NAME"));
     const QCommandLineOption readInvoiceFile(
@@ -166,9 +177,9 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         QStringLiteral("Read a shop's invoice (a photo, a scan or a PDF) on this computer and print the fields found "
                        "in it (shop, date, VIN, odometer, lines, tax, total...) as one JSON object."),
         QStringLiteral("FILE"));
-    parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile,
-                       bike, notifyDue, costs, costsCsvFile, year, handover, withReceipts, readInvoiceFile,
-                       windowOption});
+    parser.addOptions({historyReport, historyCsv,     vin,   due,          dueCsvFile,      dueIcsFile,   today,
+                       fuelCsv,       importFuelFile, bike,  notifyDue,    costs,           costsCsvFile, year,
+                       handover,      withReceipts,   parts, partsCsvFile, readInvoiceFile, windowOption});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return exitUsage;
@@ -193,11 +204,12 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
     const bool reminds = parser.isSet(notifyDue);
     const bool costsAsked = parser.isSet(costs) || parser.isSet(costsCsvFile);
     const bool handoverAsked = parser.isSet(handover);
+    const bool partsAsked = parser.isSet(parts) || parser.isSet(partsCsvFile);
     const bool invoiceAsked = parser.isSet(readInvoiceFile);
     if (parser.isSet(windowOption)) {
-        if (writes || dueAsked || fuelExport || fuelImport || reminds || costsAsked || handoverAsked || invoiceAsked ||
-            parser.isSet(vin) || parser.isSet(bike) || parser.isSet(today) || parser.isSet(withReceipts) ||
-            parser.isSet(year)) {
+        if (writes || dueAsked || fuelExport || fuelImport || reminds || costsAsked || handoverAsked || partsAsked ||
+            invoiceAsked || parser.isSet(vin) || parser.isSet(bike) || parser.isSet(today) ||
+            parser.isSet(withReceipts) || parser.isSet(year)) {
             std::fputs("moltrax: --window opens a window, and goes with no other option\n", stderr);
             return exitUsage;
         }
@@ -210,16 +222,17 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         return std::nullopt;
     }
     if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) + int(costsAsked) +
-            int(handoverAsked) + int(invoiceAsked) >
+            int(handoverAsked) + int(partsAsked) + int(invoiceAsked) >
         1) {
         std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV, a fuel import, "
-                   "the costs, the handover archive and an invoice are asked for one at a time\n",
+                   "the costs, the handover archive, the parts and an invoice are asked for one at a time\n",
                    stderr);
         return exitUsage;
     }
-    if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport && !costsAsked && !handoverAsked) {
+    if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport && !costsAsked && !handoverAsked &&
+        !partsAsked) {
         std::fputs("moltrax: --vin goes with --history-report, --history-csv, --due, --due-csv, --due-ics, "
-                   "--fuel-csv, --import-fuel, --costs, --costs-csv or --handover\n",
+                   "--fuel-csv, --import-fuel, --costs, --costs-csv, --handover, --parts or --parts-csv\n",
                    stderr);
         return exitUsage;
     }
@@ -233,8 +246,10 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                    stderr);
         return exitUsage;
     }
-    if (parser.isSet(today) && !dueAsked && !reminds && !invoiceAsked) {
-        std::fputs("moltrax: --today goes with --due, --due-csv, --due-ics, --notify-due or --read-invoice\n", stderr);
+    if (parser.isSet(today) && !dueAsked && !reminds && !partsAsked && !invoiceAsked) {
+        std::fputs("moltrax: --today goes with --due, --due-csv, --due-ics, --notify-due, --parts, --parts-csv or "
+                   "--read-invoice\n",
+                   stderr);
         return exitUsage;
     }
     if (parser.isSet(withReceipts) && !parser.isSet(historyReport)) {
@@ -257,7 +272,7 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         return exitUsage;
     }
     for (const QCommandLineOption &option : {historyReport, historyCsv, dueCsvFile, dueIcsFile, fuelCsv, importFuelFile,
-                                             costsCsvFile, handover, readInvoiceFile})
+                                             costsCsvFile, handover, partsCsvFile, readInvoiceFile})
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             std::fprintf(stderr, "moltrax: --%s needs a file name\n", qPrintable(option.names().constFirst()));
             return exitUsage;
@@ -283,6 +298,14 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         }
         return writeCosts(
             {parser.isSet(costs), parser.value(costsCsvFile), vinValue, yearValue, toCalendarDay(systemNow().date())});
+    }
+    if (partsAsked) {
+        if (parser.isSet(parts) && isStandardOutput(parser.value(partsCsvFile))) {
+            std::fputs("moltrax: only one of --parts and --parts-csv - can go to standard output\n", stderr);
+            return exitUsage;
+        }
+        return writeParts({parser.isSet(parts), parser.value(partsCsvFile), vinValue,
+                           day ? *day : toCalendarDay(systemNow().date())});
     }
     if (reminds)
         return sendDueReminders(day ? *day : toCalendarDay(systemNow().date()));

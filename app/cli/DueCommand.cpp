@@ -6,6 +6,7 @@
 #include "core/model/plan/DueReminders.h"
 #include "core/model/plan/MaintenanceDue.h"
 #include "core/model/plan/MaintenancePlan.h"
+#include "core/model/plan/PartsDue.h"
 #include "ui/platform/DesktopNotifications.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/Text.h"
@@ -39,7 +40,9 @@ int writeDue(const DueRequest &request)
         return exitFailure;
     }
     DueList list = dueList(*history, *plan, request.today);
-    addExpenseRenewals(list, folder, request.vin ? std::optional(toStd(*request.vin)) : std::nullopt);
+    const auto onlyVin = request.vin ? std::optional(toStd(*request.vin)) : std::nullopt;
+    addExpenseRenewals(list, folder, onlyVin);
+    addPartsDue(list, folder, *history, onlyVin);
     sayWhatIsLeftOut(list);
 
     bool written = true;

@@ -26,6 +26,11 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
                       : historyCostsOf(moltraxFolder(), *history, localeCurrency(),
                                        defaultFuelUnits(toStd(QLocale().name())), withReceipts);
     const HistoryCosts *shownCosts = costs ? &*costs : nullptr;
+    const std::optional<HistoryParts> parts =
+        pdf.isEmpty() ? std::nullopt
+                      : historyPartsOf(moltraxFolder(), *history, toCalendarDay(systemNow().date()),
+                                       defaultFuelUnits(toStd(QLocale().name())).distance);
+    const HistoryParts *shownParts = parts ? &*parts : nullptr;
     // The report lists them too; a script should hear of them all the same.
     for (const UnreadServiceFile &file : history->unread)
         std::fprintf(stderr, "moltrax: left out %s: %s\n", shown(file.fileName).c_str(), file.reason.c_str());
@@ -38,14 +43,15 @@ int writeHistory(const QString &pdf, const QString &csv, const std::optional<QSt
         status = exitFailure;
     };
     if (isStandardOutput(pdf)) {
-        if (const auto bytes = historyPdf(*history, {}, systemNow().date(), nullptr, shownCosts); !bytes)
+        if (const auto bytes = historyPdf(*history, {}, systemNow().date(), nullptr, shownCosts, shownParts); !bytes)
             complain("service history", pdf, {"-", "the pages could not be drawn"});
         else if (const auto written =
                      writeStandardOutput({bytes->constData(), static_cast<std::size_t>(bytes->size())});
                  !written)
             complain("service history", pdf, written.error());
     } else if (!pdf.isEmpty()) {
-        if (const auto written = writeHistoryPdf(toPath(pdf), *history, {}, systemNow().date(), nullptr, shownCosts);
+        if (const auto written =
+                writeHistoryPdf(toPath(pdf), *history, {}, systemNow().date(), nullptr, shownCosts, shownParts);
             !written)
             complain("service history", pdf, written.error());
     }

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
+#include <tuple>
 
 using namespace moltrax;
 using namespace moltrax::testing;
@@ -224,6 +226,46 @@ int main(int argc, char *argv[])
     click(costs, QStringLiteral("cmdSaveOwnership"));
     save(costs, QStringLiteral("costs-window"));
 
+    // The Road King's tyres and pads since the fill-ups began: a rear tyre worn out in the autumn, the one after it
+    // read for tread over the winter.
+    registry.show(WindowId::frmParts);
+    QWidget *parts = registry.find(WindowId::frmParts);
+    const struct {
+        const char *kind;
+        const char *name;
+        const char *date;
+        const char *odometer;
+        const char *price;
+    } fitted[] = {{"Rear tyre", "Metzeler ME888", "3/2/2025", "8,120", "189.00"},
+                  {"Front tyre", "Dunlop Elite 3", "3/2/2025", "8,120", "162.00"},
+                  {"Front brake pads", "EBC FA409HH", "3/2/2025", "8,120", "42.50"},
+                  {"Battery", "Yuasa YTX20HL", "3/2/2025", "8,120", "139.00"},
+                  {"Rear tyre", "Dunlop Elite 3", "9/14/2025", "10,900", "178.00"}};
+    for (const auto &part : fitted) {
+        // The rear tyre that comes off is worn out.
+        if (&part == &fitted[std::size(fitted) - 1])
+            platform.answerChoice(0);
+        parts->findChild<QComboBox *>(QStringLiteral("cboKind"))->setEditText(QString::fromLatin1(part.kind));
+        type(parts, QStringLiteral("txtName"), QString::fromLatin1(part.name));
+        type(parts, QStringLiteral("txtFitDate"), QString::fromLatin1(part.date));
+        type(parts, QStringLiteral("txtFitOdometer"), QString::fromLatin1(part.odometer));
+        type(parts, QStringLiteral("txtPrice"), QString::fromLatin1(part.price));
+        // The week and year the tyre was made, from its sidewall.
+        type(parts, QStringLiteral("txtDateCode"), std::string_view(part.kind).ends_with("tyre") ? "3524" : "");
+        click(parts, QStringLiteral("cmdFit"));
+    }
+    parts->findChild<QTabWidget *>(QStringLiteral("tabChanges"))->setCurrentIndex(2);
+    const std::tuple<const char *, const char *, const char *> treads[] = {{"9/14/2025", "10,900", "9.5"},
+                                                                           {"12/1/2025", "11,700", "8.0"},
+                                                                           {"3/1/2026", "12,500", "6.6"},
+                                                                           {"4/30/2026", "13,400", "5.1"}};
+    for (const auto &[date, odometer, depth] : treads) {
+        type(parts, QStringLiteral("txtTreadDate"), QString::fromLatin1(date));
+        type(parts, QStringLiteral("txtTreadOdometer"), QString::fromLatin1(odometer));
+        type(parts, QStringLiteral("txtTread"), QString::fromLatin1(depth));
+        click(parts, QStringLiteral("cmdAddReading"));
+    }
+    save(parts, QStringLiteral("parts-window"));
     // A shop's invoice read into a new service file: its fields beside the page, the smudged phone number marked,
     // the field in focus outlined on the page.
     const PrintedInvoice bill = joesInvoice();

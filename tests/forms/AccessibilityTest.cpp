@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include <vector>
+
 using namespace moltrax;
 using namespace moltrax::testing;
 
@@ -58,8 +60,11 @@ class AccessibilityTest : public WindowFixture {};
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndEveryBoxALabel)
 {
     int windows = 0;
-    for (int i = 0; i <= static_cast<int>(WindowId::frmFuelLog); ++i) {
-        const auto id = static_cast<WindowId>(i);
+    std::vector<WindowId> ids;
+    for (int i = 0; i <= static_cast<int>(WindowId::frmFuelLog); ++i)
+        ids.push_back(static_cast<WindowId>(i));
+    ids.push_back(WindowId::frmParts);
+    for (const WindowId id : ids) {
         if (!registry.isDefined(id))
             continue;
         Form *window = registry.load(id);

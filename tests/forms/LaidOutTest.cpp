@@ -15,7 +15,7 @@ class LaidOutTest : public WindowFixture {};
 // The windows beyond the original program's close on Escape as a dialog does, from whichever box has the focus.
 TEST_F(LaidOutTest, EscapeClosesTheWindow)
 {
-    for (WindowId id : {WindowId::frmMaintenancePlan, WindowId::frmFuelLog, WindowId::frmCosts}) {
+    for (WindowId id : {WindowId::frmMaintenancePlan, WindowId::frmFuelLog, WindowId::frmCosts, WindowId::frmParts}) {
         SCOPED_TRACE(windowName(id).toStdString());
         Form *window = open(id);
         ASSERT_NE(window, nullptr);

@@ -291,8 +291,10 @@ TEST_F(frmMain2Test, ASecondStartBringsTheWindowForwardFromMinimized)
 // moltrax --window NAME while Moltrax runs: the running one opens that window; a name it does not know opens none.
 TEST_F(frmMain2Test, ASecondStartAskingForAWindowOpensIt)
 {
-    const std::pair<const char *, WindowId> asked[] = {
-        {"plan", WindowId::frmMaintenancePlan}, {"fuel", WindowId::frmFuelLog}, {"costs", WindowId::frmCosts}};
+    const std::pair<const char *, WindowId> asked[] = {{"plan", WindowId::frmMaintenancePlan},
+                                                       {"fuel", WindowId::frmFuelLog},
+                                                       {"costs", WindowId::frmCosts},
+                                                       {"parts", WindowId::frmParts}};
     for (const auto &[name, id] : asked) {
         platform.startAgain(name);
         EXPECT_TRUE(registry.isLoaded(id) && registry.find(id)->isVisible()) << name;

@@ -344,8 +344,9 @@ TEST_F(frmMaintenancePlanTest, TheServiceManagersRecordsMenuOpensThePlanAndTheFu
     registry.unload(WindowId::frmMaintenancePlan);
     Form *service = open(WindowId::frmService);
     ASSERT_NE(service, nullptr);
-    for (const auto &[command, window] : {std::pair{"mnuMaintenancePlan", WindowId::frmMaintenancePlan},
-                                          std::pair{"mnuFuelLog", WindowId::frmFuelLog}}) {
+    for (const auto &[command, window] :
+         {std::pair{"mnuMaintenancePlan", WindowId::frmMaintenancePlan}, std::pair{"mnuFuelLog", WindowId::frmFuelLog},
+          std::pair{"mnuParts", WindowId::frmParts}}) {
         trigger(service, command);
         EXPECT_TRUE(registry.isLoaded(window)) << command;
     }
@@ -366,6 +367,29 @@ TEST_F(frmMaintenancePlanTest, AnExpenseThatComesRoundIsListedButNotChangedHere)
     for (QWidget *control : std::initializer_list<QWidget *>{window->txtEveryMiles, window->chkOn, window->cmdSaveItem,
                                                              window->cmdMarkDone})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_FALSE(fs::exists(planFile()));
+}
+
+// A battery near its four years is listed with the items, and replaced where the parts are kept.
+TEST_F(frmMaintenancePlanTest, APartThatWearsIsListedButNotChangedHere)
+{
+    writeBytes(home.moltrax() / "parts.csv",
+               "record,part,vin,year,make,model,kind,name,date_code,date,odometer,distance_unit,reason,depth,"
+               "depth_unit,life_distance,life_distance_unit,life_months,min_tread,min_tread_unit,expense,notes\r\n"
+               "part,1,1HD1,2004,Harley-Davidson,Road King,battery,Yuasa,,,,,,,,,,,,,,\r\n"
+               "fit,1,,,,,,,,2022-12-01,,,,,,,,,,,,\r\n");
+    window->reload();
+    select("Battery: Yuasa");
+    EXPECT_EQ(column("Battery: Yuasa", Action), "Replace");
+    EXPECT_EQ(column("Battery: Yuasa", DueBy), "12/1/2026");
+    EXPECT_EQ(column("Battery: Yuasa", State), "overdue");
+    EXPECT_EQ(window->lblItem->text(), "Battery: Yuasa (a part: replace it in Tyres and Parts)");
+    for (QWidget *control : std::initializer_list<QWidget *>{window->txtEveryMiles, window->chkOn, window->cmdSaveItem,
+                                                             window->cmdMarkDone})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    // The schedule's own Battery item stays as it was, changed here.
+    select("Battery");
+    EXPECT_TRUE(window->cmdSaveItem->isEnabled());
     EXPECT_FALSE(fs::exists(planFile()));
 }
 

@@ -23,7 +23,7 @@ check help 0 "--version" -h
 check version 0 "^moltrax [0-9][0-9.]*$" --version
 check unknown 2 "Unknown option 'frobnicate'" --frobnicate
 check argument 2 "unexpected argument 'extra'" extra
-check window 2 "there is no window 'garage': --window opens plan, fuel, costs" --window garage
+check window 2 "there is no window 'garage': --window opens plan, fuel, costs, parts" --window garage
 check window 2 "--window opens a window, and goes with no other option" --window plan --due
 # The help page carried in the program lists every option the program has, as --help names them.
 page=$(dirname "$0")/../../resources/help/moltrax.html

@@ -40,7 +40,7 @@ appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" >/de
 grep -q "^Icon=$id$" "$stage/usr/share/applications/$id.desktop" || { echo "the entry names another icon"; fail=1; }
 # Each action of the launcher's menu opens a window the program knows.
 actions=$(sed -n 's/^Exec=moltrax --window //p' "$stage/usr/share/applications/$id.desktop")
-[ "$(echo $actions)" = "plan fuel costs" ] || { echo "the entry's actions open: $actions"; fail=1; }
+[ "$(echo $actions)" = "plan fuel costs parts" ] || { echo "the entry's actions open: $actions"; fail=1; }
 # Nothing else is installed: no tests, benchmarks or build tools.
 extra=$(cd "$stage" && find . -type f | grep -v -E "^./usr/(bin/moltrax|lib/moltrax/|lib/systemd/user/moltrax-due\.(service|timer)|share/(applications|metainfo|icons)/)" || true)
 [ -z "$extra" ] || { echo "installed but not wanted:"; echo "$extra"; fail=1; }

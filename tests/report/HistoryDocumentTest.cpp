@@ -1,5 +1,6 @@
 #include "ui/report/HistoryDocument.h"
 #include "core/model/history/ServiceHistory.h"
+#include "core/model/parts/Parts.h"
 #include "support/PdfText.h"
 #include "support/files/Bytes.h"
 #include "support/files/FileSizeLimit.h"
@@ -363,6 +364,52 @@ TEST_F(HistoryDocumentTest, TellsWhatEachServiceAndTheMotorcycleCostAndPutsTheRe
     EXPECT_TRUE(pdfText(withReceipts, pages - 2).contains("Receipt: 2010-06-01 a.mrs.png"));
     EXPECT_TRUE(pdfText(withReceipts, pages).contains(spread("Receipt: 2011-05-02 b.mrs.pdf, page 2 of 2")));
     EXPECT_TRUE(pdfText(withReceipts, pages).contains(spread(QStringLiteral("Page %1 of %1").arg(pages))));
+}
+
+// A page of the parts for a motorcycle that has them: those on it now and what each taken off did.
+TEST_F(HistoryDocumentTest, TellsThePartsOnEachMotorcycleAndWhatThoseTakenOffDid)
+{
+    LocaleScope locale(american);
+    // The Road King has parts, the SV650 none: it gets no such page.
+    ServiceRecord suzuki = serviceFor("JS1VP", "2019", "Suzuki", "SV650");
+    suzuki.date = "4/1/2020";
+    suzuki.odometer = "2,000";
+    const ServiceHistory history = buildServiceHistory(
+        {{"a.mrs", roadKing("6/1/2010", "1,000")}, {"b.mrs", roadKing("2011-05-02", "7,500")}, {"sv.mrs", suzuki}}, {});
+    ASSERT_EQ(history.motorcycles.size(), 2u);
+    TempFolder folder;
+    const auto today =
+        std::chrono::year_month_day{std::chrono::year(2026), std::chrono::December, std::chrono::day(16)};
+    EXPECT_FALSE(historyPartsOf(folder.path(), history, today, DistanceUnit::Miles)) << "no parts, no page";
+
+    PartsList list;
+    Part tyre;
+    tyre.bike = FuelBike::of(history.motorcycles.front());
+    tyre.kind = "rear_tyre";
+    tyre.name = "Dunlop Elite 3";
+    const auto at = [](int y, unsigned m, unsigned d, double odometer) {
+        return PartOdometer{
+            {std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)}, odometer, DistanceUnit::Miles};
+    };
+    ASSERT_TRUE(fitNewPart(list, tyre, at(2010, 6, 1, 1000)));
+    tyre.name = "Dunlop Elite 4";
+    ASSERT_TRUE(fitNewPart(list, tyre, at(2011, 5, 2, 7500), RemovalReason::Worn));
+    ASSERT_TRUE(writePartsList(folder.path() / partsFileName, list));
+
+    const auto parts = historyPartsOf(folder.path(), history, today, DistanceUnit::Miles);
+    ASSERT_TRUE(parts);
+    const QString plain = write(history);
+    const QString path = dir.filePath(QStringLiteral("parts.pdf"));
+    ASSERT_TRUE(writeHistoryPdf(toPath(path), history, {}, madeOn, nullptr, nullptr, &*parts));
+    ASSERT_EQ(pdfPageCount(path), pdfPageCount(plain) + 1);
+    // The Road King's services, its parts, then the SV650's services and nothing more.
+    const QString page = pdfText(path, 2);
+    EXPECT_TRUE(pdfText(path, 3).contains(QStringLiteral("2019 Suzuki SV650")));
+    EXPECT_FALSE(pdfText(path, 3).contains(QStringLiteral("Tyres and parts")));
+    for (const char *line :
+         {"Tyres and parts", "Fitted now", "Rear tyre: Dunlop Elite 4 5/2/2011 about", "overdue",
+          "Taken off, best first", "Rear tyre: Dunlop Elite 3 6/1/2010 5/2/2011 6,500 mi 11 months worn out"})
+        EXPECT_TRUE(page.contains(spread(QString::fromUtf8(line)))) << line << "\n" << page.toStdString();
 }
 
 } // namespace

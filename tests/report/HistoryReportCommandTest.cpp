@@ -75,9 +75,9 @@ TEST_F(HistoryReportCommandTest, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneR
         records << command->objectName() + "=" + command->text() + (command->isEnabled() ? "" : " (off)");
     // A service's costs need a file open; the costs of them all do not.
     EXPECT_EQ(records, QStringList({"mnuHistoryReport=History &Report", "mnuMaintenancePlan=Maintenance &Plan",
-                                    "mnuFuelLog=&Fuel Log", "=", "mnuReadInvoice=Read &Invoice...",
-                                    "mnuServiceCosts=&Costs and Receipts... (off)", "mnuCosts=&Costs",
-                                    "mnuHandover=&Handover Archive..."}));
+                                    "mnuFuelLog=&Fuel Log", "mnuParts=&Tyres and Parts", "=",
+                                    "mnuReadInvoice=Read &Invoice...", "mnuServiceCosts=&Costs and Receipts... (off)",
+                                    "mnuCosts=&Costs", "mnuHandover=&Handover Archive..."}));
     // A menu bar too narrow for its menus hides the last ones behind an extension button.
     for (QAction *menu : menus) {
         const QRect place = bar->actionGeometry(menu);

@@ -156,7 +156,8 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
                                 WindowId::frmMaintenancePlan,
                                 WindowId::frmFuelLog,
                                 WindowId::frmServiceCosts,
-                                WindowId::frmCosts};
+                                WindowId::frmCosts,
+                                WindowId::frmParts};
     for (const WindowId id : windows) {
         SCOPED_TRACE(windowName(id).toStdString());
         Form *window = open(id);
@@ -166,7 +167,8 @@ TEST_F(ScreenFitTest, EveryWindowOpensInsideTheScreenAndEveryControlCanBeReached
             << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
             << window->frameGeometry().width() << "x" << window->frameGeometry().height();
         auto *scroller = window->findChild<QScrollArea *>(QStringLiteral("formScroller"));
-        if (id == WindowId::frmFuelLog || (id == WindowId::frmMaintenancePlan && !scroller)) {
+        if (id == WindowId::frmFuelLog ||
+            ((id == WindowId::frmMaintenancePlan || id == WindowId::frmParts) && !scroller)) {
             expectWhole(window);
         } else if (!scaled()) {
             EXPECT_EQ(scroller, nullptr) << "a window that fits does not scroll";

@@ -449,6 +449,36 @@ void frmCosts::showBike()
     receipts->setRecord(std::nullopt);
 }
 
+void frmCosts::chooseExpense(const FuelBike &bike, std::uint64_t expense)
+{
+    // Read again: the expense may have been added since this window read the files.
+    readFiles();
+    fillPeriods();
+    {
+        const QSignalBlocker quietBike(cboMotorcycle);
+        const QSignalBlocker quietPeriod(cboPeriod);
+        cboMotorcycle->clear();
+        for (const FuelBike &listed : bikes)
+            cboMotorcycle->addItem(toQ(listed.name()));
+        const auto found = std::ranges::find(bikes, bike.key(), &FuelBike::key);
+        cboMotorcycle->setCurrentIndex(found == bikes.end() ? (bikes.empty() ? -1 : 0) : int(found - bikes.begin()));
+        cboPeriod->setCurrentIndex(AllTime);
+        state.period = AllTime;
+    }
+    showBike();
+    const std::string record = std::to_string(expense);
+    for (int row = 0; row < lstCosts->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = lstCosts->topLevelItem(row);
+        const CostItem &cost = listed[item->data(DateColumn, Qt::UserRole).toULongLong()];
+        if (cost.source == CostSource::Expense && cost.record == record) {
+            lstCosts->setCurrentItem(item);
+            lstCosts->scrollToItem(item);
+            lstCosts->setFocus();
+            break;
+        }
+    }
+}
+
 void frmCosts::lstCosts_Click()
 {
     const QTreeWidgetItem *row = lstCosts->currentItem();

@@ -3,6 +3,7 @@
 #include "core/model/costs/CostReport.h"
 #include "core/model/fuel/FuelUnitsFile.h"
 #include "ui/forms/Form.h"
+#include "ui/state/CostsWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,10 +24,12 @@ struct CostsState;
 // What a motorcycle has cost over a period: totals by category and by month, the cost a mile with and without
 // fuel, the cost of owning it; every cost listed with where it was recorded, where expenses away from the shop are
 // added, changed and deleted.
-class frmCosts final : public Form {
+class frmCosts final : public Form, public CostsWindow {
     Q_OBJECT
 public:
     explicit frmCosts(WindowRegistry &registry);
+
+    void chooseExpense(const FuelBike &bike, std::uint64_t expense) override;
 
 private slots:
     void cboMotorcycle_Click();

@@ -15,6 +15,11 @@ inline const QColor black(0, 0, 0);
 inline const QColor orange(255, 128, 0);
 inline const QColor listBack(24, 24, 24);
 inline const QColor listText(224, 224, 224);
+// What is due, as the maintenance plan colours it; the parts wear in the same colours.
+inline const QColor overdue(255, 96, 64);
+inline const QColor dueSoon(255, 200, 0);
+inline const QColor later = listText;
+inline const QColor off(128, 128, 128);
 } // namespace laidOut
 
 // The widget with its object name, the same as the name its window gives it.

@@ -39,6 +39,8 @@ QString windowName(WindowId id)
         return QStringLiteral("frmServiceCosts");
     case WindowId::frmCosts:
         return QStringLiteral("frmCosts");
+    case WindowId::frmParts:
+        return QStringLiteral("frmParts");
     case WindowId::frmInvoiceReview:
         return QStringLiteral("frmInvoiceReview");
     }

@@ -26,6 +26,7 @@ enum class WindowId {
     frmFuelLog,
     frmServiceCosts,
     frmCosts,
+    frmParts,
     frmInvoiceReview,
 };
 
@@ -41,6 +42,7 @@ inline constexpr StartWindow startWindows[] = {
     {"plan", WindowId::frmMaintenancePlan},
     {"fuel", WindowId::frmFuelLog},
     {"costs", WindowId::frmCosts},
+    {"parts", WindowId::frmParts},
 };
 std::optional<WindowId> startWindowNamed(const QString &name);
 

@@ -35,10 +35,10 @@ namespace {
 
 const QString commandTitle = QStringLiteral("Maintenance Plan");
 
-const QColor overdueColour(255, 96, 64);
-const QColor dueSoonColour(255, 200, 0);
-const QColor laterColour(224, 224, 224);
-const QColor offColour(128, 128, 128);
+const QColor &overdueColour = laidOut::overdue;
+const QColor &dueSoonColour = laidOut::dueSoon;
+const QColor &laterColour = laidOut::later;
+const QColor &offColour = laidOut::off;
 
 enum Column { ItemColumn, ActionColumn, LastDoneColumn, DueMilesColumn, DueDateColumn, EstimatedColumn, StateColumn };
 
@@ -265,6 +265,13 @@ void frmMaintenancePlan::reload()
         renewals = expenseRenewals(expenses->expenses);
     else
         notCounted.push_back({std::string(expensesFileName), expenses.error().reason});
+    const auto partsRead =
+        readPartsStatus(moltraxFolder(), history, toCalendarDay(platform().today()), DistanceUnit::Miles);
+    parts = partsRead ? *partsRead : PartsStatus{};
+    if (!partsRead)
+        notCounted.push_back({std::string(partsFileName), partsRead.error().reason});
+    for (const UnreadCostRow &row : parts.unread)
+        notCounted.push_back({std::string(partsFileName) + " line " + std::to_string(row.line), row.reason});
     // At most a screenful: the command line lists them all.
     if (const std::string leftOut = leftOutText(plan.unread, notCounted, 10); !leftOut.empty())
         problems << QStringLiteral("Left out of what is due:\n") + toQ(leftOut).chopped(1);
@@ -333,6 +340,9 @@ void frmMaintenancePlan::showMotorcycle()
     const MotorcyclePlan *own = plan.find(*bike);
     MotorcycleDue due = motorcycleDue(*bike, own, toCalendarDay(platform().today()));
     addRenewals(due, renewals, toCalendarDay(platform().today()));
+    for (const BikeParts &bikeParts : parts.bikes)
+        if (bikeParts.bike.key() == due.key)
+            addPartsDue(due, bikeParts);
     lastReading = due.lastReading;
     QString reading = due.lastReading
                           ? QStringLiteral("Last reading %1 on %2")
@@ -363,7 +373,9 @@ void frmMaintenancePlan::showMotorcycle()
                                     item.dueMiles ? miles(static_cast<double>(*item.dueMiles)) : QString(),
                                     day(item.dueDate), day(item.estimatedDate), toQ(dueStateName(item.state))},
                                    stateColour(item.state), item.state == DueState::Overdue);
-        row->setData(ItemColumn, Qt::UserRole, item.renewal);
+        // Listed here, kept elsewhere: an expense in the costs, a part in the parts window.
+        row->setData(ItemColumn, Qt::UserRole, item.renewal || item.part);
+        row->setData(ItemColumn, Qt::UserRole + 1, item.part);
     }
     // Items switched off stay listed, greyed, so that they can be switched on again.
     auto addOff = [&](const PlanItem *planned) {
@@ -390,7 +402,9 @@ void frmMaintenancePlan::showItem()
     const bool schedule = name && isScheduleItem(*name);
     // An expense that comes round is renewed where it was paid, in the costs.
     const bool renewal = lstItems->currentItem() && lstItems->currentItem()->data(ItemColumn, Qt::UserRole).toBool();
+    const bool part = lstItems->currentItem() && lstItems->currentItem()->data(ItemColumn, Qt::UserRole + 1).toBool();
     lblItem->setText(!name      ? QStringLiteral("No item chosen")
+                     : part     ? toQ(*name) + QStringLiteral(" (a part: replace it in Tyres and Parts)")
                      : renewal  ? toQ(*name) + QStringLiteral(" (an expense: record its payment in Costs)")
                      : schedule ? toQ(*name)
                                 : toQ(*name) + QStringLiteral(" (an item of your own)"));

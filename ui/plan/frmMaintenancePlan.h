@@ -3,6 +3,7 @@
 #include "core/model/history/ServiceHistoryGrouping.h"
 #include "core/model/plan/MaintenanceDue.h"
 #include "core/model/plan/MaintenancePlan.h"
+#include "core/model/plan/PartsDue.h"
 #include "ui/forms/Form.h"
 
 #include <QCheckBox>
@@ -72,6 +73,7 @@ private:
     ServiceHistory history;
     MaintenancePlan plan;
     std::vector<ExpenseRenewal> renewals; // of the expenses that come round, listed with the items
+    PartsStatus parts;                    // the parts that wear, listed with the items too
     // The plan file could not be read: nothing may be saved over it.
     bool planUnreadable = false;
     // The shown motorcycle's last odometer reading: what "Mark Done" offers.

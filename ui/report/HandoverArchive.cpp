@@ -125,10 +125,11 @@ handoverEntries(const std::filesystem::path &folder, const std::optional<std::st
         receipts = historyCosts->receipts;
         historyCosts->receipts.clear();
     }
+    const std::optional<HistoryParts> parts = historyPartsOf(folder, services, today, localeUnits.distance);
     std::vector<ArchiveEntry> entries;
     const auto pdf =
         historyPdf(services, {}, QDate(int(today.year()), int(unsigned(today.month())), int(unsigned(today.day()))),
-                   nullptr, historyCosts ? &*historyCosts : nullptr);
+                   nullptr, historyCosts ? &*historyCosts : nullptr, parts ? &*parts : nullptr);
     if (!pdf)
         return std::unexpected(FileError{folder, "the service history's pages could not be drawn"});
     entries.push_back({"service-history.pdf", pdf->toStdString(), {}});

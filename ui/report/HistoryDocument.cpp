@@ -5,6 +5,7 @@
 
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/MoneyText.h"
+#include "ui/forms/PartText.h"
 #include "ui/forms/StoredText.h"
 #include "ui/platform/Text.h"
 
@@ -546,8 +547,92 @@ void insertCosts(QTextCursor &cursor, QTextDocument &document, const HistoryBike
                         textFormat(), spaced(document, 8, 0));
 }
 
+// A table with a shaded heading row.
+void insertGrid(QTextCursor &cursor, const QStringList &headings, const QList<QStringList> &rows)
+{
+    // The first column names the part and takes what its name needs; the figures share the rest.
+    QTextTableFormat format = tableFormat(1);
+    QList<QTextLength> widths{QTextLength(QTextLength::PercentageLength, 30)};
+    for (qsizetype column = 1; column < headings.size(); ++column)
+        widths << QTextLength(QTextLength::PercentageLength, 70.0 / double(headings.size() - 1));
+    format.setColumnWidthConstraints(widths);
+    QTextTable *table =
+        cursor.insertTable(static_cast<int>(rows.size()) + 1, static_cast<int>(headings.size()), format);
+    for (int column = 0; column < headings.size(); ++column)
+        setCell(table, 0, column, headings[column], textFormat(bodyPoints, true), headingShade);
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < headings.size() && column < rows[row].size(); ++column)
+            setCell(table, row + 1, column, rows[row][column], textFormat());
+    cursor.movePosition(QTextCursor::End);
+}
+
+// A motorcycle's tyres and other parts on a page of their own: those on it now, then what each taken off did.
+void insertParts(QTextCursor &cursor, QTextDocument &document, const BikeParts &bike)
+{
+    if (bike.parts.empty())
+        return;
+    QTextBlockFormat heading = spaced(document, 0, 2);
+    heading.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    insertParagraph(cursor, QStringLiteral("Tyres and parts"), textFormat(12, true), heading);
+    insertParagraph(cursor,
+                    QStringLiteral("Distances from the motorcycle's odometer readings, over the time each "
+                                   "part was on it."),
+                    textFormat(bodyPoints, false, quiet), spaced(document, 2, 4));
+    const auto figuresOf = [&](const Part &part) -> const PartFigures * {
+        for (const PartFigures &f : bike.figures)
+            if (f.part == part.id)
+                return &f;
+        return nullptr;
+    };
+    QList<QStringList> fitted;
+    for (const Part &part : bike.parts)
+        if (const PartFigures *f = figuresOf(part); f && part.fitted())
+            fitted.append({toQ(part.title()), dayText(part.fitments.back().on.date),
+                           partDistanceText(f->distance, bike.unit), ageText(f->ageDays), lifeUsedText(*f),
+                           f->estimatedDate ? dayText(*f->estimatedDate) : QString(),
+                           f->lifeUsed ? toQ(std::string(dueStateName(f->state))) : QString()});
+    insertParagraph(cursor, QStringLiteral("Fitted now"), textFormat(bodyPoints, true), spaced(document, 8, 2));
+    if (fitted.isEmpty())
+        insertParagraph(cursor, QStringLiteral("None."), textFormat(), spaced(document, 2, 0));
+    else
+        insertGrid(cursor,
+                   {QStringLiteral("Part"), QStringLiteral("Fitted"), QStringLiteral("Distance"), QStringLiteral("Age"),
+                    QStringLiteral("Life used"), QStringLiteral("Estimate"), QStringLiteral("State")},
+                   fitted);
+
+    // Each kind's best first, the kinds in their usual order and the rider's own after.
+    std::vector<const Part *> own;
+    for (const Part &part : bike.parts)
+        own.push_back(&part);
+    std::vector<std::string> kinds;
+    for (const PartKindInfo &kind : partKinds)
+        kinds.emplace_back(kind.symbol);
+    for (const Part &part : bike.parts)
+        if (std::none_of(kinds.begin(), kinds.end(), [&](const std::string &k) { return samePartKind(k, part.kind); }))
+            kinds.push_back(part.kind);
+    QList<QStringList> removed;
+    for (const std::string &kind : kinds)
+        for (const PartFigures *f : removedBestFirst(own, bike.figures, kind))
+            for (const Part &part : bike.parts)
+                if (part.id == f->part && !part.fitments.empty()) {
+                    const Fitment &last = part.fitments.back();
+                    removed.append({toQ(part.title()), dayText(part.fitments.front().on.date),
+                                    last.off ? dayText(last.off->date) : QString(),
+                                    partDistanceText(f->distance, bike.unit), ageText(f->ageDays),
+                                    removalReasonText(last.why)});
+                }
+    if (!removed.isEmpty()) {
+        insertParagraph(cursor, QStringLiteral("Taken off, best first"), textFormat(bodyPoints, true),
+                        spaced(document, 8, 2));
+        insertGrid(cursor,
+                   {QStringLiteral("Part"), QStringLiteral("Fitted"), QStringLiteral("Taken off"),
+                    QStringLiteral("Distance"), QStringLiteral("Age"), QStringLiteral("Why")},
+                   removed);
+    }
+}
+
 void buildDocument(QTextDocument &document, const ServiceHistory &history, const HistoryCovers &covers,
-                   const QDate &madeOn, ServicePages &pages, const HistoryCosts *costs)
+                   const QDate &madeOn, ServicePages &pages, const HistoryCosts *costs, const HistoryParts *parts)
 {
     document.clear();
     document.setDefaultFont(reportFont(bodyPoints));
@@ -588,6 +673,8 @@ void buildDocument(QTextDocument &document, const ServiceHistory &history, const
             insertService(cursor, bike.services[n], n + 1, bike.services.size(), pages, costs);
         if (costs && i < costs->motorcycles.size())
             insertCosts(cursor, document, costs->motorcycles[i], costs->currency);
+        if (parts && i < parts->motorcycles.size() && parts->motorcycles[i])
+            insertParts(cursor, document, *parts->motorcycles[i]);
     }
 
     if (!history.unread.empty()) {
@@ -657,23 +744,24 @@ void drawReceiptPage(QPainter &painter, const ReceiptPages &receipt, int page, c
 } // namespace
 
 void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history, const HistoryCovers &covers,
-                          const QDate &madeOn, const HistoryCosts *costs)
+                          const QDate &madeOn, const HistoryCosts *costs, const HistoryParts *parts)
 {
     ServicePages pages;
-    buildDocument(document, history, covers, madeOn, pages, costs);
+    buildDocument(document, history, covers, madeOn, pages, costs, parts);
     // Laid out once to see where the services run on to another page, then made again with those pages.
     if (document.pageSize().height() > 0) {
         std::vector<QList<int>> breaks = servicePageBreaks(document, pages.tables);
         if (std::any_of(breaks.begin(), breaks.end(), [](const QList<int> &b) { return !b.isEmpty(); })) {
             pages = ServicePages{std::move(breaks), {}};
-            buildDocument(document, history, covers, madeOn, pages, costs);
+            buildDocument(document, history, covers, madeOn, pages, costs, parts);
         }
     }
     splitBlocksAcrossPages(document);
 }
 
 bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const HistoryCovers &covers,
-                   const QDate &madeOn, const std::atomic<bool> *cancelled, const HistoryCosts *costs)
+                   const QDate &madeOn, const std::atomic<bool> *cancelled, const HistoryCosts *costs,
+                   const HistoryParts *parts)
 {
     device.setPageMargins(
         QMarginsF(pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres, pageMarginMillimetres),
@@ -688,7 +776,7 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
     // and what is measured is what is drawn.
     document.documentLayout()->setPaintDevice(&device);
     document.setPageSize(body);
-    buildHistoryDocument(document, history, covers, madeOn, costs);
+    buildHistoryDocument(document, history, covers, madeOn, costs, parts);
     const int historyPages = document.pageCount();
     // Each receipt after the history, a page each, a PDF's every page: counted first for the page numbers.
     std::vector<ReceiptPages> receipts;
@@ -744,7 +832,8 @@ bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, con
 }
 
 std::optional<QByteArray> historyPdf(const ServiceHistory &history, const HistoryCovers &covers, const QDate &madeOn,
-                                     const std::atomic<bool> *cancelled, const HistoryCosts *costs)
+                                     const std::atomic<bool> *cancelled, const HistoryCosts *costs,
+                                     const HistoryParts *parts)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -756,7 +845,7 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const Histor
         writer.setResolution(300);
         writer.setTitle(historyTitle(history));
         writer.setCreator(QStringLiteral("Moltrax"));
-        drawn = renderHistory(writer, history, covers, madeOn, cancelled, costs);
+        drawn = renderHistory(writer, history, covers, madeOn, cancelled, costs, parts);
     }
     if (!drawn)
         return std::nullopt;
@@ -765,9 +854,10 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const Histor
 
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
                                                const HistoryCovers &covers, const QDate &madeOn,
-                                               const std::atomic<bool> *cancelled, const HistoryCosts *costs)
+                                               const std::atomic<bool> *cancelled, const HistoryCosts *costs,
+                                               const HistoryParts *parts)
 {
-    const std::optional<QByteArray> pdf = historyPdf(history, covers, madeOn, cancelled, costs);
+    const std::optional<QByteArray> pdf = historyPdf(history, covers, madeOn, cancelled, costs, parts);
     if (!pdf)
         return std::unexpected(FileError{path, "the pages could not be drawn"});
     return replaceFileBytes(path, std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));

@@ -2,6 +2,7 @@
 
 #include "core/model/costs/CostReport.h"
 #include "core/model/history/ServiceHistory.h"
+#include "core/model/plan/PartsDue.h"
 #include "core/records/FileError.h"
 #include "ui/platform/LocalePage.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -57,24 +59,37 @@ std::optional<HistoryCosts> historyCostsOf(const std::filesystem::path &folder, 
                                            const std::string &currency, const FuelUnits &localeUnits,
                                            bool withReceipts);
 
+// What the report tells of the tyres and other parts that wear, when any motorcycle has them: for each motorcycle
+// of the history (in its order) those fitted now and what each taken off did; nullopt for one without parts.
+struct HistoryParts {
+    std::vector<std::optional<BikeParts>> motorcycles;
+};
+
+// The parts of the history's motorcycles from the parts file of the folder, each in its fuel log's distance unit
+// (else `fallbackUnit`), as on `today`. nullopt when none has a part, or the file cannot be read.
+std::optional<HistoryParts> historyPartsOf(const std::filesystem::path &folder, const ServiceHistory &history,
+                                           std::chrono::year_month_day today, DistanceUnit fallbackUnit);
+
 // Every function takes the day the report is made on, which its first page names: the caller asks the clock.
 
 // The report as text that Qt lays out: a summary per motorcycle, every service as a table whose heading row
 // repeats where the service breaks across pages, and the files that could not be read.
 void buildHistoryDocument(QTextDocument &document, const ServiceHistory &history, const HistoryCovers &covers,
-                          const QDate &madeOn, const HistoryCosts *costs = nullptr);
+                          const QDate &madeOn, const HistoryCosts *costs = nullptr,
+                          const HistoryParts *parts = nullptr);
 
 // Lays the report out on the pages of a printer or a PDF writer, its page numbers at the foot of each page.
 // False when nothing could be drawn, or when `cancelled` was set: it is looked at between pages, so the report
 // may run on another thread.
 bool renderHistory(QPagedPaintDevice &device, const ServiceHistory &history, const HistoryCovers &covers,
                    const QDate &madeOn, const std::atomic<bool> *cancelled = nullptr,
-                   const HistoryCosts *costs = nullptr);
+                   const HistoryCosts *costs = nullptr, const HistoryParts *parts = nullptr);
 
 // The report as a PDF with selectable text, on pages of the locale's size; nullopt when it could not be drawn or
 // was cancelled.
 std::optional<QByteArray> historyPdf(const ServiceHistory &history, const HistoryCovers &covers, const QDate &madeOn,
-                                     const std::atomic<bool> *cancelled = nullptr, const HistoryCosts *costs = nullptr);
+                                     const std::atomic<bool> *cancelled = nullptr, const HistoryCosts *costs = nullptr,
+                                     const HistoryParts *parts = nullptr);
 
 // Writes the report as a PDF. A file is replaced only when the whole report was written; otherwise it stays as
 // it was and the error says why; a cancel before the last page writes nothing. A device or a named pipe is
@@ -82,7 +97,8 @@ std::optional<QByteArray> historyPdf(const ServiceHistory &history, const Histor
 std::expected<void, FileError> writeHistoryPdf(const std::filesystem::path &path, const ServiceHistory &history,
                                                const HistoryCovers &covers, const QDate &madeOn,
                                                const std::atomic<bool> *cancelled = nullptr,
-                                               const HistoryCosts *costs = nullptr);
+                                               const HistoryCosts *costs = nullptr,
+                                               const HistoryParts *parts = nullptr);
 
 // Writes the services as CSV, replaced the same way.
 std::expected<void, FileError> writeHistoryCsv(const std::filesystem::path &path, const ServiceHistory &history);

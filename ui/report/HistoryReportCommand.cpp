@@ -169,6 +169,10 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
                              .arg(wholeText(costs->receipts.size())),
                          MessageStyle::YesNoQuestion, commandTitle) != Answer::Yes)
         costs->receipts.clear();
+    // And the tyres and other parts of each motorcycle that has them, a page each.
+    const std::optional<HistoryParts> parts = historyPartsOf(serviceFolder, history, toCalendarDay(platform.today()),
+                                                             defaultFuelUnits(toStd(QLocale().name())).distance);
+    const HistoryParts *shownParts = parts ? &*parts : nullptr;
 
     FileDialog &dialog = state.dialog;
     dialog.title = QStringLiteral("Save Service History As");
@@ -189,7 +193,8 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
     const bool finished = platform.runWithProgress(
         QStringLiteral("Writing the service history..."), commandTitle,
         [&](const std::atomic<bool> &cancelled) {
-            written = writeHistoryPdf(toPath(path), history, covers, madeOn, &cancelled, costs ? &*costs : nullptr);
+            written = writeHistoryPdf(toPath(path), history, covers, madeOn, &cancelled, costs ? &*costs : nullptr,
+                                      shownParts);
             // A cancel that came too late to stop the writing still leaves a report to tell of.
             return written.has_value() || !cancelled;
         },
@@ -217,7 +222,7 @@ void runHistoryReport(Platform &platform, HistoryReportState &state, const OpenP
         platform.printPages(
             QFileInfo(path).completeBaseName(),
             [&](QPagedPaintDevice &printer) {
-                return renderHistory(printer, history, covers, madeOn, nullptr, costs ? &*costs : nullptr);
+                return renderHistory(printer, history, covers, madeOn, nullptr, costs ? &*costs : nullptr, shownParts);
             },
             parent);
 }

@@ -230,6 +230,7 @@ void frmService::buildMenus()
     addTo(mnuRecords, mnuMaintenancePlan, "mnuMaintenancePlan", "Maintenance &Plan",
           &frmService::mnuMaintenancePlan_Click);
     addTo(mnuRecords, mnuFuelLog, "mnuFuelLog", "&Fuel Log", &frmService::mnuFuelLog_Click);
+    addTo(mnuRecords, mnuParts, "mnuParts", "&Tyres and Parts", &frmService::mnuParts_Click);
     mnuRecords->addSeparator();
     addTo(mnuRecords, mnuReadInvoice, "mnuReadInvoice", "Read &Invoice...", &frmService::mnuReadInvoice_Click);
     addTo(mnuRecords, mnuServiceCosts, "mnuServiceCosts", "&Costs and Receipts...", &frmService::mnuServiceCosts_Click);
@@ -530,6 +531,11 @@ void frmService::mnuMaintenancePlan_Click()
 void frmService::mnuFuelLog_Click()
 {
     registry().show(WindowId::frmFuelLog);
+}
+
+void frmService::mnuParts_Click()
+{
+    registry().show(WindowId::frmParts);
 }
 
 void frmService::mnuReadInvoice_Click()

@@ -37,6 +37,7 @@ private slots:
     void mnuHistoryReport_Click();
     void mnuMaintenancePlan_Click();
     void mnuFuelLog_Click();
+    void mnuParts_Click();
     void mnuReadInvoice_Click();
     void mnuServiceCosts_Click();
     void mnuCosts_Click();
@@ -80,6 +81,7 @@ private:
     QAction *mnuHistoryReport = nullptr;
     QAction *mnuMaintenancePlan = nullptr;
     QAction *mnuFuelLog = nullptr;
+    QAction *mnuParts = nullptr;
     QAction *mnuReadInvoice = nullptr;
     QAction *mnuServiceCosts = nullptr;
     QAction *mnuCosts = nullptr;

@@ -1,6 +1,7 @@
 #include "core/model/plan/DueExport.h"
 
 #include "core/model/common/AsciiText.h"
+#include "core/model/plan/TextTable.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/records/Csv.h"
 #include "core/records/PrintableText.h"
@@ -124,37 +125,6 @@ std::string eventDescription(const DueItem &item)
     return text;
 }
 
-// ---- Text ----
-
-// A column is padded to its widest cell up to this; a longer cell is written whole and pushes the rest of its row
-// along, so that one long text cannot pad every other row with blanks.
-constexpr std::size_t widestColumn = 60;
-
-// Characters, not bytes: enough to line up the Latin, Greek and Cyrillic names people type.
-std::size_t displayWidth(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-void appendTable(std::string &out, const std::vector<std::vector<std::string>> &rows,
-                 const std::vector<std::size_t> &widths, const std::vector<bool> &rightAligned)
-{
-    for (const auto &row : rows) {
-        std::string line = "  ";
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const std::size_t width = displayWidth(row[c]);
-            const std::string pad(width < widths[c] ? widths[c] - width : 0, ' ');
-            line += rightAligned[c] ? pad + row[c] : row[c] + pad;
-            if (c + 1 < row.size())
-                line += "  ";
-        }
-        while (line.ends_with(' '))
-            line.pop_back();
-        out += line + "\n";
-    }
-}
-
 } // namespace
 
 std::string dueCsv(const DueList &list)
@@ -261,10 +231,6 @@ std::string dueText(const DueList &list)
                             item.lastDone ? isoDate(item.lastDone->date) : "never",
                             item.lastDone ? std::to_string(item.lastDone->miles) : std::string(),
                             milesText(item.dueMiles), dateText(item.dueDate), dateText(item.estimatedDate)});
-        std::vector<std::size_t> widths(heading.size(), 0);
-        for (const auto &row : rows)
-            for (std::size_t c = 0; c < row.size(); ++c)
-                widths[c] = std::max(widths[c], std::min(displayWidth(row[c]), widestColumn));
         if (b > 0)
             out += "\n";
         out += printableName(bike.name) + "\n";
@@ -280,7 +246,7 @@ std::string dueText(const DueList &list)
         } else {
             out += "  No service with a date and an odometer reading\n";
         }
-        appendTable(out, rows, widths, rightAligned);
+        appendTextTable(out, rows, rightAligned);
     }
     return out;
 }

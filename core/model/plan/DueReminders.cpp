@@ -2,6 +2,7 @@
 
 #include "core/model/history/ServiceHistoryFolder.h"
 #include "core/model/plan/DueExport.h"
+#include "core/model/plan/PartsDue.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/records/Csv.h"
 #include "core/records/FileLock.h"
@@ -109,6 +110,7 @@ std::expected<DueList, FileError> remindOfDue(const std::filesystem::path &folde
     bool sent = true;
     DueList list = dueList(*history, *plan, today);
     addExpenseRenewals(list, folder);
+    addPartsDue(list, folder, *history);
     for (const DueReminder &reminder : dueReminders(list, *memory))
         sent = send(reminder) && sent;
     // Written only when it changed: the running program watches this folder, and an unchanged check must not

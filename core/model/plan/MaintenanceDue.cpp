@@ -1,6 +1,7 @@
 #include "core/model/plan/MaintenanceDue.h"
 
 #include "core/model/common/AsciiText.h"
+#include "core/model/common/RidingRate.h"
 #include "core/model/service/ServiceSchedule.h"
 #include "core/model/service/ServiceWork.h"
 #include "core/records/PrintableText.h"
@@ -109,11 +110,6 @@ long daysBetween(year_month_day from, year_month_day to)
     return (std::chrono::sys_days(to) - std::chrono::sys_days(from)).count();
 }
 
-bool before(const OdometerReading &a, const OdometerReading &b)
-{
-    return std::tie(a.date, a.miles) < std::tie(b.date, b.miles);
-}
-
 // A time an item was done; a regular service is done as the schedule's step it stands for.
 struct Done {
     OdometerReading at;
@@ -220,14 +216,14 @@ struct Rate {
 Rate rateOf(const std::vector<OdometerReading> &readings)
 {
     Rate rate;
-    if (readings.empty())
+    const auto ends = rateEnds(std::span(readings), &OdometerReading::miles);
+    if (!ends.first)
         return rate;
-    rate.first = *std::ranges::min_element(readings, before);
-    rate.last = *std::ranges::max_element(readings, before);
-    const long days = daysBetween(rate.first->date, rate.last->date);
-    if (days >= ridingRateMinDays && rate.last->miles > rate.first->miles) {
+    rate.first = *ends.first;
+    rate.last = *ends.last;
+    if (ends.rate) {
         rate.miles = rate.last->miles - rate.first->miles;
-        rate.days = days;
+        rate.days = ends.days;
     }
     return rate;
 }
@@ -293,19 +289,6 @@ auto urgency(const DueItem &due)
 
 } // namespace
 
-std::string_view dueStateName(DueState state)
-{
-    switch (state) {
-    case DueState::Overdue:
-        return "overdue";
-    case DueState::DueSoon:
-        return "due soon";
-    case DueState::Later:
-        return "later";
-    }
-    return {};
-}
-
 MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePlan *plan, year_month_day today)
 {
     MotorcycleDue result;
@@ -325,7 +308,8 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
         const PlanItem *own = byName.item(folded);
         if (own && !own->on)
             continue;
-        DueItem due{std::string(name), own ? own->action : std::string(), true, {}, {}, {}, {}, DueState::Later, false};
+        DueItem due{
+            std::string(name), own ? own->action : std::string(), true, {}, {}, {}, {}, DueState::Later, false, false};
         const auto done = latest(bike.scheduleDone[item], byName, folded);
         if (done)
             due.lastDone = done->at;
@@ -343,7 +327,7 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
         for (const PlanItem &own : plan->items) {
             if (isScheduleItem(own.name) || !own.on)
                 continue;
-            DueItem due{own.name, own.action, false, {}, {}, {}, {}, DueState::Later, false};
+            DueItem due{own.name, own.action, false, {}, {}, {}, {}, DueState::Later, false, false};
             const auto done = latest({}, byName, ascii::folded(own.name));
             if (done)
                 due.lastDone = done->at;
@@ -354,6 +338,11 @@ MotorcycleDue motorcycleDue(const MotorcycleHistory &history, const MotorcyclePl
     // Stable: between equals, schedule order and the rider's own items last stay.
     std::ranges::stable_sort(result.items, [](const DueItem &a, const DueItem &b) { return urgency(a) < urgency(b); });
     return result;
+}
+
+void sortDueItems(std::vector<DueItem> &items)
+{
+    std::ranges::stable_sort(items, [](const DueItem &a, const DueItem &b) { return urgency(a) < urgency(b); });
 }
 
 std::vector<UnreadServiceFile> serviceFilesNotCounted(const ServiceHistory &history)
@@ -401,12 +390,12 @@ void addRenewals(MotorcycleDue &due, std::span<const ExpenseRenewal> renewals, y
     for (const ExpenseRenewal &renewal : renewals) {
         if (renewal.bike.key() != due.key)
             continue;
-        DueItem item{renewal.title, "Renew", false, {}, {}, renewal.due, {}, DueState::Later, true};
+        DueItem item{renewal.title, "Renew", false, {}, {}, renewal.due, {}, DueState::Later, true, false};
         const long days = daysBetween(today, renewal.due);
         item.state = days < 0 ? DueState::Overdue : days <= dueSoonDays ? DueState::DueSoon : DueState::Later;
         due.items.push_back(std::move(item));
     }
-    std::ranges::stable_sort(due.items, [](const DueItem &a, const DueItem &b) { return urgency(a) < urgency(b); });
+    sortDueItems(due.items);
 }
 
 void addRenewals(DueList &list, std::span<const ExpenseRenewal> renewals)

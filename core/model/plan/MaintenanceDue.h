@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/common/DueState.h"
 #include "core/model/costs/Expenses.h"
 #include "core/model/history/ServiceHistoryGrouping.h"
 #include "core/model/plan/MaintenancePlan.h"
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace moltrax {
-
-// Within this many miles of the bike's last reading, or days of today, an item is due soon.
-inline constexpr long dueSoonMiles = 500;
-inline constexpr int dueSoonDays = 30;
-// A riding rate needs two readings at least this many days apart.
-inline constexpr int ridingRateMinDays = 30;
-
-enum class DueState { Overdue, DueSoon, Later };
-// "overdue", "due soon", "later"
-std::string_view dueStateName(DueState state);
 
 struct OdometerReading {
     std::chrono::year_month_day date;
@@ -43,6 +34,8 @@ struct DueItem {
     // An expense that comes round (insurance, road tax), due by its date alone and renewed in the costs, not in
     // the plan.
     bool renewal = false;
+    // A part that wears (a tyre, the chain), due by its life and replaced in the parts window, not in the plan.
+    bool part = false;
 
     bool operator==(const DueItem &) const = default;
 };
@@ -76,6 +69,9 @@ DueList dueList(const ServiceHistory &history, const MaintenancePlan &plan, std:
 // The same for one motorcycle; `plan` may be nullptr.
 MotorcycleDue motorcycleDue(const MotorcycleHistory &bike, const MotorcyclePlan *plan,
                             std::chrono::year_month_day today);
+
+// Puts a motorcycle's items in the order MotorcycleDue::items keeps, equals staying as they were.
+void sortDueItems(std::vector<DueItem> &items);
 
 // Adds the renewals of the motorcycle's expenses that come round as items due on their dates, in the order of
 // urgency the other items keep: overdue once the day has passed, due soon within dueSoonDays of it.
