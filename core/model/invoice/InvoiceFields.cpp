@@ -54,14 +54,4 @@ std::string_view jobSymbol(ServiceWork work)
     return {};
 }
 
-InvoiceFields readInvoiceFields(const InvoiceWords &, const InvoiceContext &)
-{
-    return {};
-}
-
-InvoiceFields readOneField(InvoiceFieldKind, const std::vector<InvoiceWord> &, int, const InvoiceContext &)
-{
-    return {};
-}
-
 } // namespace moltrax

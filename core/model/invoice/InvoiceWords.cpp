@@ -1,6 +1,7 @@
 #include "core/model/invoice/InvoiceWords.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace moltrax {
 
@@ -10,11 +11,13 @@ WordBox unitedBox(const WordBox &a, const WordBox &b)
         return b;
     if (b.w <= 0 || b.h <= 0)
         return a;
-    const int left = std::min(a.x, b.x);
-    const int top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.w, b.x + b.w);
-    const int bottom = std::max(a.y + a.h, b.y + b.h);
-    return {left, top, right - left, bottom - top};
+    // In 64 bits and clamped: a reader's boxes are small, but nothing here may overflow on any input.
+    const long long left = std::min(a.x, b.x);
+    const long long top = std::min(a.y, b.y);
+    const long long right = std::max(static_cast<long long>(a.x) + a.w, static_cast<long long>(b.x) + b.w);
+    const long long bottom = std::max(static_cast<long long>(a.y) + a.h, static_cast<long long>(b.y) + b.h);
+    const auto clamped = [](long long value) { return static_cast<int>(std::min<long long>(value, INT_MAX)); };
+    return {static_cast<int>(left), static_cast<int>(top), clamped(right - left), clamped(bottom - top)};
 }
 
 } // namespace moltrax

@@ -1,0 +1,332 @@
+#include "core/model/invoice/InvoiceFields.h"
+
+#include "tests/core/invoice/InvoicePages.h"
+
+#include <gtest/gtest.h>
+
+using namespace moltrax;
+using namespace moltrax::test;
+using namespace std::chrono;
+
+namespace {
+
+constexpr year_month_day today{year(2026), month(6), day(15)};
+
+std::string iso(const std::optional<ReadField<year_month_day>> &date)
+{
+    if (!date)
+        return "none";
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date->value.year()),
+                  static_cast<unsigned>(date->value.month()), static_cast<unsigned>(date->value.day()));
+    return text;
+}
+
+template <typename Value> std::string doubtOf(const std::optional<ReadField<Value>> &field)
+{
+    return field && field->doubtful ? (field->doubt.empty() ? "low confidence" : field->doubt) : "";
+}
+
+std::string text(const std::optional<ReadField<std::string>> &field)
+{
+    return field ? field->value : "none";
+}
+
+std::string amount(const std::optional<ReadField<InvoiceDecimal>> &field)
+{
+    return field ? decimalText(field->value) : "none";
+}
+
+KnownMotorcycle shadow()
+{
+    KnownMotorcycle bike;
+    bike.year = "2019";
+    bike.make = "Honda";
+    bike.model = "CB500X";
+    bike.vin = "1HGCM82633A004352";
+    bike.plate = "7ABC123";
+    bike.firstRecord = year_month_day{year(2025), month(1), day(1)};
+    bike.lastOdometer = 12000;
+    return bike;
+}
+
+TEST(InvoiceFields, ReadsTheDateInEveryFormAndOrder)
+{
+    struct Case {
+        const char *name;
+        std::vector<PrintedLine> lines;
+        DayOrder order;
+        const char *date;
+        const char *doubt;
+    } cases[] = {
+        {"month first", {{"Date: 03/04/2026"}}, DayOrder::MonthFirst, "2026-03-04", ""},
+        {"day first", {{"Date: 03/04/2026"}}, DayOrder::DayFirst, "2026-04-03", ""},
+        {"only one order is a date", {{"Date: 25/03/2026"}}, DayOrder::MonthFirst, "2026-03-25", ""},
+        {"iso", {{"Invoice Date   2026-03-04"}}, DayOrder::DayFirst, "2026-03-04", ""},
+        {"dots and two digits", {{"Date 4.3.26"}}, DayOrder::DayFirst, "2026-03-04", ""},
+        {"month name first", {{"Date: March 4, 2026"}}, DayOrder::DayFirst, "2026-03-04", ""},
+        {"day then short month", {{"DATE 4th Mar 2026"}}, DayOrder::MonthFirst, "2026-03-04", ""},
+        {"dashes and capitals", {{"Date: 04-MAR-26"}}, DayOrder::MonthFirst, "2026-03-04", ""},
+        {"O for 0 and l for 1", {{"Date: O3/l4/2O26"}}, DayOrder::MonthFirst, "2026-03-14", ""},
+        {"split by the reader", {{"Date: 03/04/ 2026"}}, DayOrder::MonthFirst, "2026-03-04", ""},
+        {"under its label", {{"Invoice #   Date"}, {"10233       05/06/2026"}}, DayOrder::MonthFirst, "2026-05-06", ""},
+        {"due date passed over",
+         {{"Due Date: 06/01/2026"}, {"Invoice Date: 04/01/2026"}},
+         DayOrder::MonthFirst,
+         "2026-04-01",
+         ""},
+        {"unlabelled on a receipt", {{"JOE'S MOTO"}, {"04/01/2026 10:32 AM"}}, DayOrder::MonthFirst, "2026-04-01", ""},
+        {"the other order where the first is in the future",
+         {{"Date: 07/04/2026"}},
+         DayOrder::MonthFirst,
+         "2026-04-07",
+         ""},
+        {"in the future either way",
+         {{"Date: 12/25/2026"}},
+         DayOrder::MonthFirst,
+         "2026-12-25",
+         "The date is in the future."},
+        {"tomorrow is the future",
+         {{"Date: 2026-06-16"}},
+         DayOrder::MonthFirst,
+         "2026-06-16",
+         "The date is in the future."},
+        {"today is not", {{"Date: 2026-06-15"}}, DayOrder::MonthFirst, "2026-06-15", ""},
+        {"no date", {{"Thank you for your business"}}, DayOrder::MonthFirst, "none", ""},
+        {"not a date", {{"Date: 13/13/2026"}}, DayOrder::MonthFirst, "none", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InvoiceFields fields = readInvoiceFields(invoiceOf(c.lines), contextOn(today, c.order));
+        EXPECT_EQ(iso(fields.date), c.date);
+        EXPECT_EQ(doubtOf(fields.date), c.doubt);
+    }
+}
+
+TEST(InvoiceFields, DoubtsADateBeforeTheMotorcyclesFirstRecord)
+{
+    InvoiceContext context = contextOn(today);
+    context.motorcycles = {shadow()};
+    struct Case {
+        const char *date;
+        const char *doubt;
+    } cases[] = {
+        {"Date: 2024-12-31", "The date is before the motorcycle's first record, 2025-01-01."},
+        {"Date: 2025-01-01", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.date);
+        const InvoiceFields fields = readInvoiceFields(invoiceOf({{c.date}}), context);
+        EXPECT_EQ(doubtOf(fields.date), c.doubt);
+    }
+}
+
+std::vector<PrintedLine> billWith(std::vector<PrintedLine> totals)
+{
+    std::vector<PrintedLine> lines = {
+        {"Description                 Qty       Amount"},
+        {"Oil filter HF204             1        12.50"},
+        {"Labor oil change             1        45.00"},
+    };
+    lines.insert(lines.end(), totals.begin(), totals.end());
+    return lines;
+}
+
+TEST(InvoiceFields, ReadsTheTotalByItsLabelAndChecksIt)
+{
+    struct Case {
+        const char *name;
+        std::vector<PrintedLine> totals;
+        const char *subtotal;
+        const char *tax;
+        const char *total;
+        const char *doubt;
+    } cases[] = {
+        {"subtotal tax total",
+         {{"Subtotal      57.50"}, {"Tax      4.60"}, {"Total      62.10"}},
+         "57.50",
+         "4.60",
+         "62.10",
+         ""},
+        {"amount due wins over total",
+         {{"Total      62.10"}, {"Paid      20.00"}, {"Amount Due      42.10"}},
+         "none",
+         "none",
+         "42.10",
+         "The total is not the sum of the lines."},
+        {"balance due",
+         {{"Sub Total      57.50"}, {"Sales Tax 8%      4.60"}, {"BALANCE DUE      $62.10"}},
+         "57.50",
+         "4.60",
+         "62.10",
+         ""},
+        {"misread labels and a comma",
+         {{"Subtota1      57,50"}, {"TAX      4,60"}, {"T0TAL      62,10"}},
+         "57.50",
+         "4.60",
+         "62.10",
+         ""},
+        {"S for the dollar sign and for 5",
+         {{"Subtotal      S57.S0"}, {"Tax      $4.60"}, {"Total      S62.10"}},
+         "57.50",
+         "4.60",
+         "62.10",
+         ""},
+        {"the amount split",
+         {{"Subtotal      $ 57.50"}, {"Tax (8%)      4.60"}, {"Total      $ 62. 10"}},
+         "57.50",
+         "4.60",
+         "62.10",
+         ""},
+        {"grouped thousands",
+         {{"Subtotal      1,057.50"}, {"Tax      4.60"}, {"Total      1,062.10"}},
+         "1057.50",
+         "4.60",
+         "1062.10",
+         ""},
+        {"no tax, lines alone", {{"Total      57.50"}}, "none", "none", "57.50", ""},
+        {"tax included in the lines", {{"Tax      4.60"}, {"Total      57.50"}}, "none", "4.60", "57.50", ""},
+        {"wrong total",
+         {{"Subtotal      57.50"}, {"Tax      4.60"}, {"Total      63.10"}},
+         "57.50",
+         "4.60",
+         "63.10",
+         "The total is not the subtotal plus the tax."},
+        {"section totals are no total",
+         {{"Total parts      12.50"}, {"Labor total      45.00"}, {"Total      57.50"}},
+         "none",
+         "none",
+         "57.50",
+         ""},
+        {"no total read",
+         {{"Subtotal      57.50"}, {"Tax      4.60"}},
+         "57.50",
+         "4.60",
+         "62.10",
+         "No total was found; this is the subtotal plus the tax."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InvoiceFields fields = readInvoiceFields(invoiceOf(billWith(c.totals)), contextOn(today));
+        EXPECT_EQ(amount(fields.subtotal), c.subtotal);
+        EXPECT_EQ(amount(fields.tax), c.tax);
+        EXPECT_EQ(amount(fields.total), c.total);
+        EXPECT_EQ(doubtOf(fields.total), c.doubt);
+        EXPECT_EQ(fields.lines.size(), 2u);
+    }
+}
+
+TEST(InvoiceFields, ReadsTheVinWithItsMisreadingsUndoneAndChecksIt)
+{
+    InvoiceContext known = contextOn(today);
+    known.motorcycles = {shadow()};
+    struct Case {
+        const char *name;
+        std::vector<PrintedLine> lines;
+        bool withKnown;
+        const char *vin;
+        const char *doubt;
+    } cases[] = {
+        {"as printed", {{"VIN: 1HGCM82633A004352"}}, false, "1HGCM82633A004352", ""},
+        {"O for 0 and I for 1", {{"VIN: IHGCM82633AOO4352"}}, false, "1HGCM82633A004352", ""},
+        {"lower case and split", {{"V.I.N. 1hgcm826 33a004352"}}, false, "1HGCM82633A004352", ""},
+        {"check digit X", {{"VIN 1M8GDM9AXKP042788"}}, false, "1M8GDM9AXKP042788", ""},
+        {"5 read for S, put right by the check digit", {{"VIN: 1HD1K54137Y722456"}}, false, "1HD1KS4137Y722456", ""},
+        {"bad check digit",
+         {{"VIN: 1HGCM82643A004352"}},
+         false,
+         "1HGCM82643A004352",
+         "The VIN's check digit does not match."},
+        {"outside North America, no check digit", {{"VIN: JH2PC35051M200012"}}, false, "JH2PC35051M200012", ""},
+        {"under its label in a table",
+         {{"Year   Make    VIN"}, {"2019   Honda   1HGCM82633A004352"}},
+         false,
+         "1HGCM82633A004352",
+         ""},
+        {"unlabelled with a matching check digit", {{"Honda 1HGCM82633A004352"}}, false, "1HGCM82633A004352", ""},
+        {"unlabelled with a bad one is no VIN", {{"Ref 1HGCM82643A004352"}}, false, "none", ""},
+        {"sixteen characters", {{"VIN: 1HGCM82633A00435"}}, false, "none", ""},
+        {"a known motorcycle's, misread twice", {{"VIN: 1HGCM82633A0O4B52"}}, true, "1HGCM82633A004352", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InvoiceFields fields = readInvoiceFields(invoiceOf(c.lines), c.withKnown ? known : contextOn(today));
+        EXPECT_EQ(text(fields.vin), c.vin);
+        EXPECT_EQ(doubtOf(fields.vin), c.doubt);
+    }
+}
+
+TEST(InvoiceFields, ReadsPhoneAndFaxSideBySide)
+{
+    struct Case {
+        const char *name;
+        std::vector<PrintedLine> lines;
+        const char *phone;
+        const char *fax;
+    } cases[] = {
+        {"labels and wide gap",
+         {{"Phone: (555) 123-4567      Fax: (555) 123-4568"}},
+         "(555) 123-4567",
+         "(555) 123-4568"},
+        {"close together", {{"Tel 555.123.4567 Fax 555.123.4568"}}, "555.123.4567", "555.123.4568"},
+        {"single letters", {{"P: 555-123-4567   F: 555-123-4599"}}, "555-123-4567", "555-123-4599"},
+        {"fax first", {{"Fax: 555-123-4599   Phone: 555-123-4567"}}, "555-123-4567", "555-123-4599"},
+        {"misread digits", {{"Ph: (S55) l23-4567"}}, "(555) 123-4567", "none"},
+        {"international", {{"Tel: +44 1632 960123"}}, "+44 1632 960123", "none"},
+        {"unlabelled in the letterhead", {{"Joe's Cycles", 2}, {"555-867-5309"}}, "555-867-5309", "none"},
+        {"a fax alone is no phone", {{"Fax: 555-123-4599"}}, "none", "555-123-4599"},
+        {"dates and amounts are not phones", {{"Date 03/04/2026   Total 1234.56"}}, "none", "none"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InvoiceFields fields = readInvoiceFields(invoiceOf(c.lines), contextOn(today));
+        EXPECT_EQ(text(fields.phone), c.phone);
+        EXPECT_EQ(text(fields.fax), c.fax);
+    }
+}
+
+TEST(InvoiceFields, ReadsTheOdometerInAndOut)
+{
+    InvoiceContext known = contextOn(today);
+    known.motorcycles = {shadow()};
+    struct Case {
+        const char *name;
+        std::vector<PrintedLine> lines;
+        std::int64_t in;
+        std::int64_t out;
+        const char *doubtIn;
+        const char *doubtOut;
+    } cases[] = {
+        {"side by side", {{"Mileage In: 12,345    Mileage Out: 12,350"}}, 12345, 12350, "", ""},
+        {"with its unit", {{"Odometer: 12345 mi"}}, 12345, -1, "", ""},
+        {"dot grouping", {{"MILEAGE 12.345"}}, 12345, -1, "", ""},
+        {"blank grouping split by the reader", {{"Km: 18 000"}}, 18000, -1, "", ""},
+        {"in a table", {{"Year    Mileage In    Mileage Out"}, {"2019    12,345        12,350"}}, 12345, 12350, "", ""},
+        {"out alone is the reading", {{"Odometer Out: 12,350"}}, 12350, -1, "", ""},
+        {"misread", {{"Odometer: l2,3OO"}}, 12300, -1, "", ""},
+        {"below the last reading",
+         {{"Mileage: 11,999"}},
+         11999,
+         -1,
+         "The odometer reading is below the last one recorded, 12000.",
+         ""},
+        {"at the last reading", {{"Mileage: 12,000"}}, 12000, -1, "", ""},
+        {"out below in",
+         {{"Mileage In: 12,345    Mileage Out: 12,300"}},
+         12345,
+         12300,
+         "",
+         "The odometer reading out is below the reading in."},
+        {"a service of some miles is no reading", {{"10,000 Mile Service      149.00"}}, -1, -1, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InvoiceFields fields = readInvoiceFields(invoiceOf(c.lines), known);
+        EXPECT_EQ(fields.odometer ? fields.odometer->value : -1, c.in);
+        EXPECT_EQ(fields.odometerOut ? fields.odometerOut->value : -1, c.out);
+        EXPECT_EQ(doubtOf(fields.odometer), c.doubtIn);
+        EXPECT_EQ(doubtOf(fields.odometerOut), c.doubtOut);
+    }
+}
+
+} // namespace
