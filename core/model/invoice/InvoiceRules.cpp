@@ -743,6 +743,15 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
     while (begin < end &&
            (row.words[begin].text == "-" || row.words[begin].text == "*" || row.words[begin].text == "\xE2\x80\xA2"))
         ++begin;
+    // A receipt's "2 x SPARK PLUG": the quantity before the description.
+    std::optional<InvoiceDecimal> leadingQuantity;
+    if (begin + 2 < end && (row.words[begin + 1].compact == "x" || row.words[begin + 1].text == "@") &&
+        (leadingQuantity = readQuantity(row.words[begin].text)))
+        begin += 2;
+    else if (begin + 1 < end && row.words[begin].text.size() >= 2 &&
+             (row.words[begin].text.back() == 'x' || row.words[begin].text.back() == 'X') &&
+             (leadingQuantity = readQuantity(row.words[begin].text)))
+        begin += 1;
     std::string description = trimmedPunctuation(row.text(begin, end));
     int letters = 0;
     for (char c : compact(description))
@@ -767,7 +776,7 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
         if (numbers.size() >= 2 || first.decimals <= 1 || followedByUnit)
             quantity = readQuantity(row.words[at].text);
     }
-    reading.line.quantity = quantity;
+    reading.line.quantity = quantity ? quantity : leadingQuantity;
     reading.span = {r, begin, row.words.size()};
     reading.line.box = row.box(begin, row.words.size());
     reading.line.page = row.page;
@@ -972,17 +981,18 @@ void tickJobs(const Sheet &sheet, InvoiceFields &fields)
         const auto hasStart = [&](std::string_view start) {
             return spaced.find(" " + std::string(start)) != std::string::npos;
         };
-        const bool gear = hasStart("gear") || hasStart("transmission") || hasStart("trans ") || hasStart("primary") ||
-                          hasStart("final drive") || hasStart("fork") || hasStart("brake");
-        if (has("oil change") || has("change oil") || has("oil and filter") || has("oil filter") || has("engine oil") ||
-            has("motor oil") || has("oil service") || has("oil filter change") || (hasStart("oil") && !gear) ||
-            has("lube oil filter"))
-            done[0] = done[0] || !gear || has("oil change") || has("oil filter");
+        const bool gear = hasStart("gear") || hasStart("transmission") || has("trans") || hasStart("primary") ||
+                          has("final drive") || hasStart("fork") || hasStart("brake") || has("shaft drive");
+        // Oil on a line that speaks of a gearbox, fork or brake is that oil, not the engine's.
+        if (has("engine oil") || has("motor oil") || has("oil filter") || has("oil and filter") ||
+            (!gear && (has("oil change") || has("change oil") || has("oil service") || hasStart("oil "))))
+            done[0] = true;
         if (has("air filter") || has("air cleaner") || has("air element") || has("airfilter") ||
             has("air filter element"))
             done[1] = true;
-        if (has("spark plug") || has("spark plugs") || has("sparkplug") || has("sparkplugs") || has("plugs") ||
-            has("plug"))
+        // A drain plug is no spark plug.
+        if (has("spark plug") || has("spark plugs") || has("sparkplug") || has("sparkplugs") || hasStart("ngk") ||
+            ((has("plugs") || has("plug")) && !has("drain") && !has("oil") && !has("fill")))
             done[2] = true;
         if (hasStart("transmission") || hasStart("gearbox") || has("gear box") || has("gear oil") || has("trans oil") ||
             has("trans fluid"))
@@ -994,7 +1004,6 @@ void tickJobs(const Sheet &sheet, InvoiceFields &fields)
             has("routine maintenance") || has("tune up"))
             done[4] = true;
     }
-    // "Oil" alone counts only on a line that says nothing of a gearbox, fork or brake.
     for (std::size_t i = 0; i < allServiceWork.size(); ++i)
         if (done[i])
             fields.jobs.push_back(allServiceWork[i]);
