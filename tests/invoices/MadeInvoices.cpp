@@ -68,7 +68,7 @@ constexpr std::array<Bike, 12> bikes = {{
     {"2023", "KTM", "390 Adventure", "VBKJGJ40", "KT390AD"},
     {"2014", "Indian", "Chief Vintage", "56KCCDAA", "IND1901"},
     {"2012", "Honda", "Gold Wing", "JH2SC681", "GWING12"},
-    {"2020", "Royal Enfield", "Interceptor 650", "ME3INT65", "RE650IN"},
+    {"2020", "Royal Enfield", "Interceptor 650", "ME3EAC65", "RE650IN"},
 }};
 
 struct Item {

@@ -195,7 +195,9 @@ std::vector<FoundLabel> labelsOf(const InvoiceRow &row)
     const std::size_t count = row.words.size();
     for (std::size_t i = 0; i < count;) {
         bool matched = false;
-        for (std::size_t length = std::min<std::size_t>(4, count - i); length > 0 && !matched; --length) {
+        // A label of several words stays within one column: "Year   Make   Model" heads three.
+        const std::size_t partEnd = row.partOf(i).second;
+        for (std::size_t length = std::min<std::size_t>(4, partEnd - i); length > 0 && !matched; --length) {
             std::string joined;
             bool words = true;
             for (std::size_t k = i; k < i + length; ++k) {

@@ -525,9 +525,25 @@ bool looksLikeTown(const InvoiceRow &row, std::size_t from, std::size_t to)
 bool isShopCandidate(const Sheet &sheet, std::size_t r, std::size_t from, std::size_t to)
 {
     const InvoiceRow &row = sheet.rows[r];
-    for (const FoundLabel &label : sheet.labels[r])
-        if (label.from >= from && label.from < to)
+    // A shop may well be called "... Motorcycles" or "... Bike Works": only a label that starts the line, or one of
+    // the letterhead's own, makes it something else.
+    for (const FoundLabel &label : sheet.labels[r]) {
+        if (label.from < from || label.from >= to)
+            continue;
+        switch (label.label) {
+        case InvoiceLabel::Phone:
+        case InvoiceLabel::Fax:
+        case InvoiceLabel::Date:
+        case InvoiceLabel::DueDate:
+        case InvoiceLabel::Invoice:
+        case InvoiceLabel::Contact:
+        case InvoiceLabel::Customer:
             return false;
+        default:
+            if (label.from == from)
+                return false;
+        }
+    }
     int letters = 0;
     int digits = 0;
     for (std::size_t i = from; i < to; ++i) {
@@ -798,11 +814,11 @@ ServiceCostKind kindByWords(const std::string &description)
     if (has({"supplies", "supply", "fee", "fees", "disposal", "environmental", "hazmat", "shipping", "freight", "misc",
              "sundries", "discount", "storage", "towing", "tow", "pickup", "delivery"}))
         return ServiceCostKind::Other;
-    if (has({"labor",      "labour",   "hrs",        "hr",         "hours",   "hour",         "diagnosis",
-             "diagnostic", "diagnose", "inspection", "inspect",    "install", "installation", "mount",
-             "mounting",   "balance",  "adjust",     "adjustment", "service", "tune",         "check",
-             "test",       "clean",    "cleaning",   "setup",      "sync",    "synchronize",  "bleed",
-             "flush",      "lube",     "road",       "rebuild",    "remove",  "replace"}))
+    if (has({"labor",    "labour",     "hrs",         "hr",      "hours",        "hour",  "diagnosis", "diagnostic",
+             "diagnose", "inspection", "inspect",     "install", "installation", "mount", "mounting",  "balance",
+             "adjust",   "adjustment", "service",     "tune",    "check",        "test",  "clean",     "cleaning",
+             "setup",    "sync",       "synchronize", "bleed",   "flush",        "lube",  "road",      "rebuild",
+             "remove",   "replace",    "change",      "fit",     "fitted",       "repair"}))
         return ServiceCostKind::Labour;
     if (has({"filter",  "oil",   "plug",    "plugs",  "tire",   "tyre",  "pad",     "pads",  "chain",   "sprocket",
              "battery", "cable", "gasket",  "bulb",   "kit",    "fluid", "coolant", "belt",  "bearing", "bearings",
@@ -840,7 +856,9 @@ void readLinesAndTotals(const Sheet &sheet, InvoiceFields &fields)
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const InvoiceLabel label = labels[i].label;
             const bool totalLike = label == InvoiceLabel::Subtotal || label == InvoiceLabel::Tax || isTotalLabel(label);
-            if (!totalLike)
+            // A total's label begins its line or its column; "balance" inside a line's words is work done.
+            const auto &starts = sheet.rows[r].partStarts;
+            if (!totalLike || (labels[i].from != 0 && std::ranges::find(starts, labels[i].from) == starts.end()))
                 continue;
             const std::size_t end = i + 1 < labels.size() ? labels[i + 1].from : sheet.rows[r].words.size();
             auto hit = findIn(sheet, r, labels[i].to, end, amount, true, 2);
@@ -885,7 +903,9 @@ void readLinesAndTotals(const Sheet &sheet, InvoiceFields &fields)
                 lines.clear(); // what came before the table's head was the letterhead's
             seenHead = true;
             head = found;
-            section = sectionOf(row.words.front().compact);
+            // A head that names its kind ("Part No", "Labor") sets it; "Description" keeps the heading's above.
+            if (auto kind = sectionOf(row.words.front().compact))
+                section = kind;
             continue;
         }
         const auto &labels = sheet.labels[r];

@@ -228,7 +228,7 @@ bool labelIs(std::string_view read, std::string_view label)
     const std::string b = labelForm(label);
     if (a == b)
         return true;
-    return b.size() >= 6 && a.size() + 1 >= b.size() && a.size() <= b.size() + 1 && editDistance(a, b) <= 1;
+    return b.size() >= 7 && a.size() + 1 >= b.size() && a.size() <= b.size() + 1 && editDistance(a, b) <= 1;
 }
 
 std::string digitsMisreadUndone(std::string_view text)

@@ -16,7 +16,7 @@ namespace moltrax::invoicetext {
 std::string compact(std::string_view text);
 
 // Whether a label read as `read` (compacted) is `label`, allowing the reader's look-alikes (1 l i, 0 o, 5 s, 8 b,
-// rn m) and, for labels of six letters or more, one letter more, less or wrong.
+// rn m) and, for labels of seven letters or more, one letter more, less or wrong ("mount" is no "amount").
 bool labelIs(std::string_view read, std::string_view label);
 
 // Text meant to be digits with a reader's letters for digits put right: "1O,S00" is "10,500". Only where it has a
