@@ -137,7 +137,7 @@ void drawDealer(Writer &w, const MadeInvoice &invoice)
     // The motorcycle, as a table of one row.
     const QFont head = w.font(s * 0.9, true);
     const QFont cell = w.font(s * 0.95);
-    const std::array<int, 7> xs = {left + 15, 330, 640, 1130, 1720, 1960, 2190};
+    const std::array<int, 7> xs = {left + 15, 320, 760, 1170, 1680, 1930, 2180};
     const std::array<QString, 7> titles = {QStringLiteral("Year"),
                                            QStringLiteral("Make"),
                                            QStringLiteral("Model"),

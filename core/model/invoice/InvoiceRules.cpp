@@ -308,6 +308,12 @@ Vehicle readVehicle(const Sheet &sheet, const InvoiceContext &context)
         const std::string letters = read ? compact(*read) : std::string();
         if (letters.size() < 2 || letters.size() > 10 || read->find(' ') != read->rfind(' '))
             return std::nullopt;
+        // An O beside a digit is a 0: plates that have both seldom put a letter O among the digits.
+        std::string &plate = *read;
+        for (std::size_t i = 0; i < plate.size(); ++i)
+            if (plate[i] == 'O' &&
+                ((i > 0 && ascii::isDigit(plate[i - 1])) || (i + 1 < plate.size() && ascii::isDigit(plate[i + 1]))))
+                plate[i] = '0';
         return read;
     };
     if (auto hit = firstLabelledValue(sheet, InvoiceLabel::Plate, plate, false, 2)) {
@@ -674,6 +680,9 @@ std::optional<TableHead> tableHead(const InvoiceRow &row)
     bool money = false;
     for (const LaidWord &word : row.words) {
         const std::string &w = word.compact;
+        // A head names its columns; a row with an amount is a line.
+        if (readAmount(word.text, true))
+            return std::nullopt;
         if (w == "description" || w == "desc" || w == "item" || w == "items" || w == "operation" ||
             w == "partdescription" || w == "details") {
             item = true;
@@ -717,6 +726,11 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
     auto amount = readAmount(row.words[last].text, true);
     if (!amount && last >= 1) {
         amount = readAmount(row.words[last - 1].text + row.words[last].text, true);
+        // "35 96": the decimal point lost between the two, where the cents are two digits alone.
+        const std::string &cents = row.words[last].text;
+        if (!amount && cents.size() == 2 && ascii::isDigit(cents[0]) && ascii::isDigit(cents[1]) &&
+            std::ranges::all_of(row.words[last - 1].text, ascii::isDigit) && row.words[last - 1].text.size() <= 5)
+            amount = readAmount(row.words[last - 1].text + "." + cents, true);
         amountFrom = last - 1;
     }
     if (!amount)

@@ -333,6 +333,11 @@ std::optional<InvoiceDecimal> readQuantity(std::string_view text)
 
 std::optional<std::int64_t> readReading(std::string_view text)
 {
+    // Marks a reader leaves round a number in a table's cell: "=10524", "12,345:".
+    while (!text.empty() && std::string_view("=:~#*|").find(text.front()) != std::string_view::npos)
+        text.remove_prefix(1);
+    while (!text.empty() && std::string_view("=:~#*|").find(text.back()) != std::string_view::npos)
+        text.remove_suffix(1);
     std::string rest(ascii::trimmed(text));
     std::string folded = ascii::folded(rest);
     for (std::string_view unit : {"miles", "mi.", "mi", "kms", "km", "kilometres", "kilometers"}) {
@@ -507,6 +512,12 @@ bool vinNeedsCheckDigit(std::string_view vin)
     return !vin.empty() && vin[0] >= '1' && vin[0] <= '5';
 }
 
+namespace {
+
+std::optional<VinReading> readSeventeen(std::string vin);
+
+} // namespace
+
 std::optional<VinReading> readVin(std::string_view text)
 {
     std::string vin;
@@ -517,6 +528,27 @@ std::optional<VinReading> readVin(std::string_view text)
             return std::nullopt;
         vin += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
+    if (vin.size() == 18) {
+        // A character the reader saw twice: the one whose removal leaves a VIN with a matching check digit.
+        std::optional<VinReading> found;
+        for (std::size_t i = 0; i < vin.size(); ++i) {
+            auto reading = readSeventeen(vin.substr(0, i) + vin.substr(i + 1));
+            if (!reading || !reading->checked || reading->repaired || (found && found->vin == reading->vin))
+                continue;
+            if (found)
+                return std::nullopt; // two ways to mend it: no way to tell
+            found = reading;
+            found->repaired = true;
+        }
+        return found;
+    }
+    return readSeventeen(vin);
+}
+
+namespace {
+
+std::optional<VinReading> readSeventeen(std::string vin)
+{
     if (vin.size() != 17)
         return std::nullopt;
     for (char &c : vin) {
@@ -557,6 +589,8 @@ std::optional<VinReading> readVin(std::string_view text)
         return VinReading{*repaired, true, true};
     return reading;
 }
+
+} // namespace
 
 std::optional<std::string> readPhone(std::string_view text)
 {

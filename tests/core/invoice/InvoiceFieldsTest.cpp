@@ -329,4 +329,234 @@ TEST(InvoiceFields, ReadsTheOdometerInAndOut)
     }
 }
 
+TEST(InvoiceFields, FindsTheShopAndItsAddressInTheLetterhead)
+{
+    struct Case {
+        const char *name;
+        std::vector<PrintedLine> lines;
+        const char *shop;
+        const char *address;
+    } cases[] = {
+        {"largest type, beside INVOICE",
+         {{"Riverside Motorcycles          INVOICE", 2},
+          {"Sales - Service - Parts"},
+          {"4120 Industrial Pkwy"},
+          {"Columbus, OH 43219"},
+          {"Phone: (614) 555-0142"},
+          {"Bill To:"},
+          {"Dana Whitfield", 2}},
+         "Riverside Motorcycles",
+         "4120 Industrial Pkwy, Columbus, OH 43219"},
+        {"a receipt in one size",
+         {{"*** LONE STAR MOTO ***"}, {"5510 BURNET RD"}, {"AUSTIN, TX 78756"}, {"TEL 512-555-0176"}},
+         "LONE STAR MOTO",
+         "5510 BURNET RD, AUSTIN, TX 78756"},
+        {"address on one line",
+         {{"Mike's Moto Repair", 2}, {"215 W Main St, Springfield, IL 62701"}},
+         "Mike's Moto Repair",
+         "215 W Main St, Springfield, IL 62701"},
+        {"a British postcode",
+         {{"Wessex Bike Works", 2}, {"6 Station Road"}, {"Salisbury SP1 2DP"}},
+         "Wessex Bike Works",
+         "6 Station Road, Salisbury SP1 2DP"},
+        {"not the title, a date or a phone",
+         {{"INVOICE", 3}, {"Date: 03/04/2026"}, {"555-123-4567", 2}, {"Two Wheel Garage"}, {"37 Elm Street"}},
+         "Two Wheel Garage",
+         "37 Elm Street"},
+        {"an address is no shop", {{"1180 Lake Shore Dr", 2}}, "none", "none"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InvoiceFields fields = readInvoiceFields(invoiceOf(c.lines), contextOn(today));
+        EXPECT_EQ(text(fields.shop), c.shop);
+        EXPECT_EQ(text(fields.address), c.address);
+    }
+}
+
+TEST(InvoiceFields, ReadsTheMotorcycleAndMatchesItToTheKnownOnes)
+{
+    InvoiceContext known = contextOn(today);
+    known.motorcycles = {shadow()};
+    struct Case {
+        const char *name;
+        std::vector<PrintedLine> lines;
+        bool withKnown;
+        const char *year, *make, *model, *plate;
+    } cases[] = {
+        {"labelled",
+         {{"Year: 2019   Make: Honda   Model: CB500X   Plate: 7ABC123"}},
+         false,
+         "2019",
+         "Honda",
+         "CB500X",
+         "7ABC123"},
+        {"a table",
+         {{"Year   Make              Model       Plate"}, {"2016   Harley-Davidson   Road King   4KJ2291"}},
+         false,
+         "2016",
+         "Harley-Davidson",
+         "Road King",
+         "4KJ2291"},
+        {"one line",
+         {{"Vehicle: 2017 Triumph Street Triple R   Reg: AB17 CDE"}},
+         false,
+         "2017",
+         "Triumph",
+         "Street Triple R",
+         "AB17 CDE"},
+        {"a make of two words",
+         {{"Make: Moto Guzzi   Model: V7 Stone"}},
+         false,
+         "none",
+         "Moto Guzzi",
+         "V7 Stone",
+         "none"},
+        {"unlabelled on a receipt", {{"2019 HONDA CB500X"}}, false, "2019", "HONDA", "CB500X", "none"},
+        {"O for 0 in a plate", {{"Plate: MTO7RDR"}}, false, "none", "none", "none", "MT07RDR"},
+        {"matched to the known spelling",
+         {{"Make: HONDA   Model: cb500x   Plate: 7A8C123"}},
+         true,
+         "none",
+         "Honda",
+         "CB500X",
+         "7ABC123"},
+        {"no motorcycle", {{"Oil filter      12.50"}}, false, "none", "none", "none", "none"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const InvoiceFields fields = readInvoiceFields(invoiceOf(c.lines), c.withKnown ? known : contextOn(today));
+        EXPECT_EQ(text(fields.year), c.year);
+        EXPECT_EQ(text(fields.make), c.make);
+        EXPECT_EQ(text(fields.model), c.model);
+        EXPECT_EQ(text(fields.plate), c.plate);
+    }
+}
+
+std::string linesOf(const InvoiceFields &fields)
+{
+    std::string result;
+    for (const InvoiceLine &line : fields.lines)
+        result += line.description + " | " + (line.quantity ? decimalText(*line.quantity) : "-") + " | " +
+                  decimalText(line.amount) + " | " + std::string(kindSymbol(line.kind)) + "\n";
+    return result;
+}
+
+TEST(InvoiceFields, ReadsTheLinesWithTheirQuantityAndKind)
+{
+    struct Case {
+        const char *name;
+        std::vector<PrintedLine> lines;
+        const char *read;
+    } cases[] = {
+        {"sections and a part number column",
+         {{"PARTS"},
+          {"Part No         Description              Qty     Unit Price      Amount"},
+          {"15410-MFJ-D01   Oil filter               1       12.95           12.95"},
+          {"DID-520VX3      Chain 520 kit            1       189.99          189.99"},
+          {"LABOR"},
+          {"Description                              Hours   Rate            Amount"},
+          {"Oil and filter change                    0.5     95.00           47.50"},
+          {"MISC"},
+          {"Shop supplies                            1       5.95            5.95"},
+          {"Subtotal                                                         256.39"}},
+         "Oil filter | 1 | 12.95 | parts\nChain 520 kit | 1 | 189.99 | parts\n"
+         "Oil and filter change | 0.5 | 47.50 | labour\nShop supplies | 1 | 5.95 | other\n"},
+        {"by their words, without a table",
+         {{"Riverside Motorcycles", 2},
+          {"Invoice No: 10234"},
+          {"Spark plug NGK CR8EIX   2   23.98"},
+          {"Install spark plugs   0.8   76.00"},
+          {"Mount and balance rear tire   1   95.00"},
+          {"Hazardous waste disposal fee   3.50"},
+          {"TOTAL   198.48"},
+          {"VISA   198.48"}},
+         "Spark plug NGK CR8EIX | 2 | 23.98 | parts\nInstall spark plugs | 0.8 | 76.00 | labour\n"
+         "Mount and balance rear tire | 1 | 95.00 | labour\nHazardous waste disposal fee | - | 3.50 | other\n"},
+        {"a receipt's count and the reader's slips",
+         {{"4 x ENGINE OIL 10W-40   35 96"}, {"OIL FILTER   $12.9S"}, {"LABOR 1.5 hrs @ 95.00   142.50"}},
+         "ENGINE OIL 10W-40 | 4 | 35.96 | parts\nOIL FILTER | - | 12.95 | parts\n"
+         "LABOR | 1.5 | 142.50 | labour\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(linesOf(readInvoiceFields(invoiceOf(c.lines), contextOn(today))), c.read);
+    }
+}
+
+TEST(InvoiceFields, TicksTheJobsTheLinesName)
+{
+    struct Case {
+        const char *line;
+        std::vector<ServiceWork> jobs;
+    } cases[] = {
+        {"Oil and filter change", {ServiceWork::OilChange}},
+        {"Engine oil 10W-40", {ServiceWork::OilChange}},
+        {"0il fi1ter", {ServiceWork::OilChange}},
+        {"Transmission oil change", {ServiceWork::Transmission}},
+        {"Gear oil 80W-90", {ServiceWork::Transmission}},
+        {"Fork oil", {}},
+        {"Air filter element", {ServiceWork::AirFilter}},
+        {"Spark plug NGK CR8EIX", {ServiceWork::SparkPlugs}},
+        {"Drain plug washer", {}},
+        {"12,000 mile scheduled service", {ServiceWork::RegularService}},
+        {"Annual service", {ServiceWork::RegularService}},
+        {"Mount and balance rear tire", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string line = std::string(c.line) + "      10.00";
+        EXPECT_EQ(readInvoiceFields(invoiceOf({{line}}), contextOn(today)).jobs, c.jobs);
+    }
+}
+
+TEST(InvoiceFields, MarksWhatWasReadWithLittleConfidence)
+{
+    const InvoiceFields fields = readInvoiceFields(
+        invoiceOf({{"Date: 03/04/2026{40}"}, {"Total      62.10{59}"}, {"Tax      4.60{60}"}}), contextOn(today));
+    ASSERT_TRUE(fields.date && fields.total && fields.tax);
+    EXPECT_EQ(fields.date->confidence, 40);
+    EXPECT_TRUE(fields.date->doubtful);
+    EXPECT_TRUE(fields.total->doubtful);
+    EXPECT_FALSE(fields.tax->doubtful);
+}
+
+TEST(InvoiceFields, ReadsOneFieldFromTheWordsInADrawnBox)
+{
+    const auto words = [](const char *text) { return invoiceOf({{text}}).pages[0].words; };
+    struct Case {
+        InvoiceFieldKind kind;
+        const char *words;
+        const char *read;
+    } cases[] = {
+        {InvoiceFieldKind::Total, "$62.10", "62.10"},
+        {InvoiceFieldKind::Tax, "Tax 8% 4,60", "4.60"},
+        {InvoiceFieldKind::Date, "O3/04/2026", "2026-03-04"},
+        {InvoiceFieldKind::Vin, "1HGCM826 33A004352", "1HGCM82633A004352"},
+        {InvoiceFieldKind::Phone, "(S55) 123-4567", "(555) 123-4567"},
+        {InvoiceFieldKind::Shop, "Joe's Cycles", "Joe's Cycles"},
+        {InvoiceFieldKind::Odometer, "12,345 mi", "12345"},
+        {InvoiceFieldKind::Total, "Thank you", "none"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.words);
+        const InvoiceFields fields = readOneField(c.kind, words(c.words), 1, contextOn(today));
+        std::string read = "none";
+        int page = -1;
+        if (fields.total || fields.tax)
+            read = amount(fields.total ? fields.total : fields.tax),
+            page = (fields.total ? fields.total : fields.tax)->page;
+        else if (fields.date)
+            read = iso(fields.date), page = fields.date->page;
+        else if (fields.vin || fields.phone || fields.shop) {
+            const auto &field = fields.vin ? fields.vin : fields.phone ? fields.phone : fields.shop;
+            read = field->value, page = field->page;
+        } else if (fields.odometer)
+            read = std::to_string(fields.odometer->value), page = fields.odometer->page;
+        EXPECT_EQ(read, c.read);
+        if (read != "none") {
+            EXPECT_EQ(page, 1);
+        }
+    }
+}
+
 } // namespace
