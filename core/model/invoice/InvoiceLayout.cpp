@@ -3,6 +3,7 @@
 #include "core/model/invoice/InvoiceText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace moltrax {
 
@@ -89,33 +90,70 @@ std::vector<InvoiceRow> invoiceRows(const InvoiceWords &words)
             lines.back().box = unitedBox(lines.back().box, box);
             previous = &word;
         }
-        // Lines whose boxes overlap by half the smaller height make one row.
-        std::ranges::stable_sort(lines, [](const ReaderLine &a, const ReaderLine &b) {
-            return static_cast<long>(a.box.y) * 2 + a.box.h < static_cast<long>(b.box.y) * 2 + b.box.h;
-        });
+        // A photo's page is turned a little and in perspective, so a line's amount at the far right may stand
+        // lower than its words at the left by more than a letter's height. Each line is placed by its height where
+        // it would cross the page's left edge, along the slope the reader's own lines nearby have.
+        struct Placed {
+            ReaderLine *line;
+            double centreX, centreY, slope, level;
+            int height;
+        };
+        std::vector<Placed> placed;
+        for (ReaderLine &line : lines) {
+            std::vector<int> heights;
+            for (const LaidWord &word : line.words)
+                heights.push_back(word.box.h);
+            Placed p{&line, line.box.x + line.box.w / 2.0, line.box.y + line.box.h / 2.0, 0, 0, middle(heights)};
+            const LaidWord &first = line.words.front();
+            const LaidWord &last = line.words.back();
+            const double span = (last.box.x + last.box.w / 2.0) - (first.box.x + first.box.w / 2.0);
+            p.slope = span > p.height * 4.0
+                          ? ((last.box.y + last.box.h / 2.0) - (first.box.y + first.box.h / 2.0)) / span
+                          : std::nan("");
+            placed.push_back(p);
+        }
+        const double near = std::max(300.0, page.height * 0.12);
+        for (Placed &p : placed) {
+            std::vector<double> slopes;
+            for (const Placed &other : placed)
+                if (!std::isnan(other.slope) && std::abs(other.centreY - p.centreY) <= near &&
+                    std::abs(other.slope) < 0.2)
+                    slopes.push_back(other.slope);
+            if (slopes.empty())
+                for (const Placed &other : placed)
+                    if (!std::isnan(other.slope) && std::abs(other.slope) < 0.2)
+                        slopes.push_back(other.slope);
+            double slope = 0;
+            if (!slopes.empty()) {
+                std::ranges::sort(slopes);
+                slope = slopes[slopes.size() / 2];
+            }
+            p.level = p.centreY - slope * p.centreX;
+        }
+        std::ranges::stable_sort(placed, [](const Placed &a, const Placed &b) { return a.level < b.level; });
+        // Lines whose levels are within half the smaller height, side by side, make one row.
         std::vector<std::vector<ReaderLine *>> groups;
         std::vector<WordBox> groupBoxes;
-        for (ReaderLine &line : lines) {
-            bool placed = false;
-            for (std::size_t g = groups.size(); g-- > 0 && g + 4 >= groups.size();) {
-                const WordBox &box = groupBoxes[g];
-                const long overlap =
-                    std::min<long>(static_cast<long>(box.y) + box.h, static_cast<long>(line.box.y) + line.box.h) -
-                    std::max(box.y, line.box.y);
-                const long smaller = std::min(box.h, line.box.h);
+        std::vector<std::pair<double, int>> groupLevels;
+        for (const Placed &p : placed) {
+            ReaderLine &line = *p.line;
+            bool joined = false;
+            for (std::size_t g = groups.size(); g-- > 0 && g + 6 >= groups.size();) {
+                const auto [level, height] = groupLevels[g];
                 const bool apart = std::ranges::none_of(groups[g], [&](const ReaderLine *other) {
                     return other->box.x < line.box.x + line.box.w && line.box.x < other->box.x + other->box.w;
                 });
-                if (overlap * 2 >= smaller && apart) {
+                if (std::abs(p.level - level) * 2 <= std::min(height, p.height) && apart) {
                     groups[g].push_back(&line);
-                    groupBoxes[g] = unitedBox(box, line.box);
-                    placed = true;
+                    groupBoxes[g] = unitedBox(groupBoxes[g], line.box);
+                    joined = true;
                     break;
                 }
             }
-            if (!placed) {
+            if (!joined) {
                 groups.push_back({&line});
                 groupBoxes.push_back(line.box);
+                groupLevels.emplace_back(p.level, p.height);
             }
         }
         for (std::size_t g = 0; g < groups.size(); ++g) {
