@@ -57,6 +57,7 @@ template <typename Value> using Reader = std::function<std::optional<Value>(cons
 
 // The first (or, from the right, the last) run of up to `longest` words in [from, to) that reads as a value: each
 // run is tried joined by blanks and, for values a reader splits ("12, 345", "1HD1 KB41"), without them.
+// A value never runs from one column into the next.
 template <typename Value>
 std::optional<Hit<Value>> findIn(const Sheet &sheet, std::size_t r, std::size_t from, std::size_t to,
                                  const Reader<Value> &read, bool fromRight = false, std::size_t longest = 4,
@@ -69,7 +70,8 @@ std::optional<Hit<Value>> findIn(const Sheet &sheet, std::size_t r, std::size_t 
     const std::size_t count = to - from;
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t start = fromRight ? to - 1 - step : from + step;
-        for (std::size_t length = std::min(longest, to - start); length > 0; --length) {
+        const std::size_t partEnd = std::min(to, row.partOf(start).second);
+        for (std::size_t length = std::min(longest, partEnd - start); length > 0; --length) {
             // A number before a "%" is a rate, not a value.
             if (start + length < row.words.size() && row.words[start + length].text.starts_with("%"))
                 continue;
@@ -728,7 +730,8 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
         amount = readAmount(row.words[last - 1].text + row.words[last].text, true);
         // "35 96": the decimal point lost between the two, where the cents are two digits alone.
         const std::string &cents = row.words[last].text;
-        if (!amount && cents.size() == 2 && ascii::isDigit(cents[0]) && ascii::isDigit(cents[1]) &&
+        const bool together = std::ranges::find(row.partStarts, last) == row.partStarts.end();
+        if (!amount && together && cents.size() == 2 && ascii::isDigit(cents[0]) && ascii::isDigit(cents[1]) &&
             std::ranges::all_of(row.words[last - 1].text, ascii::isDigit) && row.words[last - 1].text.size() <= 5)
             amount = readAmount(row.words[last - 1].text + "." + cents, true);
         amountFrom = last - 1;
@@ -805,6 +808,16 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
         const bool followedByUnit = at + 1 < row.words.size() && isUnitWord(row.words[at + 1]);
         if (numbers.size() >= 2 || first.decimals <= 1 || followedByUnit)
             quantity = readQuantity(row.words[at].text);
+    }
+    // A table with a quantity column whose figure the reader lost (a lone "1" often goes): the amount over the
+    // unit price, where that comes out in whole or tenths.
+    if (!quantity && head && head->quantity && !numbers.empty()) {
+        const InvoiceDecimal unit = withDecimals(numbers.back().second, 2);
+        const InvoiceDecimal total = withDecimals(*amount, 2);
+        if (unit.units > 0 && total.units > 0 && (total.units * 10) % unit.units == 0) {
+            const std::int64_t tenths = total.units * 10 / unit.units;
+            quantity = tenths % 10 == 0 ? InvoiceDecimal{tenths / 10, 0} : InvoiceDecimal{tenths, 1};
+        }
     }
     reading.line.quantity = quantity ? quantity : leadingQuantity;
     reading.span = {r, begin, row.words.size()};
