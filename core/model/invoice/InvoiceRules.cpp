@@ -498,6 +498,41 @@ void readOdometers(const Sheet &sheet, InvoiceFields &fields, const KnownMotorcy
         doubt(*fields.odometerOut, "The odometer reading out is below the reading in.");
 }
 
+// A table's head: "Description  Qty  Price  Amount".
+struct TableHead {
+    std::optional<WordBox> description;
+    std::optional<WordBox> quantity;
+};
+
+std::optional<TableHead> tableHead(const InvoiceRow &row)
+{
+    TableHead head;
+    bool item = false;
+    bool money = false;
+    for (const LaidWord &word : row.words) {
+        const std::string &w = word.compact;
+        // A head names its columns; a row with an amount is a line.
+        if (readAmount(word.text, true))
+            return std::nullopt;
+        if (w == "description" || w == "desc" || w == "item" || w == "items" || w == "operation" ||
+            w == "partdescription" || w == "details") {
+            item = true;
+            head.description = word.box;
+        } else if (w == "part" || w == "parts" || w == "labor" || w == "labour" || w == "service" || w == "work") {
+            item = true;
+        } else if (w == "qty" || w == "quantity" || w == "qt" || w == "hrs" || w == "hours" || w == "units") {
+            head.quantity = word.box;
+            money = money || item;
+        } else if (w == "amount" || w == "total" || w == "price" || w == "ext" || w == "extended" || w == "rate" ||
+                   w == "cost" || w == "charge" || w == "each" || w == "unitprice") {
+            money = true;
+        }
+    }
+    if (!item || !money)
+        return std::nullopt;
+    return head;
+}
+
 // ---- The shop and its address ----
 
 bool looksLikeStreet(const InvoiceRow &row, std::size_t from, std::size_t to)
@@ -568,11 +603,24 @@ bool isShopCandidate(const Sheet &sheet, std::size_t r, std::size_t from, std::s
     }
     if (letters < 3 || digits * 2 > letters)
         return false;
+    // A tagline of trade words alone ("Sales - Service - Parts", "Authorized Dealer") names no shop.
+    static constexpr std::array<std::string_view, 16> tradeWords = {
+        "sales",      "service", "services", "parts",      "repair",      "repairs",     "and", "authorized",
+        "authorised", "dealer",  "since",    "motorcycle", "motorcycles", "accessories", "the", "your"};
+    bool onlyTrade = true;
+    for (std::size_t i = from; i < to; ++i)
+        if (!row.words[i].compact.empty() && !std::ranges::all_of(row.words[i].compact, ascii::isDigit) &&
+            std::ranges::find(tradeWords, row.words[i].compact) == tradeWords.end())
+            onlyTrade = false;
+    if (onlyTrade)
+        return false;
     if (looksLikeStreet(row, from, to) || looksLikeTown(row, from, to))
         return false;
     const Reader<std::string> phone = [](const std::string &text) { return readPhone(text); };
     return !findIn(sheet, r, from, to, phone, false, 5);
 }
+
+void readAddress(const Sheet &sheet, std::size_t first, const WordBox &name, InvoiceFields &fields);
 
 void readShop(const Sheet &sheet, InvoiceFields &fields)
 {
@@ -581,8 +629,33 @@ void readShop(const Sheet &sheet, InvoiceFields &fields)
         int height;
     };
     std::optional<Candidate> best;
-    std::size_t rowsSeen = 0;
-    for (std::size_t r = 0; r < sheet.rows.size() && sheet.rows[r].page == 0 && rowsSeen < 10; ++r, ++rowsSeen) {
+    // The letterhead stands above the customer, the motorcycle and the table: a name below those is the rider's.
+    std::size_t end = std::min<std::size_t>(sheet.rows.size(), 10);
+    for (std::size_t r = 0; r < end; ++r) {
+        const auto &starts = sheet.rows[r].partStarts;
+        const bool below = std::ranges::any_of(sheet.labels[r], [&](const FoundLabel &label) {
+            // Only a label that starts its column: "... Motorcycles" may be the shop's own name.
+            if (label.from != 0 && std::ranges::find(starts, label.from) == starts.end())
+                return false;
+            switch (label.label) {
+            case InvoiceLabel::Customer:
+            case InvoiceLabel::Vin:
+            case InvoiceLabel::Year:
+            case InvoiceLabel::Make:
+            case InvoiceLabel::Model:
+            case InvoiceLabel::Vehicle:
+            case InvoiceLabel::Plate:
+            case InvoiceLabel::OdometerIn:
+            case InvoiceLabel::OdometerOut:
+                return true;
+            default:
+                return false;
+            }
+        });
+        if (below || tableHead(sheet.rows[r]))
+            end = r;
+    }
+    for (std::size_t r = 0; r < end && sheet.rows[r].page == 0; ++r) {
         const InvoiceRow &row = sheet.rows[r];
         for (std::size_t from = 0; from < row.words.size();) {
             const auto [start, end] = row.partOf(from);
@@ -599,18 +672,41 @@ void readShop(const Sheet &sheet, InvoiceFields &fields)
             from = end;
         }
     }
-    if (!best)
-        return;
-    const InvoiceRow &row = sheet.rows[best->row];
-    fields.shop = fieldOf(
-        sheet, Hit<std::string>{trimmedPunctuation(row.text(best->from, best->to)), {best->row, best->from, best->to}});
-    // The address: the lines under the name, in its column, a tagline allowed between.
-    const WordBox name = row.box(best->from, best->to);
+    std::size_t first = 0;
+    WordBox name;
+    if (best) {
+        const InvoiceRow &row = sheet.rows[best->row];
+        fields.shop = fieldOf(sheet, Hit<std::string>{trimmedPunctuation(row.text(best->from, best->to)),
+                                                      {best->row, best->from, best->to}});
+        first = best->row + 1;
+        name = row.box(best->from, best->to);
+    } else {
+        // The name not read: the address is still the first street in the letterhead.
+        for (; first < end && !name.w; ++first) {
+            const InvoiceRow &row = sheet.rows[first];
+            for (std::size_t from = 0; from < row.words.size() && !name.w;) {
+                const auto [start, stop] = row.partOf(from);
+                if (looksLikeStreet(row, start, stop) && sheet.labels[first].empty())
+                    name = row.box(start, stop);
+                from = stop;
+            }
+        }
+        if (!name.w)
+            return;
+        --first;
+    }
+    readAddress(sheet, first, name, fields);
+}
+
+// The address: the lines from `first` on in the column of `name`, a tagline allowed before them.
+void readAddress(const Sheet &sheet, std::size_t first, const WordBox &name, InvoiceFields &fields)
+{
     std::vector<std::string> lines;
     ReadField<std::string> address;
-    for (std::size_t r = best->row + 1; r < sheet.rows.size() && r <= best->row + 6 && lines.size() < 3; ++r) {
+    const int page = first < sheet.rows.size() ? sheet.rows[first].page : 0;
+    for (std::size_t r = first; r < sheet.rows.size() && r <= first + 5 && lines.size() < 3; ++r) {
         const InvoiceRow &next = sheet.rows[r];
-        if (next.page != row.page)
+        if (next.page != page)
             break;
         std::optional<std::pair<std::size_t, std::size_t>> part;
         for (std::size_t from = 0; from < next.words.size();) {
@@ -667,41 +763,6 @@ std::optional<ServiceCostKind> sectionOf(const std::string &compactWord)
         compactWord == "other" || compactWord == "sundries")
         return ServiceCostKind::Other;
     return std::nullopt;
-}
-
-// A table's head: "Description  Qty  Price  Amount".
-struct TableHead {
-    std::optional<WordBox> description;
-    std::optional<WordBox> quantity;
-};
-
-std::optional<TableHead> tableHead(const InvoiceRow &row)
-{
-    TableHead head;
-    bool item = false;
-    bool money = false;
-    for (const LaidWord &word : row.words) {
-        const std::string &w = word.compact;
-        // A head names its columns; a row with an amount is a line.
-        if (readAmount(word.text, true))
-            return std::nullopt;
-        if (w == "description" || w == "desc" || w == "item" || w == "items" || w == "operation" ||
-            w == "partdescription" || w == "details") {
-            item = true;
-            head.description = word.box;
-        } else if (w == "part" || w == "parts" || w == "labor" || w == "labour" || w == "service" || w == "work") {
-            item = true;
-        } else if (w == "qty" || w == "quantity" || w == "qt" || w == "hrs" || w == "hours" || w == "units") {
-            head.quantity = word.box;
-            money = money || item;
-        } else if (w == "amount" || w == "total" || w == "price" || w == "ext" || w == "extended" || w == "rate" ||
-                   w == "cost" || w == "charge" || w == "each" || w == "unitprice") {
-            money = true;
-        }
-    }
-    if (!item || !money)
-        return std::nullopt;
-    return head;
 }
 
 bool isUnitWord(const LaidWord &word)

@@ -370,7 +370,12 @@ TEST(InvoiceFields, FindsTheShopAndItsAddressInTheLetterhead)
          {{"INVOICE", 3}, {"Date: 03/04/2026"}, {"555-123-4567", 2}, {"Two Wheel Garage"}, {"37 Elm Street"}},
          "Two Wheel Garage",
          "37 Elm Street"},
-        {"an address is no shop", {{"1180 Lake Shore Dr", 2}}, "none", "none"},
+        {"an address is no shop, yet still the address",
+         {{"1180 Lake Shore Dr", 2}, {"Duluth, MN 55802"}},
+         "none",
+         "1180 Lake Shore Dr, Duluth, MN 55802"},
+        {"a tagline is no shop", {{"Sales - Service - Parts"}, {"88 Mill Road"}}, "none", "88 Mill Road"},
+        {"the rider's name below the letterhead is no shop", {{"Bill To:"}, {"Luis Ortega", 2}}, "none", "none"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
