@@ -575,4 +575,26 @@ TEST(InvoiceFields, ReadsOneFieldFromTheWordsInADrawnBox)
     }
 }
 
+TEST(InvoiceFields, ReadsAPhotographedPageTurnedAFewDegrees)
+{
+    const std::vector<PrintedLine> bill = {
+        {"Description                                   Qty          Amount"},
+        {"Oil filter HF204                              1            12.50"},
+        {"Labor oil change                              1            45.00"},
+        {"Subtotal                                                   57.50"},
+        {"Tax                                                         4.60"},
+        {"Total                                                      62.10"},
+    };
+    const InvoiceFields straight = readInvoiceFields(invoiceOf(bill), contextOn(today));
+    ASSERT_EQ(straight.lines.size(), 2u);
+    // Two and a half degrees either way: the amounts stand more than a line's height off their words.
+    for (double tilt : {0.044, -0.044}) {
+        SCOPED_TRACE(tilt);
+        const InvoiceFields turned = readInvoiceFields(invoiceOf(bill, 90, tilt), contextOn(today));
+        EXPECT_EQ(linesOf(turned), linesOf(straight));
+        EXPECT_EQ(amount(turned.total), "62.10");
+        EXPECT_EQ(doubtOf(turned.total), "");
+    }
+}
+
 } // namespace
