@@ -9,12 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QImageWriter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 using namespace moltrax;
@@ -99,7 +102,13 @@ int slipHeight(const MadeInvoice &invoice)
     return drawInvoice(painter, invoice).height + 80;
 }
 
-bool make(const MadeInvoice &invoice, const QDir &folder)
+struct Turn {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0;
+};
+
+bool make(const MadeInvoice &invoice, std::size_t index, Turn &turn, const QDir &folder)
 {
     QSize size = pageSize(invoice);
     QImage page(size, QImage::Format_RGB32);
@@ -108,8 +117,17 @@ bool make(const MadeInvoice &invoice, const QDir &folder)
     page.fill(Qt::white);
     Drawing drawing;
     {
-        QPainter painter(&page);
-        drawing = drawInvoice(painter, invoice);
+        // Text is drawn one page at a time and in the set's order: Qt keeps a glyph as first drawn at a position
+        // close to the asked one, so another order would shade the odd glyph differently. The photos, the rest
+        // of the work, go on side by side.
+        std::unique_lock lock(turn.mutex);
+        turn.changed.wait(lock, [&] { return turn.next == index; });
+        {
+            QPainter painter(&page);
+            drawing = drawInvoice(painter, invoice);
+        }
+        ++turn.next;
+        turn.changed.notify_all();
     }
     if (invoice.layout == Layout::ReceiptSlip) {
         size.setHeight(drawing.height + 80);
@@ -135,7 +153,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's hashes are seeded at random; the PDF writer walks one to write a font, so it is fixed here.
-    qputenv("QT_HASH_SEED", "0");
+    QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_invoices FOLDER\n");
@@ -159,11 +177,12 @@ int main(int argc, char **argv)
             failed = true;
     }
     std::atomic<std::size_t> nextIndex = 0;
+    Turn turn;
     std::vector<std::thread> workers;
     for (int i = 0; i < 3; ++i)
         workers.emplace_back([&] {
             for (std::size_t at; (at = nextIndex++) < set.size();)
-                if (!make(set[at], folder)) {
+                if (!make(set[at], at, turn, folder)) {
                     std::fprintf(stderr, "make_invoices: cannot write %s\n", qPrintable(set[at].name));
                     failed = true;
                 }

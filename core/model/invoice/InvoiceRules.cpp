@@ -57,6 +57,7 @@ template <typename Value> using Reader = std::function<std::optional<Value>(cons
 
 // The first (or, from the right, the last) run of up to `longest` words in [from, to) that reads as a value: each
 // run is tried joined by blanks and, for values a reader splits ("12, 345", "1HD1 KB41"), without them.
+// A value never runs from one column into the next.
 template <typename Value>
 std::optional<Hit<Value>> findIn(const Sheet &sheet, std::size_t r, std::size_t from, std::size_t to,
                                  const Reader<Value> &read, bool fromRight = false, std::size_t longest = 4,
@@ -69,7 +70,8 @@ std::optional<Hit<Value>> findIn(const Sheet &sheet, std::size_t r, std::size_t 
     const std::size_t count = to - from;
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t start = fromRight ? to - 1 - step : from + step;
-        for (std::size_t length = std::min(longest, to - start); length > 0; --length) {
+        const std::size_t partEnd = std::min(to, row.partOf(start).second);
+        for (std::size_t length = std::min(longest, partEnd - start); length > 0; --length) {
             // A number before a "%" is a rate, not a value.
             if (start + length < row.words.size() && row.words[start + length].text.starts_with("%"))
                 continue;
@@ -496,6 +498,41 @@ void readOdometers(const Sheet &sheet, InvoiceFields &fields, const KnownMotorcy
         doubt(*fields.odometerOut, "The odometer reading out is below the reading in.");
 }
 
+// A table's head: "Description  Qty  Price  Amount".
+struct TableHead {
+    std::optional<WordBox> description;
+    std::optional<WordBox> quantity;
+};
+
+std::optional<TableHead> tableHead(const InvoiceRow &row)
+{
+    TableHead head;
+    bool item = false;
+    bool money = false;
+    for (const LaidWord &word : row.words) {
+        const std::string &w = word.compact;
+        // A head names its columns; a row with an amount is a line.
+        if (readAmount(word.text, true))
+            return std::nullopt;
+        if (w == "description" || w == "desc" || w == "item" || w == "items" || w == "operation" ||
+            w == "partdescription" || w == "details") {
+            item = true;
+            head.description = word.box;
+        } else if (w == "part" || w == "parts" || w == "labor" || w == "labour" || w == "service" || w == "work") {
+            item = true;
+        } else if (w == "qty" || w == "quantity" || w == "qt" || w == "hrs" || w == "hours" || w == "units") {
+            head.quantity = word.box;
+            money = money || item;
+        } else if (w == "amount" || w == "total" || w == "price" || w == "ext" || w == "extended" || w == "rate" ||
+                   w == "cost" || w == "charge" || w == "each" || w == "unitprice") {
+            money = true;
+        }
+    }
+    if (!item || !money)
+        return std::nullopt;
+    return head;
+}
+
 // ---- The shop and its address ----
 
 bool looksLikeStreet(const InvoiceRow &row, std::size_t from, std::size_t to)
@@ -566,11 +603,24 @@ bool isShopCandidate(const Sheet &sheet, std::size_t r, std::size_t from, std::s
     }
     if (letters < 3 || digits * 2 > letters)
         return false;
+    // A tagline of trade words alone ("Sales - Service - Parts", "Authorized Dealer") names no shop.
+    static constexpr std::array<std::string_view, 16> tradeWords = {
+        "sales",      "service", "services", "parts",      "repair",      "repairs",     "and", "authorized",
+        "authorised", "dealer",  "since",    "motorcycle", "motorcycles", "accessories", "the", "your"};
+    bool onlyTrade = true;
+    for (std::size_t i = from; i < to; ++i)
+        if (!row.words[i].compact.empty() && !std::ranges::all_of(row.words[i].compact, ascii::isDigit) &&
+            std::ranges::find(tradeWords, row.words[i].compact) == tradeWords.end())
+            onlyTrade = false;
+    if (onlyTrade)
+        return false;
     if (looksLikeStreet(row, from, to) || looksLikeTown(row, from, to))
         return false;
     const Reader<std::string> phone = [](const std::string &text) { return readPhone(text); };
     return !findIn(sheet, r, from, to, phone, false, 5);
 }
+
+void readAddress(const Sheet &sheet, std::size_t first, const WordBox &name, InvoiceFields &fields);
 
 void readShop(const Sheet &sheet, InvoiceFields &fields)
 {
@@ -579,8 +629,33 @@ void readShop(const Sheet &sheet, InvoiceFields &fields)
         int height;
     };
     std::optional<Candidate> best;
-    std::size_t rowsSeen = 0;
-    for (std::size_t r = 0; r < sheet.rows.size() && sheet.rows[r].page == 0 && rowsSeen < 10; ++r, ++rowsSeen) {
+    // The letterhead stands above the customer, the motorcycle and the table: a name below those is the rider's.
+    std::size_t end = std::min<std::size_t>(sheet.rows.size(), 10);
+    for (std::size_t r = 0; r < end; ++r) {
+        const auto &starts = sheet.rows[r].partStarts;
+        const bool below = std::ranges::any_of(sheet.labels[r], [&](const FoundLabel &label) {
+            // Only a label that starts its column: "... Motorcycles" may be the shop's own name.
+            if (label.from != 0 && std::ranges::find(starts, label.from) == starts.end())
+                return false;
+            switch (label.label) {
+            case InvoiceLabel::Customer:
+            case InvoiceLabel::Vin:
+            case InvoiceLabel::Year:
+            case InvoiceLabel::Make:
+            case InvoiceLabel::Model:
+            case InvoiceLabel::Vehicle:
+            case InvoiceLabel::Plate:
+            case InvoiceLabel::OdometerIn:
+            case InvoiceLabel::OdometerOut:
+                return true;
+            default:
+                return false;
+            }
+        });
+        if (below || tableHead(sheet.rows[r]))
+            end = r;
+    }
+    for (std::size_t r = 0; r < end && sheet.rows[r].page == 0; ++r) {
         const InvoiceRow &row = sheet.rows[r];
         for (std::size_t from = 0; from < row.words.size();) {
             const auto [start, end] = row.partOf(from);
@@ -597,18 +672,41 @@ void readShop(const Sheet &sheet, InvoiceFields &fields)
             from = end;
         }
     }
-    if (!best)
-        return;
-    const InvoiceRow &row = sheet.rows[best->row];
-    fields.shop = fieldOf(
-        sheet, Hit<std::string>{trimmedPunctuation(row.text(best->from, best->to)), {best->row, best->from, best->to}});
-    // The address: the lines under the name, in its column, a tagline allowed between.
-    const WordBox name = row.box(best->from, best->to);
+    std::size_t first = 0;
+    WordBox name;
+    if (best) {
+        const InvoiceRow &row = sheet.rows[best->row];
+        fields.shop = fieldOf(sheet, Hit<std::string>{trimmedPunctuation(row.text(best->from, best->to)),
+                                                      {best->row, best->from, best->to}});
+        first = best->row + 1;
+        name = row.box(best->from, best->to);
+    } else {
+        // The name not read: the address is still the first street in the letterhead.
+        for (; first < end && !name.w; ++first) {
+            const InvoiceRow &row = sheet.rows[first];
+            for (std::size_t from = 0; from < row.words.size() && !name.w;) {
+                const auto [start, stop] = row.partOf(from);
+                if (looksLikeStreet(row, start, stop) && sheet.labels[first].empty())
+                    name = row.box(start, stop);
+                from = stop;
+            }
+        }
+        if (!name.w)
+            return;
+        --first;
+    }
+    readAddress(sheet, first, name, fields);
+}
+
+// The address: the lines from `first` on in the column of `name`, a tagline allowed before them.
+void readAddress(const Sheet &sheet, std::size_t first, const WordBox &name, InvoiceFields &fields)
+{
     std::vector<std::string> lines;
     ReadField<std::string> address;
-    for (std::size_t r = best->row + 1; r < sheet.rows.size() && r <= best->row + 6 && lines.size() < 3; ++r) {
+    const int page = first < sheet.rows.size() ? sheet.rows[first].page : 0;
+    for (std::size_t r = first; r < sheet.rows.size() && r <= first + 5 && lines.size() < 3; ++r) {
         const InvoiceRow &next = sheet.rows[r];
-        if (next.page != row.page)
+        if (next.page != page)
             break;
         std::optional<std::pair<std::size_t, std::size_t>> part;
         for (std::size_t from = 0; from < next.words.size();) {
@@ -667,41 +765,6 @@ std::optional<ServiceCostKind> sectionOf(const std::string &compactWord)
     return std::nullopt;
 }
 
-// A table's head: "Description  Qty  Price  Amount".
-struct TableHead {
-    std::optional<WordBox> description;
-    std::optional<WordBox> quantity;
-};
-
-std::optional<TableHead> tableHead(const InvoiceRow &row)
-{
-    TableHead head;
-    bool item = false;
-    bool money = false;
-    for (const LaidWord &word : row.words) {
-        const std::string &w = word.compact;
-        // A head names its columns; a row with an amount is a line.
-        if (readAmount(word.text, true))
-            return std::nullopt;
-        if (w == "description" || w == "desc" || w == "item" || w == "items" || w == "operation" ||
-            w == "partdescription" || w == "details") {
-            item = true;
-            head.description = word.box;
-        } else if (w == "part" || w == "parts" || w == "labor" || w == "labour" || w == "service" || w == "work") {
-            item = true;
-        } else if (w == "qty" || w == "quantity" || w == "qt" || w == "hrs" || w == "hours" || w == "units") {
-            head.quantity = word.box;
-            money = money || item;
-        } else if (w == "amount" || w == "total" || w == "price" || w == "ext" || w == "extended" || w == "rate" ||
-                   w == "cost" || w == "charge" || w == "each" || w == "unitprice") {
-            money = true;
-        }
-    }
-    if (!item || !money)
-        return std::nullopt;
-    return head;
-}
-
 bool isUnitWord(const LaidWord &word)
 {
     static constexpr std::array<std::string_view, 12> units = {"ea",  "each", "hr", "hrs",   "h",   "x",
@@ -728,7 +791,8 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
         amount = readAmount(row.words[last - 1].text + row.words[last].text, true);
         // "35 96": the decimal point lost between the two, where the cents are two digits alone.
         const std::string &cents = row.words[last].text;
-        if (!amount && cents.size() == 2 && ascii::isDigit(cents[0]) && ascii::isDigit(cents[1]) &&
+        const bool together = std::ranges::find(row.partStarts, last) == row.partStarts.end();
+        if (!amount && together && cents.size() == 2 && ascii::isDigit(cents[0]) && ascii::isDigit(cents[1]) &&
             std::ranges::all_of(row.words[last - 1].text, ascii::isDigit) && row.words[last - 1].text.size() <= 5)
             amount = readAmount(row.words[last - 1].text + "." + cents, true);
         amountFrom = last - 1;
@@ -805,6 +869,16 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
         const bool followedByUnit = at + 1 < row.words.size() && isUnitWord(row.words[at + 1]);
         if (numbers.size() >= 2 || first.decimals <= 1 || followedByUnit)
             quantity = readQuantity(row.words[at].text);
+    }
+    // A table with a quantity column whose figure the reader lost (a lone "1" often goes): the amount over the
+    // unit price, where that comes out in whole or tenths.
+    if (!quantity && head && head->quantity && !numbers.empty()) {
+        const InvoiceDecimal unit = withDecimals(numbers.back().second, 2);
+        const InvoiceDecimal total = withDecimals(*amount, 2);
+        if (unit.units > 0 && total.units > 0 && (total.units * 10) % unit.units == 0) {
+            const std::int64_t tenths = total.units * 10 / unit.units;
+            quantity = tenths % 10 == 0 ? InvoiceDecimal{tenths / 10, 0} : InvoiceDecimal{tenths, 1};
+        }
     }
     reading.line.quantity = quantity ? quantity : leadingQuantity;
     reading.span = {r, begin, row.words.size()};

@@ -529,18 +529,29 @@ std::optional<VinReading> readVin(std::string_view text)
         vin += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
     if (vin.size() == 18) {
-        // A character the reader saw twice: the one whose removal leaves a VIN with a matching check digit.
-        std::optional<VinReading> found;
-        for (std::size_t i = 0; i < vin.size(); ++i) {
-            auto reading = readSeventeen(vin.substr(0, i) + vin.substr(i + 1));
-            if (!reading || !reading->checked || reading->repaired || (found && found->vin == reading->vin))
-                continue;
-            if (found)
-                return std::nullopt; // two ways to mend it: no way to tell
-            found = reading;
-            found->repaired = true;
+        // A character the reader saw twice: the one whose removal leaves a VIN with a matching check digit. By
+        // chance one in eleven removals passes, so a removal of a character beside its own look-alike ("1I",
+        // "00") is believed first.
+        const auto same = [](char a, char b) { return digitFor(a) == digitFor(b); };
+        for (bool doubled : {true, false}) {
+            std::optional<VinReading> found;
+            bool ambiguous = false;
+            for (std::size_t i = 0; i < vin.size(); ++i) {
+                const bool beside =
+                    (i > 0 && same(vin[i - 1], vin[i])) || (i + 1 < vin.size() && same(vin[i + 1], vin[i]));
+                if (doubled && !beside)
+                    continue;
+                auto reading = readSeventeen(vin.substr(0, i) + vin.substr(i + 1));
+                if (!reading || !reading->checked || reading->repaired || (found && found->vin == reading->vin))
+                    continue;
+                ambiguous = ambiguous || found.has_value();
+                found = reading;
+                found->repaired = true;
+            }
+            if (found && !ambiguous)
+                return found;
         }
-        return found;
+        return std::nullopt;
     }
     return readSeventeen(vin);
 }

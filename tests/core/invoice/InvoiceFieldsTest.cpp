@@ -238,6 +238,7 @@ TEST(InvoiceFields, ReadsTheVinWithItsMisreadingsUndoneAndChecksIt)
         {"lower case and split", {{"V.I.N. 1hgcm826 33a004352"}}, false, "1HGCM82633A004352", ""},
         {"check digit X", {{"VIN 1M8GDM9AXKP042788"}}, false, "1M8GDM9AXKP042788", ""},
         {"5 read for S, put right by the check digit", {{"VIN: 1HD1K54137Y722456"}}, false, "1HD1KS4137Y722456", ""},
+        {"a character read twice", {{"VIN: 1HD1IKBM19GK250461"}}, false, "1HD1KBM19GK250461", ""},
         {"bad check digit",
          {{"VIN: 1HGCM82643A004352"}},
          false,
@@ -353,6 +354,10 @@ TEST(InvoiceFields, FindsTheShopAndItsAddressInTheLetterhead)
           {"Dana Whitfield", 2}},
          "Riverside Motorcycles",
          "4120 Industrial Pkwy, Columbus, OH 43219"},
+        {"larger type below a smaller line",
+         {{"Family owned and run"}, {"Blue Ridge Cycle Shop", 2}, {"88 Mill Road"}},
+         "Blue Ridge Cycle Shop",
+         "88 Mill Road"},
         {"a receipt in one size",
          {{"*** LONE STAR MOTO ***"}, {"5510 BURNET RD"}, {"AUSTIN, TX 78756"}, {"TEL 512-555-0176"}},
          "LONE STAR MOTO",
@@ -369,7 +374,12 @@ TEST(InvoiceFields, FindsTheShopAndItsAddressInTheLetterhead)
          {{"INVOICE", 3}, {"Date: 03/04/2026"}, {"555-123-4567", 2}, {"Two Wheel Garage"}, {"37 Elm Street"}},
          "Two Wheel Garage",
          "37 Elm Street"},
-        {"an address is no shop", {{"1180 Lake Shore Dr", 2}}, "none", "none"},
+        {"an address is no shop, yet still the address",
+         {{"1180 Lake Shore Dr", 2}, {"Duluth, MN 55802"}},
+         "none",
+         "1180 Lake Shore Dr, Duluth, MN 55802"},
+        {"a tagline is no shop", {{"Sales - Service - Parts"}, {"88 Mill Road"}}, "none", "88 Mill Road"},
+        {"the rider's name below the letterhead is no shop", {{"Bill To:"}, {"Luis Ortega", 2}}, "none", "none"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,13 +469,14 @@ TEST(InvoiceFields, ReadsTheLinesWithTheirQuantityAndKind)
           {"Part No         Description              Qty     Unit Price      Amount"},
           {"15410-MFJ-D01   Oil filter               1       12.95           12.95"},
           {"DID-520VX3      Chain 520 kit            1       189.99          189.99"},
+          {"BP-FA196        Brake pads front                 48.95           48.95"},
           {"LABOR"},
           {"Description                              Hours   Rate            Amount"},
           {"Oil and filter change                    0.5     95.00           47.50"},
           {"MISC"},
           {"Shop supplies                            1       5.95            5.95"},
           {"Subtotal                                                         256.39"}},
-         "Oil filter | 1 | 12.95 | parts\nChain 520 kit | 1 | 189.99 | parts\n"
+         "Oil filter | 1 | 12.95 | parts\nChain 520 kit | 1 | 189.99 | parts\nBrake pads front | 1 | 48.95 | parts\n"
          "Oil and filter change | 0.5 | 47.50 | labour\nShop supplies | 1 | 5.95 | other\n"},
         {"by their words, without a table",
          {{"Riverside Motorcycles", 2},
@@ -479,7 +490,10 @@ TEST(InvoiceFields, ReadsTheLinesWithTheirQuantityAndKind)
          "Spark plug NGK CR8EIX | 2 | 23.98 | parts\nInstall spark plugs | 0.8 | 76.00 | labour\n"
          "Mount and balance rear tire | 1 | 95.00 | labour\nHazardous waste disposal fee | - | 3.50 | other\n"},
         {"a receipt's count and the reader's slips",
-         {{"4 x ENGINE OIL 10W-40   35 96"}, {"OIL FILTER   $12.9S"}, {"LABOR 1.5 hrs @ 95.00   142.50"}},
+         {{"4 x ENGINE OIL 10W-40   35 96"},
+          {"BRAKE FLUID DOT 4        95"},
+          {"OIL FILTER   $12.9S"},
+          {"LABOR 1.5 hrs @ 95.00   142.50"}},
          "ENGINE OIL 10W-40 | 4 | 35.96 | parts\nOIL FILTER | - | 12.95 | parts\n"
          "LABOR | 1.5 | 142.50 | labour\n"},
     };
@@ -562,6 +576,28 @@ TEST(InvoiceFields, ReadsOneFieldFromTheWordsInADrawnBox)
         if (read != "none") {
             EXPECT_EQ(page, 1);
         }
+    }
+}
+
+TEST(InvoiceFields, ReadsAPhotographedPageTurnedAFewDegrees)
+{
+    const std::vector<PrintedLine> bill = {
+        {"Description                                   Qty          Amount"},
+        {"Oil filter HF204                              1            12.50"},
+        {"Labor oil change                              1            45.00"},
+        {"Subtotal                                                   57.50"},
+        {"Tax                                                         4.60"},
+        {"Total                                                      62.10"},
+    };
+    const InvoiceFields straight = readInvoiceFields(invoiceOf(bill), contextOn(today));
+    ASSERT_EQ(straight.lines.size(), 2u);
+    // Two and a half degrees either way: the amounts stand more than a line's height off their words.
+    for (double tilt : {0.044, -0.044}) {
+        SCOPED_TRACE(tilt);
+        const InvoiceFields turned = readInvoiceFields(invoiceOf(bill, 90, tilt), contextOn(today));
+        EXPECT_EQ(linesOf(turned), linesOf(straight));
+        EXPECT_EQ(amount(turned.total), "62.10");
+        EXPECT_EQ(doubtOf(turned.total), "");
     }
 }
 

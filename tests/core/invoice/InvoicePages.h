@@ -15,8 +15,9 @@ struct PrintedLine {
 };
 
 // The words a reader would give for these lines on one page: 20 pixels a character, 30 a line's height at size 1,
-// 50 from one line to the next; each column its own block, as a reader returns a table.
-inline InvoiceWords invoiceOf(const std::vector<PrintedLine> &lines, int confidence = 90)
+// 50 from one line to the next; each column its own block, as a reader returns a table. `tilt` turns the page: a
+// word's top goes down by that many pixels for each pixel it stands to the right.
+inline InvoiceWords invoiceOf(const std::vector<PrintedLine> &lines, int confidence = 90, double tilt = 0)
 {
     InvoicePage page;
     page.width = 2550;
@@ -50,8 +51,9 @@ inline InvoiceWords invoiceOf(const std::vector<PrintedLine> &lines, int confide
             }
             column = static_cast<int>(i);
             const int w = static_cast<int>(text.size()) * 20 * size;
+            const int x = 100 + column * 20 * size;
             page.words.push_back(
-                {text, {100 + column * 20 * size, y, w, 30 * size}, wordConfidence, block, 0, wordInLine++});
+                {text, {x, y + static_cast<int>(x * tilt), w, 30 * size}, wordConfidence, block, 0, wordInLine++});
             i = end;
         }
         y += 50 * size;

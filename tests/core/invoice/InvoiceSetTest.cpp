@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 using namespace moltrax;
@@ -47,10 +46,23 @@ InvoiceWords wordsOf(const std::string &tsv)
 // The JSON with the values alone, one field a line, so a difference names its field.
 std::string valuesOf(const std::string &json)
 {
-    static const std::regex where(R"(, "confidence": \d+, "box": \[-?\d+, -?\d+, -?\d+, -?\d+\])");
-    std::string values = std::regex_replace(json, where, "");
-    static const std::regex between(R"(, ("[a-z]+": ))");
-    return std::regex_replace(values, between, ",\n$1");
+    std::string values = json;
+    for (std::size_t at; (at = values.find(", \"confidence\": ")) != std::string::npos;)
+        values.erase(at, values.find(']', at) + 1 - at);
+    std::string lines;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        // A new line before each key of the object: ', "' followed by letters and '": '.
+        if (values.compare(i, 3, ", \"") == 0) {
+            const std::size_t close = values.find('"', i + 3);
+            if (close != std::string::npos && values.compare(close, 3, "\": ") == 0) {
+                lines += ",\n";
+                ++i;
+                continue;
+            }
+        }
+        lines += values[i];
+    }
+    return lines;
 }
 
 TEST(InvoiceSet, EveryFieldOfEveryMadeInvoiceIsReadFromItsText)
