@@ -1,9 +1,9 @@
 #include "TrackerExport.h"
 #include "core/model/fuel/FuelEconomy.h"
 #include "core/model/fuel/FuelExport.h"
-#include "core/model/fuel/FuelImport.h"
 #include "core/model/fuel/FuelLog.h"
 #include "core/model/fuel/FuelUnitsFile.h"
+#include "core/model/imports/FuelImport.h"
 #include "core/records/Csv.h"
 
 #include <benchmark/benchmark.h>

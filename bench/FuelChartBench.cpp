@@ -1,7 +1,7 @@
 #include "TrackerExport.h"
 #include "core/model/fuel/FuelEconomy.h"
-#include "core/model/fuel/FuelImport.h"
 #include "core/model/fuel/FuelLog.h"
+#include "core/model/imports/FuelImport.h"
 #include "ui/fuel/EconomyChart.h"
 
 #include <QApplication>

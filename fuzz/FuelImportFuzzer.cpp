@@ -1,7 +1,7 @@
 // Any bytes at all, read as CSV and imported as another tracker's fuel export. The CSV reader, which skips through
 // its text many bytes at a time, must read exactly what a plain reader going one byte at a time reads; the import
 // must never crash or hang, and a preview keeps its fill-ups in date order and its problems in line order.
-#include "core/model/fuel/FuelImport.h"
+#include "core/model/imports/FuelImport.h"
 #include "core/records/Csv.h"
 #include "core/records/TextEncoding.h"
 

@@ -8,7 +8,7 @@ scripts/install-deps.sh --fuzz
 seconds=${1:-60}
 builddir=${BUILD_DIR:-build-fuzz}
 # Each target's seeds are in fuzz/corpus/<target>, its dictionary in fuzz/<target>.dict.
-targets=(record_files service_readings fuel_import plan_files fuel_files parts_file invoice_fields)
+targets=(record_files service_readings fuel_import plan_files fuel_files parts_file import_formats invoice_fields)
 share=$((seconds / ${#targets[@]}))
 ((share > 0)) || share=1
 cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-19 \

@@ -12,7 +12,8 @@ CORE_BASE = ["core/records", "core/model/common"]
 BELOW_SERVICE = CORE_BASE + ["core/model/service"]
 BELOW_HISTORY = BELOW_SERVICE + ["core/model/history"]
 CORE = BELOW_HISTORY + ["core/model/projects", "core/model/alert", "core/model/gas", "core/model/fuel",
-                        "core/model/plan", "core/model/parts", "core/model/costs", "core/model/invoice"]
+                        "core/model/plan", "core/model/parts", "core/model/costs", "core/model/imports",
+                        "core/model/invoice"]
 PLATFORM = CORE + ["ui/platform"]
 BELOW_WINDOWS = PLATFORM + ["ui/forms", "ui/state", "ui/report"]
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
@@ -34,6 +35,8 @@ ALLOWED = {
     "core/model/parts": BELOW_HISTORY + ["core/model/fuel", "core/model/costs"],
     # The plan lists the expenses that come round and the parts that wear beside its items.
     "core/model/plan": BELOW_HISTORY + ["core/model/fuel", "core/model/costs", "core/model/parts"],
+    # Another tracker's history goes into the fuel log, the service files and the costs.
+    "core/model/imports": BELOW_HISTORY + ["core/model/fuel", "core/model/costs"],
     # Invoice lines are service cost lines in the making.
     "core/model/invoice": BELOW_HISTORY + ["core/model/fuel", "core/model/costs"],
     "ui/platform": CORE,
@@ -46,7 +49,7 @@ ALLOWED = {
 }
 # Top to bottom, for the printout.
 ORDER = ["app", "app/cli", *WINDOWS, "ui/report", "ui/forms", "ui/state", "ui/platform", "core/model/invoice",
-         "core/model/plan", "core/model/parts", "core/model/costs", "core/model/fuel",
+         "core/model/plan", "core/model/imports", "core/model/parts", "core/model/costs", "core/model/fuel",
          "core/model/history", "core/model/projects", "core/model/alert", "core/model/gas",
          "core/model/service", "core/model/common", "core/records"]
 

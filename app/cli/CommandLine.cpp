@@ -5,6 +5,7 @@
 #include "app/cli/DueCommand.h"
 #include "app/cli/FuelCommand.h"
 #include "app/cli/HistoryCommand.h"
+#include "app/cli/ImportCommand.h"
 #include "app/cli/InvoiceCommand.h"
 #include "app/cli/PartsCommand.h"
 
@@ -87,7 +88,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                        "files in the Moltrax folder and ends, without opening a window; with --due, --due-csv or "
                        "--due-ics, what maintenance is due next; with --costs or --costs-csv, what it has cost; with "
                        "--parts or --parts-csv, what the tyres and other wearing parts have done and have left; with "
-                       "--read-invoice, the fields of a shop's invoice."));
+                       "--import, another tracker's history added to it; with --read-invoice, the fields of a shop's "
+                       "invoice."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption historyReport(
@@ -125,13 +127,24 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                        "economy of each; - writes it to standard output."),
         QStringLiteral("FILE.csv"));
     const QCommandLineOption importFuelFile(
-        QStringLiteral("import-fuel"),
-        QStringLiteral("Add the fill-ups of another fuel tracker's CSV export to the fuel log of the motorcycle "
-                       "--vin or --bike names."),
+        QStringList{QStringLiteral("import"), QStringLiteral("import-fuel")},
+        QStringLiteral("Add the whole history in another tracker's export (Fuelly, Fuelio, Drivvo, LubeLogger, "
+                       "Spritmonitor, Road Trip, Simply Auto or any CSV of named columns): fill-ups, services and "
+                       "expenses, to the motorcycle --vin or --bike names. --import-fuel is another name for it."),
         QStringLiteral("FILE.csv"));
     const QCommandLineOption bike(QStringLiteral("bike"),
-                                  QStringLiteral("The motorcycle without a VIN that --import-fuel adds to."),
+                                  QStringLiteral("The motorcycle without a VIN that --import adds to."),
                                   QStringLiteral("YEAR MAKE MODEL"));
+    const QCommandLineOption fromVehicle(
+        QStringLiteral("from-vehicle"),
+        QStringLiteral("Of an export of several vehicles, the one --import takes; the others are skipped."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("Print what --import would add, skip and refuse, and write "
+                                                   "nothing."));
+    const QCommandLineOption undoImportOption(
+        QStringLiteral("undo-import"),
+        QStringLiteral("Remove exactly what the last import added, unless a record it added has changed since."));
     const QCommandLineOption notifyDue(QStringLiteral("notify-due"),
                                        QStringLiteral("Remind through a desktop notification of maintenance that has "
                                                       "come due since the last reminder, and end."));
@@ -177,9 +190,11 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         QStringLiteral("Read a shop's invoice (a photo, a scan or a PDF) on this computer and print the fields found "
                        "in it (shop, date, VIN, odometer, lines, tax, total...) as one JSON object."),
         QStringLiteral("FILE"));
-    parser.addOptions({historyReport, historyCsv,     vin,   due,          dueCsvFile,      dueIcsFile,   today,
-                       fuelCsv,       importFuelFile, bike,  notifyDue,    costs,           costsCsvFile, year,
-                       handover,      withReceipts,   parts, partsCsvFile, readInvoiceFile, windowOption});
+    parser.addOptions(
+        {historyReport,   historyCsv,     vin,         due,      dueCsvFile,       dueIcsFile, today,
+         fuelCsv,         importFuelFile, fromVehicle, dryRun,   undoImportOption, bike,       notifyDue,
+         costs,           costsCsvFile,   year,        handover, withReceipts,     parts,      partsCsvFile,
+         readInvoiceFile, windowOption});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return exitUsage;
@@ -201,14 +216,15 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
     const bool dueAsked = parser.isSet(due) || parser.isSet(dueCsvFile) || parser.isSet(dueIcsFile);
     const bool fuelExport = parser.isSet(fuelCsv);
     const bool fuelImport = parser.isSet(importFuelFile);
+    const bool undoAsked = parser.isSet(undoImportOption);
     const bool reminds = parser.isSet(notifyDue);
     const bool costsAsked = parser.isSet(costs) || parser.isSet(costsCsvFile);
     const bool handoverAsked = parser.isSet(handover);
     const bool partsAsked = parser.isSet(parts) || parser.isSet(partsCsvFile);
     const bool invoiceAsked = parser.isSet(readInvoiceFile);
     if (parser.isSet(windowOption)) {
-        if (writes || dueAsked || fuelExport || fuelImport || reminds || costsAsked || handoverAsked || partsAsked ||
-            invoiceAsked || parser.isSet(vin) || parser.isSet(bike) || parser.isSet(today) ||
+        if (writes || dueAsked || fuelExport || fuelImport || undoAsked || reminds || costsAsked || handoverAsked ||
+            partsAsked || invoiceAsked || parser.isSet(vin) || parser.isSet(bike) || parser.isSet(today) ||
             parser.isSet(withReceipts) || parser.isSet(year)) {
             std::fputs("moltrax: --window opens a window, and goes with no other option\n", stderr);
             return exitUsage;
@@ -221,27 +237,28 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         window = parser.value(windowOption);
         return std::nullopt;
     }
-    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) + int(costsAsked) +
-            int(handoverAsked) + int(partsAsked) + int(invoiceAsked) >
+    if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(undoAsked) + int(reminds) +
+            int(costsAsked) + int(handoverAsked) + int(partsAsked) + int(invoiceAsked) >
         1) {
-        std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV, a fuel import, "
-                   "the costs, the handover archive, the parts and an invoice are asked for one at a time\n",
+        std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV, an import, its "
+                   "undo, the costs, the handover archive, the parts and an invoice are asked for one at a time\n",
                    stderr);
         return exitUsage;
     }
     if (parser.isSet(vin) && !writes && !dueAsked && !fuelExport && !fuelImport && !costsAsked && !handoverAsked &&
         !partsAsked) {
         std::fputs("moltrax: --vin goes with --history-report, --history-csv, --due, --due-csv, --due-ics, "
-                   "--fuel-csv, --import-fuel, --costs, --costs-csv, --handover, --parts or --parts-csv\n",
+                   "--fuel-csv, --import, --costs, --costs-csv, --handover, --parts or --parts-csv\n",
                    stderr);
         return exitUsage;
     }
-    if (parser.isSet(bike) && !fuelImport) {
-        std::fputs("moltrax: --bike goes with --import-fuel\n", stderr);
-        return exitUsage;
-    }
+    for (const QCommandLineOption &option : {bike, fromVehicle, dryRun})
+        if (parser.isSet(option) && !fuelImport) {
+            std::fprintf(stderr, "moltrax: --%s goes with --import\n", qPrintable(option.names().constFirst()));
+            return exitUsage;
+        }
     if (fuelImport && parser.isSet(vin) == parser.isSet(bike)) {
-        std::fputs("moltrax: --import-fuel needs the motorcycle: --vin VIN, or --bike \"YEAR MAKE MODEL\" for one "
+        std::fputs("moltrax: --import needs the motorcycle: --vin VIN, or --bike \"YEAR MAKE MODEL\" for one "
                    "without a VIN\n",
                    stderr);
         return exitUsage;
@@ -285,8 +302,12 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
     if (fuelExport)
         return exportFuel(parser.value(fuelCsv), vinValue);
     if (fuelImport)
-        return importFuel(parser.value(importFuelFile), vinValue,
-                          parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt);
+        return importHistory(parser.value(importFuelFile), vinValue,
+                             parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt,
+                             parser.isSet(fromVehicle) ? std::optional(parser.value(fromVehicle)) : std::nullopt,
+                             parser.isSet(dryRun));
+    if (undoAsked)
+        return undoImport();
     if (invoiceAsked)
         return readInvoice({parser.value(readInvoiceFile), day ? *day : toCalendarDay(systemNow().date())});
     if (handoverAsked)

@@ -1,8 +1,8 @@
 // Reading our own files at two sizes each, to show the time and the memory grow with the file and no faster. Peak
 // memory is counted by this program's own operator new, so it has a program of its own.
-#include "core/model/fuel/FuelImport.h"
 #include "core/model/fuel/FuelLog.h"
 #include "core/model/fuel/FuelUnitsFile.h"
+#include "core/model/imports/FuelImport.h"
 #include "core/model/plan/MaintenancePlan.h"
 #include "core/records/OwnFile.h"
 

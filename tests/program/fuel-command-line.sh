@@ -16,12 +16,12 @@ Date,Odometer,Gallons,Total Cost,Partial_Fuelup,Notes
 CSV
 
 run 0 --import-fuel tracker.csv --vin 1hd1
-grep -q "Added to 2004 Harley-Davidson Road King: 3 fill-ups. Already in the log, skipped: 0. Rows that could not be read: 1." "$scratch/out" ||
+grep -q "Added to 2004 Harley-Davidson Road King: 3 fill-ups, 0 services, 0 expenses. Already there, skipped: 0. Rows that could not be read: 1." "$scratch/out" ||
     say "the import does not say what it added: $(cat "$scratch/out")"
 grep -q "tracker.csv, line 5: " <<<"$err" || say "the unreadable row is not named by its line: $err"
 [ "$(grep -c $',tracker.csv\r$' "$folder/fuellog.csv")" -eq 3 ] || say "the imported fill-ups do not name their file"
 run 0 --import-fuel tracker.csv --vin 1HD1
-grep -q ": 0 fill-ups. Already in the log, skipped: 3." "$scratch/out" || say "a second import added again: $(cat "$scratch/out")"
+grep -q ": 0 fill-ups, 0 services, 0 expenses. Already there, skipped: 3." "$scratch/out" || say "a second import added again: $(cat "$scratch/out")"
 
 run 0 --fuel-csv fuel.csv
 expected=$(

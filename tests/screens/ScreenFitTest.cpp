@@ -1,5 +1,5 @@
 #include "ui/forms/ScreenFit.h"
-#include "core/model/fuel/FuelImport.h"
+#include "core/model/imports/FuelImport.h"
 #include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
 #include "support/WindowFixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/fuel/FuelImport.h"
+#include "core/model/imports/FuelImport.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "ui/fuel/frmFuelLog.h"
 
 #include "core/model/fuel/FuelEconomy.h"
-#include "core/model/fuel/FuelImport.h"
 #include "core/model/history/ServiceHistoryFolder.h"
+#include "core/model/imports/FuelImport.h"
 #include "core/model/service/ServiceDate.h"
 #include "core/records/FileLock.h"
 #include "core/records/RecordReader.h"

@@ -33,10 +33,9 @@ std::expected<void, FileError> createServiceFile(const std::filesystem::path &pa
     return replaceFile(path, {});
 }
 
-std::expected<void, FileError> writeServiceFile(const std::filesystem::path &path, const ServiceRecord &record)
+std::vector<Value> serviceRecordValues(const ServiceRecord &record)
 {
-    std::vector<std::vector<Value>> lines(1);
-    std::vector<Value> &line = lines.front();
+    std::vector<Value> line;
     line.reserve(serviceFieldCount);
     for (const std::string *text :
          {&record.dealerAddress, &record.year, &record.make, &record.model, &record.vin, &record.licencePlate})
@@ -47,7 +46,12 @@ std::expected<void, FileError> writeServiceFile(const std::filesystem::path &pat
     for (const std::string *text :
          {&record.odometer, &record.date, &record.fax, &record.phone, &record.dealership, &record.notes})
         line.push_back(Value::text(*text));
-    return replaceFile(path, lines);
+    return line;
+}
+
+std::expected<void, FileError> writeServiceFile(const std::filesystem::path &path, const ServiceRecord &record)
+{
+    return replaceFile(path, std::vector<std::vector<Value>>{serviceRecordValues(record)});
 }
 
 std::expected<ServiceRecord, FileError> readServiceFile(const std::filesystem::path &path)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace moltrax {
 
@@ -49,6 +50,9 @@ inline constexpr std::size_t serviceFirstTickField = 6;
 
 // Creates the file empty, or empties it: a new service file holds no record line until it is saved.
 std::expected<void, FileError> createServiceFile(const std::filesystem::path &path);
+
+// The seventeen fields of the record line, in file order.
+std::vector<Value> serviceRecordValues(const ServiceRecord &record);
 
 // Replaces the file with one record line of the seventeen fields; on failure the old file stays as it was.
 std::expected<void, FileError> writeServiceFile(const std::filesystem::path &path, const ServiceRecord &record);

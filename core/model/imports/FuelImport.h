@@ -2,6 +2,7 @@
 
 #include "core/model/fuel/FuelLog.h"
 #include "core/model/fuel/FuelUnits.h"
+#include "core/model/imports/ImportedHistory.h"
 
 #include <cstddef>
 #include <expected>
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace moltrax {
-
-// How dates such as 3/7/2024 or 3.7.2024 are read: March 7 or 3 July.
-enum class DateOrder { MonthFirst, DayFirst };
 
 struct FuelImportOptions {
     DistanceUnit distance = DistanceUnit::Miles; // of the file's odometer readings
@@ -50,6 +48,8 @@ struct FuelImportPreview {
     std::string dateNotice;
 };
 
+// The fill-ups alone of a file of one vehicle, for the fuel log's import window until it shows the whole
+// preview (ImportPreview.h): read by readImport, so every format it knows is read here too.
 // Reads another fuel tracker's CSV export for the bike whose fill-ups are `existing` (by date, as a log keeps
 // them). Columns are found by name in any order, case, blanks, "_" and "-" ignored, and a unit in brackets
 // after a name too ("Odometer (km)"):

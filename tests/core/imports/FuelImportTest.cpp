@@ -1,5 +1,5 @@
-#include "core/model/fuel/FuelImport.h"
-#include "FuelFillUps.h"
+#include "core/model/imports/FuelImport.h"
+#include "core/fuel/FuelFillUps.h"
 
 #include <gtest/gtest.h>
 #include <string>
