@@ -11,6 +11,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file
     poppler-utils dbus-daemon python3-dbus python3-gi
     libzip-dev unzip
+    libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-osd
 )
 # clang 14 cannot compile g++ 12's <expected>; clang 19 can, with the same standard library.
 if [ "${1:-}" = --fuzz ]; then

@@ -12,6 +12,7 @@ fail=0
 expect() { [ -e "$stage/usr/$1" ] || { echo "missing: /usr/$1"; fail=1; }; }
 expect bin/moltrax
 expect lib/moltrax/moltrax_webengine.so
+expect lib/moltrax/moltrax_reading.so
 expect share/applications/$id.desktop
 expect share/metainfo/$id.metainfo.xml
 expect share/icons/hicolor/scalable/apps/$id.svg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ScriptedReading.h"
 #include "ui/platform/Platform.h"
 
 #include <QImage>
@@ -97,6 +98,7 @@ public:
     std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
     void openWithDesktop(const QString &path, const std::function<void()> &failed) override;
     WebView *createWebView(QWidget *parent) override;
+    InvoiceReading &invoiceReader() override { return reading; }
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
     void watchDay(QObject *context, const std::function<void()> &check) override;
     bool anotherInstanceRunning() override { return anotherInstance; }
@@ -138,6 +140,8 @@ public:
     const ShownMessage &lastMessage() const;
     QStringList messageTexts() const;
 
+    // The invoices the windows read: scripted words and page images.
+    ScriptedReading reading;
     std::vector<ShownMessage> messages;
     std::vector<ShownDialog> dialogs;
     std::vector<ShownInput> inputsShown;

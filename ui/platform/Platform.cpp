@@ -1,6 +1,7 @@
 #include "ui/platform/Platform.h"
 
 #include "core/records/WorkingFolder.h"
+#include "ui/platform/InvoiceReading.h"
 #include "ui/platform/Text.h"
 
 #include <QFileInfo>
@@ -10,6 +11,11 @@
 #include <memory>
 
 namespace moltrax {
+
+InvoiceReading &Platform::invoiceReader()
+{
+    return invoiceReading();
+}
 
 void Platform::watchDay(QObject *context, const std::function<void()> &check)
 {

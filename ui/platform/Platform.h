@@ -14,6 +14,8 @@ class QPagedPaintDevice;
 
 namespace moltrax {
 
+class InvoiceReading;
+
 // The machine's clock, for the one place without a platform: the command line, which opens no window.
 inline QDateTime systemNow()
 {
@@ -97,6 +99,9 @@ public:
     virtual void openWithDesktop(const QString &path, const std::function<void()> &failed) = 0;
 
     virtual WebView *createWebView(QWidget *parent) = 0;
+
+    // Reads the words of invoices (photos, scans, PDFs); the machine's own unless a test scripts it.
+    virtual InvoiceReading &invoiceReader();
 
     // A desktop notification, handed over without waiting: `sent` hears later whether the desktop's notification
     // service took it. `opened` runs when the user clicks it while the program runs.
