@@ -301,6 +301,39 @@ private:
 
 } // namespace
 
+std::vector<InvoiceWord> invoiceWordsOf(const std::vector<ReadWord> &words)
+{
+    std::vector<InvoiceWord> converted;
+    converted.reserve(words.size());
+    int block = -1, line = -1, word = -1;
+    for (const ReadWord &read : words) {
+        if (read.startsBlock || block < 0) {
+            ++block;
+            line = -1;
+        }
+        if (read.startsLine || read.startsBlock || line < 0) {
+            ++line;
+            word = -1;
+        }
+        ++word;
+        converted.push_back({read.text.toStdString(),
+                             {read.box.x(), read.box.y(), read.box.width(), read.box.height()},
+                             read.confidence,
+                             block,
+                             line,
+                             word});
+    }
+    return converted;
+}
+
+InvoiceWords invoiceWordsOf(const ReadDocument &document)
+{
+    InvoiceWords converted;
+    for (const ReadPage &page : document.pages)
+        converted.pages.push_back({page.size.width(), page.size.height(), page.fromText, invoiceWordsOf(page.words)});
+    return converted;
+}
+
 std::unique_ptr<InvoiceReading> invoiceReadingFrom(const QString &pluginFile)
 {
     return std::make_unique<MachineReading>(pluginFile);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/invoice/InvoiceWords.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -73,6 +75,10 @@ public:
     // page at 300 dpi.
     virtual std::expected<QImage, ReadFailure> pageImage(const QString &path, int page) = 0;
 };
+
+// The words as the core's rules take them: blocks, lines and words numbered on each page from where they start.
+InvoiceWords invoiceWordsOf(const ReadDocument &document);
+std::vector<InvoiceWord> invoiceWordsOf(const std::vector<ReadWord> &words);
 
 // The machine's reading; the part behind it is loaded when a file is first read.
 InvoiceReading &invoiceReading();

@@ -2,6 +2,7 @@
 #include "ui/platform/ReadingPlugin.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QMutex>
 #include <QObject>
 
@@ -61,8 +62,8 @@ struct Preparation {
 
     QPointF toOriginal(QPointF p) const
     {
-        // Undo the quarter turns on the bordered image.
-        QSizeF size = borderedSize;
+        // Undo the quarter turns on the bordered image, starting from its size as turned.
+        QSizeF size = quarterTurns % 2 ? borderedSize.transposed() : QSizeF(borderedSize);
         for (int i = 0; i < quarterTurns; ++i) {
             // A clockwise turn maps (x, y) of a w x h image to (h - y, x); undoing it maps (x, y) to (y, h' - x),
             // where h' is the unturned image's height, the turned one's width.
@@ -102,7 +103,7 @@ double typeHeight(Pix *gray)
     // A quarter-size look is enough to size the type, and keeps a 12-megapixel photo quick.
     const int w = pixGetWidth(gray), h = pixGetHeight(gray);
     const float reduce = std::max(w, h) > 2400 ? 0.25f : std::max(w, h) > 1200 ? 0.5f : 1.0f;
-    PixPtr small(reduce < 1.0f ? pixScaleAreaMap(gray, reduce, reduce) : pixClone(gray));
+    PixPtr small(reduce < 1.0f ? pixScale(gray, reduce, reduce) : pixClone(gray));
     PixPtr flat(pixBackgroundNormSimple(small.get(), nullptr, nullptr));
     if (!flat)
         return 0;
@@ -139,12 +140,21 @@ class ReadingPart final : public QObject, public ReadingPlugin {
     Q_INTERFACES(moltrax::ReadingPlugin)
 
 public:
+    ReadingPart()
+    {
+        // Tesseract's models sit in a cache that is torn down with the library's statics, which may come before
+        // this part is; ending the readers with the application keeps that cache's order.
+        instance = this;
+        qAddPostRoutine([] {
+            if (instance)
+                instance->end();
+        });
+    }
+
     ~ReadingPart() override
     {
-        if (words)
-            words->End();
-        if (orientation)
-            orientation->End();
+        end();
+        instance = nullptr;
     }
 
     std::expected<ReadPage, ReadFailure> readImage(const QImage &image, int dotsPerInch,
@@ -209,6 +219,19 @@ public:
     }
 
 private:
+    void end()
+    {
+        QMutexLocker lock(&busy);
+        if (words)
+            words->End();
+        if (orientation)
+            orientation->End();
+        words.reset();
+        orientation.reset();
+    }
+
+    static inline ReadingPart *instance = nullptr;
+
     std::expected<void, ReadFailure> start()
     {
         if (words)
@@ -245,8 +268,7 @@ private:
         }
         // Within a few per cent of the size, scaling costs more than it gives.
         if (std::abs(scale - 1.0) > 0.08) {
-            gray.reset(scale < 1.0 ? pixScaleAreaMap(gray.get(), float(scale), float(scale))
-                                   : pixScaleGrayLI(gray.get(), float(scale), float(scale)));
+            gray.reset(pixScale(gray.get(), float(scale), float(scale)));
             if (!gray)
                 return nullptr;
         } else {
@@ -276,6 +298,7 @@ private:
         if (!framed)
             return nullptr;
         preparation.borderedSize = QSize(pixGetWidth(framed.get()), pixGetHeight(framed.get()));
+        pixSetResolution(framed.get(), readingDotsPerInch, readingDotsPerInch);
         return framed;
     }
 

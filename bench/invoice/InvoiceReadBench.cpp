@@ -1,0 +1,155 @@
+// Reads invoices as the program does and times each: the reading part from the build folder, the fields by the
+// core's rules. With --expect, each file's fields are compared with NAME.json beside it (the name up to its first
+// "-" or "."), key by key after blanks and case, and the share of exact fields is printed per field kind.
+//
+//   moltrax_bench_invoice [--expect] [--today YYYY-MM-DD] [--day-first] FILE...
+//
+// bench/invoice.py runs it over the invoice set on two cores and reads its peak memory.
+#include "core/model/invoice/InvoiceFields.h"
+#include "ui/platform/InvoiceReading.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <map>
+
+using namespace moltrax;
+
+namespace {
+
+const QStringList fieldKeys{"shop", "address", "phone", "fax",      "date",  "vin", "plate", "year",
+                            "make", "model",   "jobs",  "odometer", "lines", "tax", "total"};
+
+QString normalised(const QJsonValue &value)
+{
+    QJsonValue v = value;
+    // A field's value, whatever its confidence and box.
+    if (v.isObject() && v.toObject().contains("value"))
+        v = v.toObject().value("value");
+    QString text;
+    if (v.isString())
+        text = v.toString();
+    else if (v.isNull() || v.isUndefined())
+        text = QStringLiteral("null");
+    else if (v.isArray())
+        text = QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    else if (v.isObject())
+        text = QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    else
+        text = QString::number(v.toDouble(), 'f', 2);
+    text = text.toLower();
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+struct Tally {
+    int exact = 0;
+    int all = 0;
+};
+
+QString expectedFor(const QString &file)
+{
+    const QFileInfo info(file);
+    QString name = info.fileName();
+    name = name.left(name.indexOf(QRegularExpression(QStringLiteral("[-.]"))));
+    return info.dir().filePath(name + QStringLiteral(".json"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Offscreen: PDF pages are drawn without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList files = app.arguments().mid(1);
+    const bool expect = files.removeAll(QStringLiteral("--expect")) > 0;
+    InvoiceContext context;
+    const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    context.today = std::chrono::year_month_day{now};
+    if (files.removeAll(QStringLiteral("--day-first")) > 0)
+        context.dayOrder = DayOrder::DayFirst;
+    if (const qsizetype at = files.indexOf(QStringLiteral("--today")); at >= 0 && at + 1 < files.size()) {
+        const QDate day = QDate::fromString(files[at + 1], Qt::ISODate);
+        context.today = std::chrono::year{day.year()} / day.month() / day.day();
+        files.remove(at, 2);
+    }
+    const QString part =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/moltrax_reading.so"));
+    const auto reading = invoiceReadingFrom(QDir::cleanPath(part));
+    std::map<QString, Tally> tallies;
+    int failures = 0;
+    for (const QString &file : files) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::atomic<bool> cancelled = false;
+        const auto read = reading->readFile(file, {}, cancelled);
+        const qint64 readMs = timer.elapsed();
+        if (!read) {
+            std::printf("%s\tfailed\t%s\n", qPrintable(file), qPrintable(read.error().message));
+            ++failures;
+            continue;
+        }
+        const InvoiceFields fields = readInvoiceFields(invoiceWordsOf(*read), context);
+        const qint64 allMs = timer.elapsed();
+        const std::string json = invoiceFieldsJson(fields);
+        size_t words = 0;
+        for (const ReadPage &page : read->pages)
+            words += page.words.size();
+        std::printf("%s\t%lld ms read\t%lld ms in all\t%zu words\n", qPrintable(file), readMs, allMs, words);
+        if (qEnvironmentVariableIsSet("MOLTRAX_BENCH_WORDS")) {
+            for (const ReadPage &page : read->pages)
+                for (const ReadWord &w : page.words)
+                    std::printf("  %s%s[%d] %d,%d %dx%d\n", w.startsLine ? "| " : "  ", qPrintable(w.text),
+                                w.confidence, w.box.x(), w.box.y(), w.box.width(), w.box.height());
+        }
+        if (!expect) {
+            std::printf("%s\n", json.c_str());
+            continue;
+        }
+        QFile expectedFile(expectedFor(file));
+        if (!expectedFile.open(QIODevice::ReadOnly)) {
+            std::printf("  no %s\n", qPrintable(expectedFile.fileName()));
+            continue;
+        }
+        const QJsonObject expected = QJsonDocument::fromJson(expectedFile.readAll()).object();
+        const QJsonObject got = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+        for (const QString &key : fieldKeys) {
+            // Only what the invoice holds counts: a field the invoice lacks is no achievement when left empty.
+            if (!expected.contains(key) || expected.value(key).isNull())
+                continue;
+            Tally &tally = tallies[key];
+            ++tally.all;
+            const QString want = normalised(expected.value(key));
+            const QString have = normalised(got.value(key));
+            if (want == have)
+                ++tally.exact;
+            else
+                std::printf("  %s: expected %s, read %s\n", qPrintable(key), qPrintable(want), qPrintable(have));
+        }
+    }
+    if (expect) {
+        std::printf("\nfield\texact\tof\tshare\n");
+        int exact = 0, all = 0;
+        for (const QString &key : fieldKeys) {
+            const auto t = tallies.find(key);
+            if (t == tallies.end())
+                continue;
+            exact += t->second.exact;
+            all += t->second.all;
+            std::printf("%s\t%d\t%d\t%.1f%%\n", qPrintable(key), t->second.exact, t->second.all,
+                        100.0 * t->second.exact / t->second.all);
+        }
+        if (all)
+            std::printf("all\t%d\t%d\t%.1f%%\n", exact, all, 100.0 * exact / all);
+    }
+    return failures ? 1 : 0;
+}
