@@ -5,6 +5,7 @@
 #include "app/cli/DueCommand.h"
 #include "app/cli/FuelCommand.h"
 #include "app/cli/HistoryCommand.h"
+#include "app/cli/InvoiceCommand.h"
 #include "app/cli/PartsCommand.h"
 
 #include "ui/forms/WindowId.h"
@@ -27,11 +28,11 @@ namespace moltrax {
 
 namespace {
 
-// The options whose work draws pages, and so needs fonts.
+// The options whose work draws pages (a report, an invoice's PDF page read as an image), and so needs fonts.
 bool asksForReport(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i)
-        for (const std::string_view option : {"--history-report", "--handover"})
+        for (const std::string_view option : {"--history-report", "--handover", "--read-invoice"})
             if (std::string_view(argv[i]).starts_with(option) &&
                 (argv[i][option.size()] == '\0' || argv[i][option.size()] == '='))
                 return true;
@@ -85,7 +86,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                        "With --history-report or --history-csv it writes the service history from the service "
                        "files in the Moltrax folder and ends, without opening a window; with --due, --due-csv or "
                        "--due-ics, what maintenance is due next; with --costs or --costs-csv, what it has cost; with "
-                       "--parts or --parts-csv, what the tyres and other wearing parts have done and have left."));
+                       "--parts or --parts-csv, what the tyres and other wearing parts have done and have left; with "
+                       "--read-invoice, the fields of a shop's invoice."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption historyReport(
@@ -114,7 +116,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                        "standard output."),
         QStringLiteral("FILE.ics"));
     const QCommandLineOption today(QStringLiteral("today"),
-                                   QStringLiteral("Work out what is due as on this day instead of today."),
+                                   QStringLiteral("Work out what is due (or check an invoice's date) as on this day "
+                                                  "instead of today."),
                                    QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption fuelCsv(
         QStringLiteral("fuel-csv"),
@@ -169,9 +172,14 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                        "Moltrax that runs already, else in one started with it.")
             .arg(windowNames.join(QStringLiteral(", "))),
         QStringLiteral("NAME"));
-    parser.addOptions({historyReport, historyCsv, vin, due, dueCsvFile, dueIcsFile, today, fuelCsv, importFuelFile,
-                       bike, notifyDue, costs, costsCsvFile, year, handover, withReceipts, parts, partsCsvFile,
-                       windowOption});
+    const QCommandLineOption readInvoiceFile(
+        QStringLiteral("read-invoice"),
+        QStringLiteral("Read a shop's invoice (a photo, a scan or a PDF) on this computer and print the fields found "
+                       "in it (shop, date, VIN, odometer, lines, tax, total...) as one JSON object."),
+        QStringLiteral("FILE"));
+    parser.addOptions({historyReport, historyCsv,     vin,   due,          dueCsvFile,      dueIcsFile,   today,
+                       fuelCsv,       importFuelFile, bike,  notifyDue,    costs,           costsCsvFile, year,
+                       handover,      withReceipts,   parts, partsCsvFile, readInvoiceFile, windowOption});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "moltrax: %s\nTry 'moltrax --help' for the options.\n", qPrintable(parser.errorText()));
         return exitUsage;
@@ -197,10 +205,11 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
     const bool costsAsked = parser.isSet(costs) || parser.isSet(costsCsvFile);
     const bool handoverAsked = parser.isSet(handover);
     const bool partsAsked = parser.isSet(parts) || parser.isSet(partsCsvFile);
+    const bool invoiceAsked = parser.isSet(readInvoiceFile);
     if (parser.isSet(windowOption)) {
         if (writes || dueAsked || fuelExport || fuelImport || reminds || costsAsked || handoverAsked || partsAsked ||
-            parser.isSet(vin) || parser.isSet(bike) || parser.isSet(today) || parser.isSet(withReceipts) ||
-            parser.isSet(year)) {
+            invoiceAsked || parser.isSet(vin) || parser.isSet(bike) || parser.isSet(today) ||
+            parser.isSet(withReceipts) || parser.isSet(year)) {
             std::fputs("moltrax: --window opens a window, and goes with no other option\n", stderr);
             return exitUsage;
         }
@@ -213,10 +222,10 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         return std::nullopt;
     }
     if (int(writes) + int(dueAsked) + int(fuelExport) + int(fuelImport) + int(reminds) + int(costsAsked) +
-            int(handoverAsked) + int(partsAsked) >
+            int(handoverAsked) + int(partsAsked) + int(invoiceAsked) >
         1) {
         std::fputs("moltrax: the service history, the due list, the reminders, the fuel log's CSV, a fuel import, "
-                   "the costs, the handover archive and the parts are asked for one at a time\n",
+                   "the costs, the handover archive, the parts and an invoice are asked for one at a time\n",
                    stderr);
         return exitUsage;
     }
@@ -237,8 +246,9 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
                    stderr);
         return exitUsage;
     }
-    if (parser.isSet(today) && !dueAsked && !reminds && !partsAsked) {
-        std::fputs("moltrax: --today goes with --due, --due-csv, --due-ics, --notify-due, --parts or --parts-csv\n",
+    if (parser.isSet(today) && !dueAsked && !reminds && !partsAsked && !invoiceAsked) {
+        std::fputs("moltrax: --today goes with --due, --due-csv, --due-ics, --notify-due, --parts, --parts-csv or "
+                   "--read-invoice\n",
                    stderr);
         return exitUsage;
     }
@@ -262,7 +272,7 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
         return exitUsage;
     }
     for (const QCommandLineOption &option : {historyReport, historyCsv, dueCsvFile, dueIcsFile, fuelCsv, importFuelFile,
-                                             costsCsvFile, handover, partsCsvFile})
+                                             costsCsvFile, handover, partsCsvFile, readInvoiceFile})
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             std::fprintf(stderr, "moltrax: --%s needs a file name\n", qPrintable(option.names().constFirst()));
             return exitUsage;
@@ -277,6 +287,8 @@ std::optional<int> handleCommandLine(int argc, char *argv[], QString &window)
     if (fuelImport)
         return importFuel(parser.value(importFuelFile), vinValue,
                           parser.isSet(bike) ? std::optional(parser.value(bike)) : std::nullopt);
+    if (invoiceAsked)
+        return readInvoice({parser.value(readInvoiceFile), day ? *day : toCalendarDay(systemNow().date())});
     if (handoverAsked)
         return writeHandover(parser.value(handover), vinValue);
     if (costsAsked) {

@@ -155,6 +155,8 @@ public:
         if (isPdf(path))
             return readPdf(path, progress, cancelled);
         auto image = loadPhoto(path);
+        if (cancelled)
+            return std::unexpected(cancelledReading());
         if (!image)
             return std::unexpected(image.error());
         ReadingPlugin *reader = part();
