@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 builddir=${BUILD_DIR:-build}
 cmake -S . -B "$builddir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$builddir" --target moltrax moltrax_webengine moltrax_icons
+cmake --build "$builddir" --target moltrax moltrax_webengine moltrax_reading moltrax_icons
 (cd "$builddir" && cpack -G DEB)
 ls "$builddir"/moltrax_*.deb
