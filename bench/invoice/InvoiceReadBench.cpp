@@ -1,6 +1,7 @@
 // Reads invoices as the program does and times each: the reading part from the build folder, the fields by the
 // core's rules. With --expect, each file's fields are compared with NAME.json beside it (the name up to its first
-// "-" or "."), key by key after blanks and case, and the share of exact fields is printed per field kind.
+// "-" or "."), key by key after blanks and case, and the share of exact fields is printed per field kind, beside
+// the share whose value stands among the words read at all (what the reading, not the rules, got right).
 //
 //   moltrax_bench_invoice [--expect] [--today YYYY-MM-DD] [--day-first] FILE...
 //
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 using namespace moltrax;
 
@@ -52,8 +54,44 @@ QString normalised(const QJsonValue &value)
 
 struct Tally {
     int exact = 0;
+    int inWords = 0; // the value stands among the words read, whatever the rules made of them
     int all = 0;
 };
+
+// Blanks, case and thousands marks aside, so "12,345" and "Joe's  Cycles" are found as read.
+QString squeezed(QString text)
+{
+    text = text.toLower();
+    text.remove(QRegularExpression(QStringLiteral("[\\s,]")));
+    return text;
+}
+
+// Whether the expected value can be found in the words at all: where it cannot, the reading is at fault, not the
+// rules. Dates are printed in many forms, so they are left to the rules' figure.
+std::optional<bool> standsInWords(const QString &key, const QJsonValue &expected, const QString &words)
+{
+    QJsonValue v =
+        expected.isObject() && expected.toObject().contains("value") ? expected.toObject().value("value") : expected;
+    if (key == QStringLiteral("date") || key == QStringLiteral("jobs"))
+        return std::nullopt;
+    if (key == QStringLiteral("lines")) {
+        for (const QJsonValue &line : v.toArray()) {
+            const QJsonObject o = line.toObject();
+            if (!words.contains(squeezed(o.value("description").toString())) ||
+                !words.contains(squeezed(o.value("amount").toString())))
+                return false;
+        }
+        return true;
+    }
+    const QString text = v.isString() ? v.toString() : QString::number(v.toInteger());
+    if (key == QStringLiteral("vin")) {
+        // The rules undo the misreadings a VIN cannot hold (I, O and Q for 1 and 0).
+        QString undone = words;
+        undone.replace(u'o', u'0').replace(u'i', u'1').replace(u'q', u'0');
+        return undone.contains(squeezed(text));
+    }
+    return words.contains(squeezed(text));
+}
 
 QString expectedFor(const QString &file)
 {
@@ -122,6 +160,11 @@ int main(int argc, char **argv)
         }
         const QJsonObject expected = QJsonDocument::fromJson(expectedFile.readAll()).object();
         const QJsonObject got = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+        QString allWords;
+        for (const ReadPage &page : read->pages)
+            for (const ReadWord &w : page.words)
+                allWords += w.text;
+        allWords = squeezed(allWords);
         for (const QString &key : fieldKeys) {
             // Only what the invoice holds counts: a field the invoice lacks is no achievement when left empty.
             if (!expected.contains(key) || expected.value(key).isNull())
@@ -130,26 +173,30 @@ int main(int argc, char **argv)
             ++tally.all;
             const QString want = normalised(expected.value(key));
             const QString have = normalised(got.value(key));
+            const std::optional<bool> found = standsInWords(key, expected.value(key), allWords);
+            tally.inWords += found.value_or(want == have);
             if (want == have)
                 ++tally.exact;
             else
-                std::printf("  %s: expected %s, read %s\n", qPrintable(key), qPrintable(want), qPrintable(have));
+                std::printf("  %s: expected %s, read %s%s\n", qPrintable(key), qPrintable(want), qPrintable(have),
+                            found == false ? " (not among the words read)" : "");
         }
     }
     if (expect) {
-        std::printf("\nfield\texact\tof\tshare\n");
-        int exact = 0, all = 0;
+        std::printf("\nfield\texact\tof\tshare\tin words\n");
+        int exact = 0, inWords = 0, all = 0;
         for (const QString &key : fieldKeys) {
             const auto t = tallies.find(key);
             if (t == tallies.end())
                 continue;
             exact += t->second.exact;
+            inWords += t->second.inWords;
             all += t->second.all;
-            std::printf("%s\t%d\t%d\t%.1f%%\n", qPrintable(key), t->second.exact, t->second.all,
-                        100.0 * t->second.exact / t->second.all);
+            std::printf("%s\t%d\t%d\t%.1f%%\t%.1f%%\n", qPrintable(key), t->second.exact, t->second.all,
+                        100.0 * t->second.exact / t->second.all, 100.0 * t->second.inWords / t->second.all);
         }
         if (all)
-            std::printf("all\t%d\t%d\t%.1f%%\n", exact, all, 100.0 * exact / all);
+            std::printf("all\t%d\t%d\t%.1f%%\t%.1f%%\n", exact, all, 100.0 * exact / all, 100.0 * inWords / all);
     }
     return failures ? 1 : 0;
 }

@@ -276,7 +276,7 @@ private:
         }
         preparation.scale = scale;
         preparation.scaledSize = QSizeF(pixGetWidth(gray.get()), pixGetHeight(gray.get()));
-        // Uneven light: the background is brought to one level, so one threshold suits the whole page.
+        // Uneven light: the background is brought to one level before the skew and the threshold are judged.
         if (PixPtr flat{pixBackgroundNormSimple(gray.get(), nullptr, nullptr)})
             gray = std::move(flat);
         if (wholePage) {
@@ -291,9 +291,14 @@ private:
                 }
             }
         }
-        PixPtr binary(pixThresholdToBinary(gray.get(), 150));
-        if (!binary)
+        // A phone's photo is soft; a light unsharp mask gives the binarisation edges to find.
+        if (PixPtr sharp{pixUnsharpMaskingGray(gray.get(), 1, 0.5f)})
+            gray = std::move(sharp);
+        // Sauvola's threshold follows the page locally, where the flattening left shadows and glare behind.
+        Pix *thresholded = nullptr;
+        if (pixSauvolaBinarizeTiled(gray.get(), 25, 0.35f, 1, 1, nullptr, &thresholded) != 0 || !thresholded)
             return nullptr;
+        PixPtr binary(thresholded);
         PixPtr framed(pixAddBorder(binary.get(), border, 0));
         if (!framed)
             return nullptr;
