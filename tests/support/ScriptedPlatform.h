@@ -87,6 +87,8 @@ public:
     void setPrinterWorks(bool works) { printerWorks = works; }
     // Web views from then on are the program's own instead of recording ones.
     void useProgramWebView() { programWebView = true; }
+    // Invoices from then on are read by `other` (the machine's reading, for one test); nullptr: the scripted one.
+    void useReading(InvoiceReading *other) { otherReading = other; }
 
     Answer message(const QString &text, MessageStyle style, const QString &title) override;
     QString input(const QString &prompt, const QString &title) override;
@@ -98,7 +100,7 @@ public:
     std::optional<int> choose(const QString &prompt, const QString &title, const QStringList &items) override;
     void openWithDesktop(const QString &path, const std::function<void()> &failed) override;
     WebView *createWebView(QWidget *parent) override;
-    InvoiceReading &invoiceReader() override { return reading; }
+    InvoiceReading &invoiceReader() override { return otherReading ? *otherReading : reading; }
     QDateTime now() const override { return clock.isValid() ? clock : QDateTime::currentDateTime(); }
     void watchDay(QObject *context, const std::function<void()> &check) override;
     bool anotherInstanceRunning() override { return anotherInstance; }
@@ -180,6 +182,7 @@ private:
     std::function<void(const QString &window)> startedAgain;
     bool printerWorks = true;
     bool programWebView = false;
+    InvoiceReading *otherReading = nullptr;
 };
 
 } // namespace moltrax::testing
