@@ -1,24 +1,25 @@
 #!/usr/bin/env python3
 """Invoice reading: exact fields per field kind, speed on two cores, and peak memory.
 
-    python3 bench/invoice.py --build build --set tests/core/invoice/fixtures/invoices
+    python3 bench/invoice.py --build build
 
-Over the invoice set (each NAME.json beside its images), the clean pages (NAME.png) and the degraded photos
-(NAME-photo.jpg) are read by build/bench/moltrax_bench_invoice, whose fields are compared with NAME.json after
-blanks and case; it prints the share of exact fields per kind, and beside it the share whose value stands among the
-words read at all, which tells a reading fault from a rules fault. Then, on cores 0 and 1 only (taskset), a
-12-megapixel photo made from the first clean page and a PDF with a text layer (NAME-text.pdf) are each read several
-times: the time to read inside the program and the whole run's wall time, median of the runs; and each run's peak
-memory (the maximum resident set of the process, from wait4).
+Over the invoice set the build makes (build/tests/invoices/set: each NAME.json beside its images, context.json for
+the day and date order it was made for), every clean page (NAME.png), degraded phone photo (NAME-photo.jpg, 12
+megapixels), PDF with a text layer (NAME-text.pdf) and without one (NAME-scan.pdf) is read by
+build/bench/moltrax_bench_invoice, whose fields are compared with NAME.json after blanks and case: the share of exact
+fields per kind, and beside it the share whose value stands among the words read at all, which tells a reading fault
+from a rules fault. Then, on cores 0 and 1 only (taskset), photos and PDFs with text of each layout are read several
+times: the time to read inside the program (median), the whole run's wall time, and its peak memory (the maximum
+resident set of the process).
 """
 import argparse
 import glob
+import json
 import os
 import re
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 
 CORES = "0,1"
@@ -52,32 +53,36 @@ def read_ms(output):
     return [int(m) for m in re.findall(r"\t(\d+) ms read", output)]
 
 
-def twelve_megapixel_photo(clean, folder):
-    """The page as a phone takes it: 4000 x 3000, a little turned and in perspective, lit unevenly, soft, JPEG 60."""
-    photo = os.path.join(folder, "photo-12mp.jpg")
-    subprocess.run(["convert", clean, "-resize", "2300x3250", "-bordercolor", "gray60", "-border", "8",
-                    "-background", "gray35", "-rotate", "-3",
-                    "-virtual-pixel", "background", "-distort", "Perspective",
-                    "0,0 40,30  %w,0 %[fx:w-10],0  0,%h 0,%h  %w,%h %w,%[fx:h-40]",
-                    "-gravity", "center", "-extent", "3000x4000",
-                    "(", "-size", "3000x4000", "gradient:gray100-gray70", ")", "-compose", "multiply",
-                    "-composite", "-blur", "0x1.2", "-quality", "60", photo], check=True)
-    return photo
+def megapixels(file):
+    """", 12.0 MP" for a JPEG, from its frame header; empty for anything else."""
+    if not file.endswith(".jpg"):
+        return ""
+    data = open(file, "rb").read()
+    i = 2
+    while i + 9 < len(data):
+        marker, length = data[i + 1], int.from_bytes(data[i + 2:i + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2):
+            h, w = int.from_bytes(data[i + 5:i + 7], "big"), int.from_bytes(data[i + 7:i + 9], "big")
+            return f", {w}x{h}, {w * h / 1e6:.1f} MP"
+        i += 2 + length
+    return ""
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build")
-    parser.add_argument("--set", required=True, help="the folder of the invoice set")
+    parser.add_argument("--set", help="the folder of the invoice set (default: the build's)")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--today", default=None, help="the day the set's dates are checked against")
     parser.add_argument("--verbose", action="store_true", help="print every field that was not read exactly")
     args = parser.parse_args()
     program = os.path.join(args.build, "bench", "moltrax_bench_invoice")
+    args.set = args.set or os.path.join(args.build, "tests", "invoices", "set")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    extra = ["--today", args.today] if args.today else []
+    # The day and the order of day and month the set was made for.
+    context = json.load(open(os.path.join(args.set, "context.json")))
+    extra = ["--today", context["today"]] + (["--day-first"] if context.get("dayOrder") == "day-first" else [])
 
-    expected = sorted(glob.glob(os.path.join(args.set, "*.json")))
+    expected = sorted(f for f in glob.glob(os.path.join(args.set, "*.json")) if not f.endswith("context.json"))
     names = [os.path.splitext(os.path.basename(e))[0] for e in expected]
     kinds = {
         "clean images": [os.path.join(args.set, n + ".png") for n in names],
@@ -99,26 +104,25 @@ def main():
             print(out[: out.rfind("\nfield\t")])
         print(table + "\n")
 
-    with tempfile.TemporaryDirectory() as scratch:
-        clean = kinds["clean images"][0]
-        photo = twelve_megapixel_photo(clean, scratch)
-        size = subprocess.run(["identify", "-format", "%wx%h", photo], capture_output=True, text=True).stdout
-        for label, file in (("12-megapixel photo (" + size + ")", photo),
-                            ("PDF with text", kinds["PDFs with text"][0])):
-            if not os.path.exists(file):
-                continue
-            reads, walls, peaks = [], [], []
-            for _ in range(args.runs):
-                code, out, err, wall, peak = measured(["taskset", "-c", CORES, program] + extra + [file], env)
-                if code != 0:
-                    print(f"{label}: failed: {out}{err}")
-                    break
-                reads += read_ms(out)
-                walls.append(wall)
-                peaks.append(peak)
-            if reads:
-                print(f"{label} on cores {CORES}: read in {statistics.median(reads)} ms (median of {len(reads)}), "
-                      f"whole run {statistics.median(walls):.2f} s, peak memory {max(peaks):.0f} MiB")
+    # One of each layout: the set's photos are 12 megapixels, as a phone takes them.
+    timed = [("photo", f) for f in kinds["degraded photos"][:3]] + [("PDF with text", f)
+                                                                   for f in kinds["PDFs with text"][:3]]
+    for label, file in timed:
+        if not os.path.exists(file):
+            continue
+        reads, walls, peaks = [], [], []
+        for _ in range(args.runs):
+            code, out, err, wall, peak = measured(["taskset", "-c", CORES, program] + extra + [file], env)
+            if code != 0:
+                print(f"{file}: failed: {out}{err}")
+                break
+            reads += read_ms(out)
+            walls.append(wall)
+            peaks.append(peak)
+        if reads:
+            size = megapixels(file)
+            print(f"{os.path.basename(file)} ({label}{size}) on cores {CORES}: read in {statistics.median(reads)} ms "
+                  f"(median of {len(reads)}), whole run {statistics.median(walls):.2f} s, peak {max(peaks):.0f} MiB")
 
 
 if __name__ == "__main__":

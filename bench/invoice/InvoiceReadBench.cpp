@@ -1,7 +1,8 @@
 // Reads invoices as the program does and times each: the reading part from the build folder, the fields by the
-// core's rules. With --expect, each file's fields are compared with NAME.json beside it (the name up to its first
-// "-" or "."), key by key after blanks and case, and the share of exact fields is printed per field kind, beside
-// the share whose value stands among the words read at all (what the reading, not the rules, got right).
+// core's rules. With --expect, each file's fields are compared with NAME.json beside it (the name without
+// "-photo", "-text" or "-scan" and its extension), key by key after blanks and case, and the share of exact fields is
+// printed per field kind, beside the share whose value stands among the words read at all (what the reading, not the
+// rules, got right).
 //
 //   moltrax_bench_invoice [--expect] [--today YYYY-MM-DD] [--day-first] FILE...
 //
@@ -93,11 +94,12 @@ std::optional<bool> standsInWords(const QString &key, const QJsonValue &expected
     return words.contains(squeezed(text));
 }
 
+// invoice-01-dealer-photo.jpg, -text.pdf, -scan.pdf and .png are all the invoice invoice-01-dealer.json holds.
 QString expectedFor(const QString &file)
 {
     const QFileInfo info(file);
     QString name = info.fileName();
-    name = name.left(name.indexOf(QRegularExpression(QStringLiteral("[-.]"))));
+    name.remove(QRegularExpression(QStringLiteral("(-photo|-text|-scan)?\\.[A-Za-z]+$")));
     return info.dir().filePath(name + QStringLiteral(".json"));
 }
 

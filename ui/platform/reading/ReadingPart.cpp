@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <leptonica/allheaders.h>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -176,7 +177,9 @@ public:
         ReadPage page;
         page.size = image.size();
         page.turned = 90 * quarters;
-        words->SetPageSegMode(tesseract::PSM_AUTO);
+        // One column of lines of any size: an invoice's table rows stay whole lines, description and amount
+        // together, where the automatic layout cuts a right-hand column of amounts into blocks of its own.
+        words->SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
         words->SetImage(prepared.get());
         words->SetSourceResolution(readingDotsPerInch);
         tesseract::ETEXT_DESC monitor;
@@ -234,6 +237,10 @@ private:
 
     std::expected<void, ReadFailure> start()
     {
+        // Tesseract asks OpenMP for four threads whatever the machine has free, and they spin while they wait: on
+        // two busy cores a page took three times as long as on one thread. Dynamic threads give it only the cores
+        // that are idle. The setting is the calling thread's, and each read may come from another worker.
+        omp_set_dynamic(1);
         if (words)
             return {};
         // The models are Debian's (tesseract-ocr-eng, tesseract-ocr-osd), where Tesseract was built to look.
