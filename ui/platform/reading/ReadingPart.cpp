@@ -31,10 +31,10 @@ struct BoxaFree {
     void operator()(Boxa *boxa) const { boxaDestroy(&boxa); }
 };
 
-// The resolution Tesseract's English model reads best at, and the height its type has there: a 10 to 12 point
-// letter is about 24 pixels tall at 300 dpi.
+// The resolution Tesseract's English model reads best at, and the median height of a page's marks that read best
+// over our invoice set (a 12-point capital at 300 dpi; smaller type lost letters of VINs and plates).
 constexpr int readingDotsPerInch = 300;
-constexpr double typeHeightToRead = 24.0;
+constexpr double typeHeightToRead = 36.0;
 // The white margin Tesseract needs to see a page's edge words whole.
 constexpr int border = 24;
 
@@ -191,8 +191,11 @@ public:
             return std::unexpected(
                 ReadFailure{ReadFailure::Kind::Cancelled, QStringLiteral("The reading was cancelled.")});
         }
-        if (failed == 0)
-            page.words = collect(preparation, image.size());
+        if (failed == 0) {
+            std::vector<QRect> boxes;
+            page.words = collect(preparation, image.size(), &boxes);
+            secondLook(prepared.get(), page.words, boxes);
+        }
         words->Clear();
         return page;
     }
@@ -333,7 +336,36 @@ private:
         return ((360 - degrees) % 360) / 90;
     }
 
-    std::vector<ReadWord> collect(const Preparation &preparation, const QSize &original)
+    // Codes (VINs, plates, part numbers) have no words to guide the reading, and a long one read unsure is often one
+    // letter off; read alone, as a line of its own, it mostly comes out right. The surer reading is kept.
+    void secondLook(Pix *page, std::vector<ReadWord> &read, const std::vector<QRect> &boxes)
+    {
+        for (size_t i = 0; i < read.size(); ++i) {
+            ReadWord &word = read[i];
+            const bool code = word.text.size() >= 5 &&
+                              std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isDigit(); }) &&
+                              std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetter(); });
+            if (!code || word.confidence >= 85)
+                continue;
+            const QRect box =
+                boxes[i].adjusted(-8, -8, 8, 8).intersected(QRect(0, 0, pixGetWidth(page), pixGetHeight(page)));
+            words->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+            words->SetImage(page);
+            words->SetSourceResolution(readingDotsPerInch);
+            words->SetRectangle(box.x(), box.y(), box.width(), box.height());
+            const std::unique_ptr<char[]> text(words->GetUTF8Text());
+            const int confidence = words->MeanTextConf();
+            const QString again = text ? QString::fromUtf8(text.get()).simplified() : QString();
+            if (!again.isEmpty() && !again.contains(u' ') && confidence > word.confidence) {
+                word.text = again;
+                word.confidence = confidence;
+            }
+        }
+    }
+
+    // `prepared`, when given, gets each word's box in the prepared image's pixels.
+    std::vector<ReadWord> collect(const Preparation &preparation, const QSize &original,
+                                  std::vector<QRect> *prepared = nullptr)
     {
         std::vector<ReadWord> read;
         std::unique_ptr<tesseract::ResultIterator> it(words->GetIterator());
@@ -357,6 +389,8 @@ private:
             word.startsLine = it->IsAtBeginningOf(tesseract::RIL_TEXTLINE);
             word.startsBlock = it->IsAtBeginningOf(tesseract::RIL_BLOCK);
             read.push_back(std::move(word));
+            if (prepared)
+                prepared->push_back(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
         } while (it->Next(tesseract::RIL_WORD));
         return read;
     }
