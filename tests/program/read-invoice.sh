@@ -63,7 +63,8 @@ done
 status=0
 "$program" --read-invoice 2>/dev/null || status=$?
 [ $status -eq 2 ] || { echo "--read-invoice without a file: status $status, expected 2"; fail=1; }
-"$program" --help | grep -q -- "--read-invoice <FILE>" || { echo "--help does not list --read-invoice"; fail=1; }
+help=$("$program" --help)
+grep -q -- "--read-invoice <FILE>" <<<"$help" || { echo "--help does not list --read-invoice"; fail=1; }
 
 [ $fail -eq 0 ] && echo "the invoice's fields came out as JSON, and what is no invoice was refused"
 exit $fail
