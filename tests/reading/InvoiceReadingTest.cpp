@@ -1,6 +1,7 @@
 // The machine's reading with its real part: Tesseract reads pages drawn here, as photos, scans and PDFs.
 #include "ui/platform/InvoiceReading.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -125,6 +126,46 @@ TEST_F(InvoiceReadingTest, APhotoIsReadUprightWithBoxesInItsOwnPixels)
             lines += word.startsLine;
         EXPECT_EQ(lines, invoiceLines.size());
     }
+}
+
+// A JPEG whose pixels lie on their side with an EXIF note that the camera was turned (orientation 6: turn a
+// quarter clockwise to show), as phones save portrait photos.
+QByteArray turnedByTheCamera(const QImage &upright)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    upright.transformed(QTransform().rotate(-90)).save(&buffer, "JPEG", 90);
+    // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation (0x0112), SHORT, 1, value 6.
+    const char exif[] = "\xFF\xE1\x00\x22"
+                        "Exif\0\0"
+                        "II\x2A\x00\x08\x00\x00\x00"
+                        "\x01\x00"
+                        "\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00"
+                        "\x00\x00\x00\x00";
+    jpeg.insert(2, QByteArray(exif, sizeof exif - 1));
+    return jpeg;
+}
+
+TEST_F(InvoiceReadingTest, APhotoIsShownAndReadAsTheCameraHeldIt)
+{
+    const DrawnPage page = drawnPage();
+    QFile photo(path("portrait.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write(turnedByTheCamera(page.image));
+    photo.close();
+    const auto image = reading->pageImage(path("portrait.jpg"), 0);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), page.image.size());
+    const auto read = reading->readFile(path("portrait.jpg"), {}, cancelled);
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    const ReadPage &got = read->pages.front();
+    EXPECT_EQ(got.size, page.image.size());
+    EXPECT_EQ(got.turned, 0);
+    EXPECT_EQ(joined(got.words), invoiceLines.join(u' '));
+    const ReadWord *total = findWord(got, QStringLiteral("145.80"));
+    ASSERT_TRUE(total);
+    expectWithin(total->box, page.lines.at(QStringLiteral("Total due 145.80")), 6);
 }
 
 TEST_F(InvoiceReadingTest, APdfWithTextGivesItsOwnWordsAndOneWithoutIsReadFromItsImage)
