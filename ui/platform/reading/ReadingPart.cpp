@@ -130,6 +130,15 @@ double typeHeight(Pix *gray)
     return heights[heights.size() / 2] / reduce;
 }
 
+// A table's rules and a photo's page edge come back as lone marks read unsure ("|", ":", "{", "i"): no word of the
+// invoice, and one at a row's end takes the place of its amount.
+bool isSpeck(const QString &text, float confidence)
+{
+    if (text.size() == 1 && !text[0].isLetterOrNumber() && confidence < 60)
+        return true;
+    return text.size() <= 2 && confidence < 20;
+}
+
 bool cancelReading(void *flag, int)
 {
     return static_cast<const std::atomic<bool> *>(flag)->load();
@@ -368,12 +377,16 @@ private:
                                   std::vector<QRect> *prepared = nullptr)
     {
         std::vector<ReadWord> read;
+        bool pendingLine = false, pendingBlock = false;
         std::unique_ptr<tesseract::ResultIterator> it(words->GetIterator());
         if (!it)
             return read;
         do {
             if (it->Empty(tesseract::RIL_WORD))
                 continue;
+            // A word left out hands its place as a line's or block's first word to the next one kept.
+            pendingLine = pendingLine || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE);
+            pendingBlock = pendingBlock || it->IsAtBeginningOf(tesseract::RIL_BLOCK);
             const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
             if (!text || !*text.get())
                 continue;
@@ -384,10 +397,12 @@ private:
             word.text = QString::fromUtf8(text.get()).trimmed();
             if (word.text.isEmpty())
                 continue;
+            if (isSpeck(word.text, it->Confidence(tesseract::RIL_WORD)))
+                continue;
             word.box = preparation.toOriginal(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), original);
             word.confidence = std::clamp(int(std::lround(it->Confidence(tesseract::RIL_WORD))), 0, 100);
-            word.startsLine = it->IsAtBeginningOf(tesseract::RIL_TEXTLINE);
-            word.startsBlock = it->IsAtBeginningOf(tesseract::RIL_BLOCK);
+            word.startsLine = std::exchange(pendingLine, false);
+            word.startsBlock = std::exchange(pendingBlock, false);
             read.push_back(std::move(word));
             if (prepared)
                 prepared->push_back(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
