@@ -287,7 +287,10 @@ private:
         }
         // Within a few per cent of the size, scaling costs more than it gives.
         if (std::abs(scale - 1.0) > 0.08) {
-            gray.reset(pixScale(gray.get(), float(scale), float(scale)));
+            // Leptonica's general scaling sharpens too, through an accumulator four times the page's size; its area
+            // map is for shrinking by more than 0.7.
+            gray.reset(scale < 0.7 ? pixScaleAreaMap(gray.get(), float(scale), float(scale))
+                                   : pixScaleGrayLI(gray.get(), float(scale), float(scale)));
             if (!gray)
                 return nullptr;
         } else {
@@ -315,7 +318,11 @@ private:
             gray = std::move(sharp);
         // Sauvola's threshold follows the page locally, where the flattening left shadows and glare behind.
         Pix *thresholded = nullptr;
-        if (pixSauvolaBinarizeTiled(gray.get(), 25, 0.35f, 1, 1, nullptr, &thresholded) != 0 || !thresholded)
+        // In tiles of about a megapixel: the threshold's running sums are wider than the page's own pixels.
+        const int tilesAcross = std::max(1, pixGetWidth(gray.get()) / 1000);
+        const int tilesDown = std::max(1, pixGetHeight(gray.get()) / 1000);
+        if (pixSauvolaBinarizeTiled(gray.get(), 25, 0.35f, tilesAcross, tilesDown, nullptr, &thresholded) != 0 ||
+            !thresholded)
             return nullptr;
         PixPtr binary(thresholded);
         PixPtr framed(pixAddBorder(binary.get(), border, 0));
