@@ -162,6 +162,8 @@ public:
         ReadingPlugin *reader = part();
         if (!reader)
             return std::unexpected(partFailure);
+        // Reading needs no colour; a 12-megapixel photo is 48 MB in colour, 12 in grey.
+        *image = std::move(*image).convertToFormat(QImage::Format_Grayscale8);
         auto page = reader->readImage(*image, 0, cancelled);
         if (!page)
             return std::unexpected(page.error());

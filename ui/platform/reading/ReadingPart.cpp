@@ -130,6 +130,15 @@ double typeHeight(Pix *gray)
     return heights[heights.size() / 2] / reduce;
 }
 
+// A table's rules and a photo's page edge come back as lone marks read unsure ("|", ":", "{", "i"): no word of the
+// invoice, and one at a row's end takes the place of its amount.
+bool isSpeck(const QString &text, float confidence)
+{
+    if (text.size() == 1 && !text[0].isLetterOrNumber() && confidence < 60)
+        return true;
+    return text.size() <= 2 && confidence < 20;
+}
+
 bool cancelReading(void *flag, int)
 {
     return static_cast<const std::atomic<bool> *>(flag)->load();
@@ -278,7 +287,10 @@ private:
         }
         // Within a few per cent of the size, scaling costs more than it gives.
         if (std::abs(scale - 1.0) > 0.08) {
-            gray.reset(pixScale(gray.get(), float(scale), float(scale)));
+            // Leptonica's general scaling sharpens too, through an accumulator four times the page's size; its area
+            // map is for shrinking by more than 0.7.
+            gray.reset(scale < 0.7 ? pixScaleAreaMap(gray.get(), float(scale), float(scale))
+                                   : pixScaleGrayLI(gray.get(), float(scale), float(scale)));
             if (!gray)
                 return nullptr;
         } else {
@@ -306,7 +318,11 @@ private:
             gray = std::move(sharp);
         // Sauvola's threshold follows the page locally, where the flattening left shadows and glare behind.
         Pix *thresholded = nullptr;
-        if (pixSauvolaBinarizeTiled(gray.get(), 25, 0.35f, 1, 1, nullptr, &thresholded) != 0 || !thresholded)
+        // In tiles of about a megapixel: the threshold's running sums are wider than the page's own pixels.
+        const int tilesAcross = std::max(1, pixGetWidth(gray.get()) / 1000);
+        const int tilesDown = std::max(1, pixGetHeight(gray.get()) / 1000);
+        if (pixSauvolaBinarizeTiled(gray.get(), 25, 0.35f, tilesAcross, tilesDown, nullptr, &thresholded) != 0 ||
+            !thresholded)
             return nullptr;
         PixPtr binary(thresholded);
         PixPtr framed(pixAddBorder(binary.get(), border, 0));
@@ -368,12 +384,16 @@ private:
                                   std::vector<QRect> *prepared = nullptr)
     {
         std::vector<ReadWord> read;
+        bool pendingLine = false, pendingBlock = false;
         std::unique_ptr<tesseract::ResultIterator> it(words->GetIterator());
         if (!it)
             return read;
         do {
             if (it->Empty(tesseract::RIL_WORD))
                 continue;
+            // A word left out hands its place as a line's or block's first word to the next one kept.
+            pendingLine = pendingLine || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE);
+            pendingBlock = pendingBlock || it->IsAtBeginningOf(tesseract::RIL_BLOCK);
             const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
             if (!text || !*text.get())
                 continue;
@@ -384,10 +404,12 @@ private:
             word.text = QString::fromUtf8(text.get()).trimmed();
             if (word.text.isEmpty())
                 continue;
+            if (isSpeck(word.text, it->Confidence(tesseract::RIL_WORD)))
+                continue;
             word.box = preparation.toOriginal(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), original);
             word.confidence = std::clamp(int(std::lround(it->Confidence(tesseract::RIL_WORD))), 0, 100);
-            word.startsLine = it->IsAtBeginningOf(tesseract::RIL_TEXTLINE);
-            word.startsBlock = it->IsAtBeginningOf(tesseract::RIL_BLOCK);
+            word.startsLine = std::exchange(pendingLine, false);
+            word.startsBlock = std::exchange(pendingBlock, false);
             read.push_back(std::move(word));
             if (prepared)
                 prepared->push_back(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
