@@ -812,12 +812,15 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
             end = i;
             continue;
         }
+        const bool startsPart = std::ranges::find(row.partStarts, i) != row.partStarts.end();
         auto number = readAmount(word.text, false);
         if (!number)
             number = readQuantity(word.text);
+        // A quantity of 1 alone in its column, read as a letter.
+        if (!number && startsPart && (word.text == "l" || word.text == "I" || word.text == "i" || word.text == "|"))
+            number = InvoiceDecimal{1, 0};
         if (!number)
             break;
-        const bool startsPart = std::ranges::find(row.partStarts, i) != row.partStarts.end();
         const bool letterBefore = i > 0 && !row.words[i - 1].compact.empty() &&
                                   ascii::isLetter(row.words[i - 1].compact.back()) && !isUnitWord(row.words[i - 1]);
         if (letterBefore && !startsPart && !unitAfter && !head)
@@ -856,19 +859,25 @@ std::optional<LineReading> readLine(const Sheet &sheet, std::size_t r, const std
     reading.line.description = description;
     reading.line.amount = *amount;
     std::optional<InvoiceDecimal> quantity;
+    const auto quantityAt = [&](std::size_t at, const InvoiceDecimal &number) -> std::optional<InvoiceDecimal> {
+        if (auto read = readQuantity(row.words[at].text))
+            return read;
+        return ascii::isLetter(row.words[at].text.front()) || row.words[at].text == "|" ? std::optional(number)
+                                                                                        : std::nullopt;
+    };
     if (head && head->quantity) {
         for (const auto &[at, number] : numbers) {
             const WordBox &box = row.words[at].box;
             const int centre = box.x + box.w / 2;
             if (centre >= head->quantity->x - row.height &&
                 centre <= head->quantity->x + head->quantity->w + row.height)
-                quantity = readQuantity(row.words[at].text);
+                quantity = quantityAt(at, number);
         }
     } else if (!numbers.empty()) {
         const auto &[at, first] = numbers.front();
         const bool followedByUnit = at + 1 < row.words.size() && isUnitWord(row.words[at + 1]);
         if (numbers.size() >= 2 || first.decimals <= 1 || followedByUnit)
-            quantity = readQuantity(row.words[at].text);
+            quantity = quantityAt(at, first);
     }
     // A table with a quantity column whose figure the reader lost (a lone "1" often goes): the amount over the
     // unit price, where that comes out in whole or tenths.
@@ -1083,8 +1092,21 @@ void tickJobs(const Sheet &sheet, InvoiceFields &fields)
             if (c != ' ' || spaced.back() != ' ')
                 spaced += c;
         spaced += ' ';
+        // Words the reader ran together ("airfilterelement") still hold a phrase of several words.
+        std::string squeezed;
+        for (char c : spaced)
+            if (c != ' ')
+                squeezed += c;
         const auto has = [&](std::string_view phrase) {
-            return spaced.find(" " + std::string(phrase) + " ") != std::string::npos;
+            if (spaced.find(" " + std::string(phrase) + " ") != std::string::npos)
+                return true;
+            if (phrase.find(' ') == std::string_view::npos)
+                return false;
+            std::string joined;
+            for (char c : phrase)
+                if (c != ' ')
+                    joined += c;
+            return squeezed.find(joined) != std::string::npos;
         };
         const auto hasStart = [&](std::string_view start) {
             return spaced.find(" " + std::string(start)) != std::string::npos;
@@ -1095,8 +1117,9 @@ void tickJobs(const Sheet &sheet, InvoiceFields &fields)
         if (has("engine oil") || has("motor oil") || has("oil filter") || has("oil and filter") ||
             (!gear && (has("oil change") || has("change oil") || has("oil service") || hasStart("oil "))))
             done[0] = true;
+        // A filter element is the air filter's, unless the line says oil ("are filter element" read for "air").
         if (has("air filter") || has("air cleaner") || has("air element") || has("airfilter") ||
-            has("air filter element"))
+            (has("filter element") && !hasStart("oil")))
             done[1] = true;
         // A drain plug is no spark plug.
         if (has("spark plug") || has("spark plugs") || has("sparkplug") || has("sparkplugs") || hasStart("ngk") ||

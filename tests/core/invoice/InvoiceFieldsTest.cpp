@@ -473,11 +473,13 @@ TEST(InvoiceFields, ReadsTheLinesWithTheirQuantityAndKind)
           {"LABOR"},
           {"Description                              Hours   Rate            Amount"},
           {"Oil and filter change                    0.5     95.00           47.50"},
+          {"Brake pads front                         0.5     95.00           47.50"},
           {"MISC"},
           {"Shop supplies                            1       5.95            5.95"},
           {"Subtotal                                                         256.39"}},
          "Oil filter | 1 | 12.95 | parts\nChain 520 kit | 1 | 189.99 | parts\nBrake pads front | 1 | 48.95 | parts\n"
-         "Oil and filter change | 0.5 | 47.50 | labour\nShop supplies | 1 | 5.95 | other\n"},
+         "Oil and filter change | 0.5 | 47.50 | labour\nBrake pads front | 0.5 | 47.50 | labour\n"
+         "Shop supplies | 1 | 5.95 | other\n"},
         {"by their words, without a table",
          {{"Riverside Motorcycles", 2},
           {"Invoice No: 10234"},
@@ -493,9 +495,10 @@ TEST(InvoiceFields, ReadsTheLinesWithTheirQuantityAndKind)
          {{"4 x ENGINE OIL 10W-40   35 96"},
           {"BRAKE FLUID DOT 4        95"},
           {"OIL FILTER   $12.9S"},
-          {"LABOR 1.5 hrs @ 95.00   142.50"}},
+          {"LABOR 1.5 hrs @ 95.00   142.50"},
+          {"Rear tire 180/55ZR17      i      219.99"}},
          "ENGINE OIL 10W-40 | 4 | 35.96 | parts\nOIL FILTER | - | 12.95 | parts\n"
-         "LABOR | 1.5 | 142.50 | labour\n"},
+         "LABOR | 1.5 | 142.50 | labour\nRear tire 180/55ZR17 | 1 | 219.99 | parts\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,6 +519,10 @@ TEST(InvoiceFields, TicksTheJobsTheLinesName)
         {"Gear oil 80W-90", {ServiceWork::Transmission}},
         {"Fork oil", {}},
         {"Air filter element", {ServiceWork::AirFilter}},
+        {"airfilterelement", {ServiceWork::AirFilter}},
+        {"are filter element", {ServiceWork::AirFilter}},
+        {"Oil filter element", {ServiceWork::OilChange}},
+        {"0il and fi1ter change", {ServiceWork::OilChange}},
         {"Spark plug NGK CR8EIX", {ServiceWork::SparkPlugs}},
         {"Drain plug washer", {}},
         {"12,000 mile scheduled service", {ServiceWork::RegularService}},
