@@ -7,6 +7,7 @@
 #include "ui/forms/WindowRegistry.h"
 #include "ui/fuel/frmFuelLog.h"
 #include "ui/imports/frmImport.h"
+#include "ui/invoice/frmInvoiceReview.h"
 #include "ui/main/GuideWindow.h"
 #include "ui/main/frmMain2.h"
 #include "ui/parts/frmParts.h"
@@ -33,6 +34,7 @@ void defineWindows(WindowRegistry &registry)
     registry.define<frmCosts>(WindowId::frmCosts);
     registry.define<frmImport>(WindowId::frmImport);
     registry.define<frmParts>(WindowId::frmParts);
+    registry.define<frmInvoiceReview>(WindowId::frmInvoiceReview);
     for (const GuideDefinition &guide : guideDefinitions)
         registry.define(guide.window, [&guide](WindowRegistry &r) { return new GuideWindow(r, guide); });
 }

@@ -3,6 +3,7 @@
 #include "app/Windows.h"
 #include "core/model/service/ServiceFile.h"
 #include "support/Drive.h"
+#include "support/PrintedInvoice.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TempHome.h"
 #include "support/files/SampleRecords.h"
@@ -304,6 +305,25 @@ int main(int argc, char *argv[])
         click(parts, QStringLiteral("cmdAddReading"));
     }
     save(parts, QStringLiteral("parts-window"));
+    // A shop's invoice read into a new service file: its fields beside the page, the smudged phone number marked,
+    // the field in focus outlined on the page.
+    const PrintedInvoice bill = joesInvoice();
+    const QString invoice = toQ(home.path() / "joes-invoice.png");
+    bill.page.save(invoice);
+    platform.reading.answerFile(invoice, bill.document, {bill.page});
+    platform.answerFile(invoice);
+    QTimer::singleShot(0, [&registry] {
+        if (!QTest::qWaitFor([&] {
+                const QWidget *review = registry.find(WindowId::frmInvoiceReview);
+                return review && review->isVisible();
+            }))
+            return;
+        QWidget *review = registry.find(WindowId::frmInvoiceReview);
+        review->findChild<QWidget *>(QStringLiteral("txtDate"))->setFocus();
+        save(review, QStringLiteral("invoice-review"));
+        click(review, QStringLiteral("cmdCancel"));
+    });
+    trigger(service, QStringLiteral("mnuReadInvoice"));
 
     registry.endProgram();
     return failures == 0 ? 0 : 1;

@@ -169,4 +169,32 @@ TEST_F(frmServiceCostsTest, TheServiceManagerOpensItForItsFileAndDeletingTheFile
     EXPECT_TRUE(receiptsOf(home.moltrax(), ReceiptRecord::service("Shadow.mrs"))->empty());
 }
 
+// Each opening from the service manager is for the file open then: a second file's costs are never shown, or
+// saved, under the first one's name.
+TEST_F(frmServiceCostsTest, EachOpeningIsForTheFileOpenThen)
+{
+    Form *service = open(WindowId::frmService);
+    QStringList titles;
+    for (const char *name : {"Shadow", "King"}) {
+        platform.answerInput(QString::fromLatin1(name));
+        trigger(service, "mnuCreateServiceFileFirst");
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return registry.find(WindowId::frmServiceCosts) &&
+                       registry.find(WindowId::frmServiceCosts)->isVisible();
+            }));
+            Form *costs = registry.find(WindowId::frmServiceCosts);
+            titles << control<QLabel>(costs, "lblTitle")->text();
+            auto *table = control<QTableWidget>(costs, "lstLines");
+            table->item(table->rowCount() - 1, 1)->setText(QString::fromLatin1(name) + " oil");
+            table->item(table->rowCount() - 1, 2)->setText("10.00");
+            click(costs, "cmdSave");
+        });
+        trigger(service, "mnuServiceCosts");
+    }
+    EXPECT_EQ(titles, QStringList({"What Shadow.mrs cost", "What King.mrs cost"}));
+    EXPECT_EQ(costsBytes(),
+              costsHeader + "Shadow.mrs,parts,Shadow oil,10.00,USD\r\nKing.mrs,parts,King oil,10.00,USD\r\n");
+}
+
 } // namespace

@@ -69,6 +69,20 @@ TEST_F(LocaleTextTest, DaysAreShownInTheShortFormatWithTheYearInFull)
     EXPECT_EQ(shown(isoDayText(2027y / 1 / 2)), "2027-01-02") << "the files' form is the same everywhere";
 }
 
+// A printed 03/04/2026 is read the way the desktop's language writes days.
+TEST_F(LocaleTextTest, TheDayComesBeforeTheMonthWhereTheLocaleWritesItSo)
+{
+    const struct {
+        QLocale locale;
+        bool dayFirst;
+    } cases[] = {
+        {unitedStates, false}, {germany, true}, {britain, true}, {QLocale(QLocale::Japanese, QLocale::Japan), false}};
+    for (const auto &c : cases) {
+        use(c.locale);
+        EXPECT_EQ(dayBeforeMonth(), c.dayFirst) << c.locale.name().toStdString();
+    }
+}
+
 TEST_F(LocaleTextTest, DaysAreTypedAsTheLocaleWritesThemOrAsIso)
 {
     const struct {

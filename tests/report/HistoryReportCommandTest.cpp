@@ -76,8 +76,8 @@ TEST_F(HistoryReportCommandTest, TheMenuStandsAfterPrintFileAndTheBarKeepsToOneR
     // A service's costs need a file open; the costs of them all do not.
     EXPECT_EQ(records, QStringList({"mnuHistoryReport=History &Report", "mnuMaintenancePlan=Maintenance &Plan",
                                     "mnuFuelLog=&Fuel Log", "mnuParts=&Tyres and Parts", "=",
-                                    "mnuServiceCosts=&Costs and Receipts... (off)", "mnuCosts=&Costs",
-                                    "mnuHandover=&Handover Archive..."}));
+                                    "mnuReadInvoice=Read &Invoice...", "mnuServiceCosts=&Costs and Receipts... (off)",
+                                    "mnuCosts=&Costs", "mnuHandover=&Handover Archive..."}));
     // A menu bar too narrow for its menus hides the last ones behind an extension button.
     for (QAction *menu : menus) {
         const QRect place = bar->actionGeometry(menu);

@@ -258,6 +258,41 @@ TEST_F(ScreenFitTest, TheImportWindowFitsWithEveryControlWhole)
     }
 }
 
+// The invoice review with every field marked for checking and a long list of lines: each tab whole, the page with
+// room to be read, Use and Cancel on the screen.
+TEST_F(ScreenFitTest, TheInvoiceReviewFitsWithEveryControlWhole)
+{
+    const QString invoice = toQ(home.path() / "invoice.png");
+    ReadPage page;
+    page.size = QSize(2480, 3508);
+    for (int line = 0; line < 30; ++line)
+        page.words.push_back(
+            {QStringLiteral("Part %1 12.50").arg(line), QRect(200, 300 + 60 * line, 900, 40), 30, true, line == 0});
+    platform.reading.answerFile(invoice, {{page}});
+    platform.answerFile(invoice);
+    Form *window = open(WindowId::frmInvoiceReview);
+    ASSERT_NE(window, nullptr);
+    settle();
+    EXPECT_TRUE(area().contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " " << window->frameGeometry().width()
+        << "x" << window->frameGeometry().height();
+    auto *tabs = control<QTabWidget>(window, "tabFields");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        tabs->setCurrentIndex(tab);
+        settle();
+        expectWhole(window);
+    }
+    QWidget *shown = control(window, "scrInvoice");
+    EXPECT_GE(shown->width(), 240);
+    EXPECT_GE(shown->height(), 180);
+    for (const char *button : {"cmdUse", "cmdCancel"}) {
+        QWidget *part = control(window, button);
+        EXPECT_TRUE(area().contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())))
+            << button << " is off the screen";
+    }
+}
+
 // A window laid out with Qt layouts that is larger than the screen even at its smallest scrolls, and its form grows
 // with it; one with a menu bar keeps the bar above what scrolls.
 TEST_F(ScreenFitTest, ALaidOutWindowLargerThanTheScreenAtItsSmallestScrollsAndItsFormGrows)

@@ -5,6 +5,7 @@
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
 #include "ui/forms/Fonts.h"
+#include "ui/forms/Pictures.h"
 #include "ui/platform/MoltraxFolder.h"
 #include "ui/platform/ReceiptTrash.h"
 #include "ui/platform/Text.h"
@@ -13,7 +14,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QVBoxLayout>
@@ -32,12 +32,6 @@ template <class Box> Box *named(Box *box, const char *name)
 {
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-bool heifReadable()
-{
-    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    return formats.contains("heic") || formats.contains("heif");
 }
 
 // Why a file the core would store cannot be shown here, or empty.
@@ -62,20 +56,6 @@ QStringList localFiles(const QMimeData *data)
 }
 
 } // namespace
-
-QString receiptDialogFilter()
-{
-    QStringList extensions = {QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
-                              QStringLiteral("webp"), QStringLiteral("tif"),  QStringLiteral("tiff"),
-                              QStringLiteral("pdf")};
-    if (heifReadable())
-        extensions << QStringLiteral("heic") << QStringLiteral("heif");
-    QStringList patterns;
-    // Cameras and scanners write capitals as often as not.
-    for (const QString &extension : extensions)
-        patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
-    return QStringLiteral("Photos, scans and PDFs|%1|All files (*)|*|").arg(patterns.join(QLatin1Char(';')));
-}
 
 ReceiptStrip::ReceiptStrip(Platform &platform, QWidget *parent) : QWidget(parent), platform(platform)
 {

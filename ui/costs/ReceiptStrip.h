@@ -67,7 +67,4 @@ private:
     QPointer<ReceiptViewer> viewer;
 };
 
-// The dialog's filter: the photos, scans and PDFs this machine can show ("HEIC" only where Qt reads it).
-QString receiptDialogFilter();
-
 } // namespace moltrax

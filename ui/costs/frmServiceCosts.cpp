@@ -11,6 +11,7 @@
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Platform.h"
 #include "ui/platform/Text.h"
+#include "ui/state/InvoiceReview.h"
 #include "ui/state/OpenServiceFile.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace moltrax {
 
@@ -65,16 +67,20 @@ void frmServiceCosts::buildUi()
     auto *lineRow = new QHBoxLayout;
     cmdAddLine = named(new QPushButton(QStringLiteral("Add &Line"), this), "cmdAddLine");
     cmdRemoveLine = named(new QPushButton(QStringLiteral("&Remove Line"), this), "cmdRemoveLine");
+    cmdReadInvoice = named(new QPushButton(QStringLiteral("Rea&d from Invoice..."), this), "cmdReadInvoice");
+    cmdReadInvoice->setToolTip(QStringLiteral("Read the lines off a photo, scan or PDF of the shop's invoice"));
     lblTotal = named(new QLabel(this), "lblTotal");
     lblTotal->setFont(designFont(QStringLiteral("Times New Roman"), 12, true));
     paint(lblTotal, QPalette::WindowText, Qt::white);
     lineRow->addWidget(cmdAddLine);
     lineRow->addWidget(cmdRemoveLine);
+    lineRow->addWidget(cmdReadInvoice);
     lineRow->addStretch(1);
     lineRow->addWidget(lblTotal);
     layout->addLayout(lineRow);
     connect(cmdAddLine, &QPushButton::clicked, this, &frmServiceCosts::cmdAddLine_Click);
     connect(cmdRemoveLine, &QPushButton::clicked, this, &frmServiceCosts::cmdRemoveLine_Click);
+    connect(cmdReadInvoice, &QPushButton::clicked, this, &frmServiceCosts::cmdReadInvoice_Click);
 
     lblProblem = named(new QLabel(this), "lblProblem");
     lblProblem->setWordWrap(true);
@@ -122,9 +128,17 @@ void frmServiceCosts::formLoad()
     } else {
         for (const ServiceCostLine &line : costs->linesOf(serviceFile))
             addLineRow(line);
+        // An invoice read into the file and not stored yet: its lines wait here for Save.
+        if (const auto &unsaved = registry().state<InvoiceReview>().unsavedLines;
+            unsaved && unsaved->serviceFile == open.fileName)
+            for (ServiceCostLine line : unsaved->lines) {
+                line.serviceFile = serviceFile;
+                addLineRow(line);
+            }
     }
-    for (QWidget *control : {static_cast<QWidget *>(lstLines), static_cast<QWidget *>(cmdAddLine),
-                             static_cast<QWidget *>(cmdRemoveLine), static_cast<QWidget *>(cmdSave)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(lstLines), static_cast<QWidget *>(cmdAddLine), static_cast<QWidget *>(cmdRemoveLine),
+          static_cast<QWidget *>(cmdReadInvoice), static_cast<QWidget *>(cmdSave)})
         control->setEnabled(readable);
     lstLines_Changed();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -170,6 +184,33 @@ void frmServiceCosts::cmdRemoveLine_Click()
         return;
     lstLines->removeRow(row);
     lstLines_Changed();
+}
+
+void frmServiceCosts::cmdReadInvoice_Click()
+{
+    if (!readable)
+        return;
+    InvoiceReview &review = registry().state<InvoiceReview>();
+    review.purpose = InvoiceReview::Purpose::ServiceCosts;
+    review.serviceFile = toQ(serviceFile);
+    review.used.reset();
+    registry().showModal(WindowId::frmInvoiceReview);
+    if (!review.used)
+        return;
+    const InvoiceReview::Used used = std::exchange(review.used, std::nullopt).value();
+    // The invoice's lines join those typed, in place of the empty ones waiting to be typed into; Save keeps them.
+    for (int row = lstLines->rowCount() - 1; row >= 0; --row)
+        if (lstLines->item(row, DescriptionColumn)->text().trimmed().isEmpty() &&
+            lstLines->item(row, AmountColumn)->text().trimmed().isEmpty())
+            lstLines->removeRow(row);
+    for (ServiceCostLine line : used.lines) {
+        line.serviceFile = serviceFile;
+        addLineRow(line);
+    }
+    lstLines_Changed();
+    // The invoice is the service's receipt at once, as one added or dropped here is.
+    receipts->attachFiles({used.invoice});
+    lstLines->setFocus();
 }
 
 std::optional<std::vector<ServiceCostLine>> frmServiceCosts::typedLines(QString &fault) const
@@ -225,12 +266,16 @@ void frmServiceCosts::cmdSave_Click()
         platform().message(fileErrorText(QStringLiteral("saved"), saved.error()));
         return;
     }
-    registry().hide(id());
+    if (auto &unsaved = registry().state<InvoiceReview>().unsavedLines;
+        unsaved && unsaved->serviceFile == toQ(serviceFile))
+        unsaved->saved = true;
+    // Unloaded, not hidden: the next opening loads the lines of the file open then.
+    registry().unload(id());
 }
 
 void frmServiceCosts::cmdCancel_Click()
 {
-    registry().hide(id());
+    registry().unload(id());
 }
 
 } // namespace moltrax

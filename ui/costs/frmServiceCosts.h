@@ -26,6 +26,7 @@ public:
 private slots:
     void cmdAddLine_Click();
     void cmdRemoveLine_Click();
+    void cmdReadInvoice_Click();
     void cmdSave_Click();
     void cmdCancel_Click();
     void lstLines_Changed();
@@ -48,6 +49,7 @@ private:
     QTableWidget *lstLines = nullptr;
     QPushButton *cmdAddLine = nullptr;
     QPushButton *cmdRemoveLine = nullptr;
+    QPushButton *cmdReadInvoice = nullptr;
     QLabel *lblTotal = nullptr;
     QLabel *lblProblem = nullptr;
     ReceiptStrip *receipts = nullptr;

@@ -45,6 +45,14 @@ QString dayText(std::chrono::year_month_day day)
     return dayText(qDate(day));
 }
 
+bool dayBeforeMonth()
+{
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype day = format.indexOf(QLatin1Char('d'));
+    const qsizetype month = format.indexOf(QLatin1Char('M'));
+    return day >= 0 && month >= 0 && day < month;
+}
+
 QString longDayText(const QDate &day)
 {
     return QLocale().toString(day, QLocale::LongFormat);

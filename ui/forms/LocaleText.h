@@ -18,6 +18,9 @@ namespace moltrax {
 // States, "02.01.2027" in Germany): a date with two year digits could be read as another century.
 QString dayText(const QDate &day);
 QString dayText(std::chrono::year_month_day day);
+// Whether the locale's short date puts the day before the month ("02.01.2027", "2/1/2027" in Britain): how a
+// printed 03/04/2026 is read where nothing else tells.
+bool dayBeforeMonth();
 // A calendar day in the locale's long date format ("Saturday, January 2, 2027").
 QString longDayText(const QDate &day);
 // A calendar day as the files keep it, ISO 8601 ("2027-01-02"): what a message offers beside the locale's form.

@@ -1,6 +1,7 @@
 #include "ui/forms/Pictures.h"
 
 #include <QImageReader>
+#include <QStringList>
 
 namespace moltrax {
 
@@ -23,6 +24,26 @@ void showFitted(QLabel *box, const QPixmap &picture, QSize room)
         box->setPixmap(picture);
     }
     box->resize(box->pixmap().deviceIndependentSize().toSize());
+}
+
+bool heifReadable()
+{
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains("heic") || formats.contains("heif");
+}
+
+QString receiptDialogFilter()
+{
+    QStringList extensions = {QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+                              QStringLiteral("webp"), QStringLiteral("tif"),  QStringLiteral("tiff"),
+                              QStringLiteral("pdf")};
+    if (heifReadable())
+        extensions << QStringLiteral("heic") << QStringLiteral("heif");
+    QStringList patterns;
+    // Cameras and scanners write capitals as often as not.
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
+    return QStringLiteral("Photos, scans and PDFs|%1|All files (*)|*|").arg(patterns.join(QLatin1Char(';')));
 }
 
 } // namespace moltrax

@@ -14,4 +14,11 @@ QPixmap loadPicture(const QString &path);
 // than the room the box has, so a photo never spills off its window.
 void showFitted(QLabel *box, const QPixmap &picture, QSize room);
 
+// Whether Qt reads HEIC photos on this machine (through a plugin that not every machine has).
+bool heifReadable();
+
+// A file dialog's filter for receipts and invoices: the photos, scans and PDFs this machine can show ("HEIC" only
+// where Qt reads it).
+QString receiptDialogFilter();
+
 } // namespace moltrax

@@ -43,6 +43,8 @@ QString windowName(WindowId id)
         return QStringLiteral("frmImport");
     case WindowId::frmParts:
         return QStringLiteral("frmParts");
+    case WindowId::frmInvoiceReview:
+        return QStringLiteral("frmInvoiceReview");
     }
     return {};
 }

@@ -28,6 +28,7 @@ enum class WindowId {
     frmCosts,
     frmImport,
     frmParts,
+    frmInvoiceReview,
 };
 
 // The window's object name, the same as its constant.

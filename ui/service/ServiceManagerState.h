@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/model/costs/ServiceCosts.h"
 #include "ui/platform/Platform.h"
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace moltrax {
 
@@ -12,6 +15,14 @@ struct ServiceManagerState {
     FileDialog cdlCommon2;
     QString currentFile; // name and extension, no folder; empty when no file is current
     std::filesystem::path serviceFolder;
+    // An invoice read into a new service file: its receipt and cost lines are stored when the rider saves that
+    // file, and forgotten when another file is made current first.
+    struct ReadInvoice {
+        QString serviceFile;
+        QString invoice;
+        std::vector<ServiceCostLine> lines;
+    };
+    std::optional<ReadInvoice> readInvoice;
 };
 
 } // namespace moltrax

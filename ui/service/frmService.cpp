@@ -1,6 +1,8 @@
 #include "ui/service/frmService.h"
 
+#include "core/model/costs/Receipts.h"
 #include "core/model/costs/ServiceCosts.h"
+#include "core/model/service/ServiceDate.h"
 #include "core/model/service/ServiceFile.h"
 #include "core/model/service/TypedFileName.h"
 #include "core/records/FileOps.h"
@@ -18,6 +20,7 @@
 #include "ui/report/HistoryReportCommand.h"
 #include "ui/service/ServiceBindings.h"
 #include "ui/service/ServiceManagerState.h"
+#include "ui/state/InvoiceReview.h"
 #include "ui/state/OpenProject.h"
 #include "ui/state/OpenServiceFile.h"
 
@@ -25,6 +28,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace moltrax {
 
@@ -227,6 +232,7 @@ void frmService::buildMenus()
     addTo(mnuRecords, mnuFuelLog, "mnuFuelLog", "&Fuel Log", &frmService::mnuFuelLog_Click);
     addTo(mnuRecords, mnuParts, "mnuParts", "&Tyres and Parts", &frmService::mnuParts_Click);
     mnuRecords->addSeparator();
+    addTo(mnuRecords, mnuReadInvoice, "mnuReadInvoice", "Read &Invoice...", &frmService::mnuReadInvoice_Click);
     addTo(mnuRecords, mnuServiceCosts, "mnuServiceCosts", "&Costs and Receipts...", &frmService::mnuServiceCosts_Click);
     addTo(mnuRecords, mnuCosts, "mnuCosts", "&Costs", &frmService::mnuCosts_Click);
     addTo(mnuRecords, mnuHandover, "mnuHandover", "&Handover Archive...", &frmService::mnuHandover_Click);
@@ -322,6 +328,7 @@ void frmService::formLoad()
 void frmService::formUnload()
 {
     state.currentFile.clear();
+    state.readInvoice.reset();
     tellOpenServiceFile();
 }
 
@@ -335,6 +342,11 @@ void frmService::tellOpenServiceFile()
 
 void frmService::mnuCreateServiceFileFirst_Click()
 {
+    startServiceFile(ServiceRecord{});
+}
+
+bool frmService::startServiceFile(const ServiceRecord &record)
+{
     const QString answer = platform().input(
         QStringLiteral("Great! Now give your new service file a name, I prefer to call my files by their model names "
                        "RoadKing,Shadow...but call it anything you want and click OK. Once you click ok you can start "
@@ -342,30 +354,31 @@ void frmService::mnuCreateServiceFileFirst_Click()
         QStringLiteral("Moltrax Service File Name"));
     if (answer.isEmpty()) {
         platform().message(QStringLiteral("No file was created"));
-        return;
+        return false;
     }
     // The name is joined to the service folder, so it must not reach outside it.
     if (const auto problem = typedFileNameProblem(toStd(answer), serviceFileExtension)) {
         platform().message(QStringLiteral("The name \"%1\" cannot be used for a service file because %2. No file was "
                                           "created.")
                                .arg(answer, toQ(*problem)));
-        return;
+        return false;
     }
     const QString fileName = answer + toQ(std::string(serviceFileExtension));
     if (fileExists(servicePath(fileName))) {
         platform().message(QStringLiteral("That file name already exists. Please choose a different file name."));
-        return;
+        return false;
     }
     // The file is created before the window takes it as current, so a failed create leaves everything as it was.
     if (const auto created = createServiceFile(servicePath(fileName)); !created) {
         platform().message(fileErrorText(QStringLiteral("created"), created.error()));
-        return;
+        return false;
     }
     state.currentFile = fileName;
+    state.readInvoice.reset();
     setWindowTitle(state.currentFile);
     setFileMenus(true);
-    // Empty boxes, nothing ticked: an empty record.
-    showRecord(ServiceRecord{});
+    // Empty boxes and no ticks for a record typed from scratch, or what an invoice gave.
+    showRecord(record);
     enableTextBoxes();
     tellOpenServiceFile();
     platform().message(QStringLiteral("Your new file ") + state.currentFile +
@@ -373,6 +386,7 @@ void frmService::mnuCreateServiceFileFirst_Click()
                                       "the fields."));
     // The typing starts with the shop: a name with a space must not tick the first work done.
     txtDealership->setFocus();
+    return true;
 }
 
 void frmService::mnuOpenFile_Click()
@@ -397,6 +411,7 @@ void frmService::mnuOpenFile_Click()
         record = std::move(*read);
     }
     state.currentFile = fileName;
+    state.readInvoice.reset();
     setWindowTitle(QString(7, QLatin1Char(' ')) + state.currentFile);
     for (QAction *menu : {mnuSaveRecord, mnuDeleteRecord, mnuPrintRecord})
         menu->setEnabled(true);
@@ -419,7 +434,39 @@ void frmService::mnuSaveRecord_Click()
         return;
     }
     tellOpenServiceFile();
+    if (!storeReadInvoice())
+        return;
     platform().message(QStringLiteral("Your file ") + state.currentFile + QStringLiteral(" was saved sucessfully."));
+}
+
+bool frmService::storeReadInvoice()
+{
+    if (!state.readInvoice || state.readInvoice->serviceFile != state.currentFile)
+        return true;
+    // The lines are kept until they are stored, so that saving again after a failure stores them.
+    std::vector<ServiceCostLine> lines = state.readInvoice->lines;
+    for (ServiceCostLine &line : lines)
+        line.serviceFile = toStd(state.currentFile);
+    if (!lines.empty()) {
+        if (const auto saved =
+                saveServiceCostLines(state.serviceFolder / serviceCostsFileName, toStd(state.currentFile), lines);
+            !saved) {
+            platform().message(fileErrorText(QStringLiteral("saved"), saved.error()));
+            return false;
+        }
+        state.readInvoice->lines.clear();
+    }
+    const ServiceRecord record = recordFromControls();
+    const ReceiptRecord receipt = ReceiptRecord::service(toStd(state.currentFile), readServiceDate(record.date),
+                                                         {record.vin, record.year, record.make, record.model});
+    // The record and its costs are saved; an invoice that cannot be attached (moved away meanwhile) is said and
+    // let go, so that the rider can still save the file.
+    if (const auto attached = attachReceipt(state.serviceFolder, toPath(state.readInvoice->invoice), receipt,
+                                            toCalendarDay(platform().today()));
+        !attached)
+        platform().message(fileErrorText(QStringLiteral("attached"), attached.error()));
+    state.readInvoice.reset();
+    return true;
 }
 
 void frmService::mnuDeleteRecord_Click()
@@ -439,6 +486,7 @@ void frmService::mnuDeleteRecord_Click()
         !receipts)
         platform().message(fileErrorText(QStringLiteral("moved to the trash"), receipts.error()));
     state.currentFile.clear();
+    state.readInvoice.reset();
     emptyTextBoxes();
     setWindowTitle(QString());
     setFileMenus(false);
@@ -490,12 +538,36 @@ void frmService::mnuParts_Click()
     registry().show(WindowId::frmParts);
 }
 
+void frmService::mnuReadInvoice_Click()
+{
+    InvoiceReview &review = registry().state<InvoiceReview>();
+    review.purpose = InvoiceReview::Purpose::NewServiceFile;
+    review.serviceFile.clear();
+    review.used.reset();
+    registry().showModal(WindowId::frmInvoiceReview);
+    if (!review.used)
+        return;
+    const InvoiceReview::Used used = std::exchange(review.used, std::nullopt).value();
+    // The rider names the new file as always; its receipt and costs wait for the rider's Save.
+    if (!startServiceFile(used.record))
+        return;
+    state.readInvoice = ServiceManagerState::ReadInvoice{state.currentFile, used.invoice, used.lines};
+}
+
 void frmService::mnuServiceCosts_Click()
 {
     if (state.currentFile.isEmpty())
         return;
     tellOpenServiceFile();
+    InvoiceReview &review = registry().state<InvoiceReview>();
+    review.unsavedLines.reset();
+    if (state.readInvoice && state.readInvoice->serviceFile == state.currentFile && !state.readInvoice->lines.empty())
+        review.unsavedLines = InvoiceReview::UnsavedLines{state.currentFile, state.readInvoice->lines};
     registry().showModal(WindowId::frmServiceCosts);
+    // Saved there, the lines are the rider's: the file's save must not put the invoice's back over them.
+    if (review.unsavedLines && review.unsavedLines->saved && state.readInvoice)
+        state.readInvoice->lines.clear();
+    review.unsavedLines.reset();
 }
 
 void frmService::mnuCosts_Click()

@@ -38,6 +38,7 @@ private slots:
     void mnuMaintenancePlan_Click();
     void mnuFuelLog_Click();
     void mnuParts_Click();
+    void mnuReadInvoice_Click();
     void mnuServiceCosts_Click();
     void mnuCosts_Click();
     void mnuHandover_Click();
@@ -50,6 +51,11 @@ private slots:
 private:
     void buildUi();
     void buildMenus();
+    // New Service File's steps, the boxes then showing `record`; false when no file was made.
+    bool startServiceFile(const ServiceRecord &record);
+    // Stores the cost lines and receipt of an invoice read into the file being saved; false when the lines could not
+    // be stored (the receipt is let go with a message when it cannot be attached).
+    bool storeReadInvoice();
     void setBackground(const QColor &colour);
     std::filesystem::path servicePath(const QString &fileName) const;
     ServiceRecord recordFromControls() const;
@@ -76,6 +82,7 @@ private:
     QAction *mnuMaintenancePlan = nullptr;
     QAction *mnuFuelLog = nullptr;
     QAction *mnuParts = nullptr;
+    QAction *mnuReadInvoice = nullptr;
     QAction *mnuServiceCosts = nullptr;
     QAction *mnuCosts = nullptr;
     QAction *mnuHandover = nullptr;
