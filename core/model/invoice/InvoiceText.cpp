@@ -579,8 +579,9 @@ std::optional<VinReading> readSeventeen(std::string vin)
     VinReading reading{vin, vinCheckDigitMatches(vin), false};
     if (reading.checked)
         return reading;
-    static constexpr std::array<std::pair<char, char>, 8> lookAlikes = {
-        {{'S', '5'}, {'5', 'S'}, {'B', '8'}, {'8', 'B'}, {'Z', '2'}, {'2', 'Z'}, {'G', '6'}, {'6', 'G'}}};
+    // L for 1 is how sans-serif type often reads a VIN's first character; only the check digit can tell.
+    static constexpr std::array<std::pair<char, char>, 9> lookAlikes = {
+        {{'S', '5'}, {'5', 'S'}, {'B', '8'}, {'8', 'B'}, {'Z', '2'}, {'2', 'Z'}, {'G', '6'}, {'6', 'G'}, {'L', '1'}}};
     std::optional<std::string> repaired;
     int found = 0;
     for (std::size_t i = 0; i < 17; ++i) {
