@@ -2,6 +2,8 @@
 #include "support/ControlNames.h"
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
+#include "support/files/Bytes.h"
+#include "ui/platform/Text.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -59,12 +61,18 @@ class AccessibilityTest : public WindowFixture {};
 
 TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndEveryBoxALabel)
 {
+    // The import and the invoice review open on a file: one for each.
+    writeBytes(home.work() / "export.csv", "Date,Odometer,Gallons,Total Cost\r\n3/1/2026,1000,3,12\r\n");
+    platform.answerFile(toQ(home.work() / "export.csv"));
+    const QString invoice = toQ(home.path() / "invoice.png");
+    ReadPage page;
+    page.size = QSize(2480, 3508);
+    page.words.push_back({QStringLiteral("Total 12.50"), QRect(200, 300, 900, 40), 90, true, true});
+    platform.reading.answerFile(invoice, {{page}});
+    platform.answerFile(invoice);
     int windows = 0;
-    std::vector<WindowId> ids;
-    for (int i = 0; i <= static_cast<int>(WindowId::frmFuelLog); ++i)
-        ids.push_back(static_cast<WindowId>(i));
-    ids.push_back(WindowId::frmParts);
-    for (const WindowId id : ids) {
+    for (int i = 0; i <= static_cast<int>(WindowId::frmInvoiceReview); ++i) {
+        const auto id = static_cast<WindowId>(i);
         if (!registry.isDefined(id))
             continue;
         Form *window = registry.load(id);
@@ -93,7 +101,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndEveryBoxALabel)
             for (QAction *menu : bar->actions())
                 EXPECT_FALSE(spokenName(menu->text()).isEmpty()) << windowName << ": a menu without a caption";
     }
-    EXPECT_GE(windows, 9);
+    EXPECT_GE(windows, 19);
 }
 
 TEST_F(AccessibilityTest, BoxesAreNamedByTheirOwnLabels)

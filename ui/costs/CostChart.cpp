@@ -49,6 +49,7 @@ CostChart::CostChart(QWidget *parent) : QChartView(new QChart, parent)
 {
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
     setBackgroundBrush(black);
     chart()->setBackgroundBrush(black);
     chart()->setBackgroundRoundness(0);

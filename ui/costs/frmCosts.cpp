@@ -147,6 +147,7 @@ void frmCosts::buildUi()
 
     // The months and the categories drawn, one at a time: both would leave the list of costs no room.
     auto *charts = named(new QTabWidget(this), "tabCharts");
+    charts->setAccessibleName(QStringLiteral("Costs drawn"));
     chtMonths = named(new CostChart(charts), "chtMonths");
     chtCategories = named(new CostChart(charts), "chtCategories");
     charts->addTab(chtMonths, QStringLiteral("By month"));

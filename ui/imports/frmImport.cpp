@@ -236,6 +236,7 @@ void frmImport::buildUi()
     layout->addLayout(orders);
 
     tabPreview = named(new QTabWidget(this), "tabPreview");
+    tabPreview->setAccessibleName(QStringLiteral("What the import does"));
     tabPreview->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 1px solid #404040; }"));
     lstSummary =
         makeList(this, "lstSummary", QStringLiteral("What is added, vehicle by vehicle and kind by kind"),

@@ -269,6 +269,7 @@ void frmInvoiceReview::buildUi()
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     tabFields = named(new QTabWidget(right), "tabFields");
+    tabFields->setAccessibleName(QStringLiteral("What was read"));
     tabFields->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 1px solid %1; }"
                                             "QTabBar::tab { background: %2; color: %3; padding: 4px 10px; }"
                                             "QTabBar::tab:selected { background: %1; color: black; }")
