@@ -2,6 +2,7 @@
 
 #include "core/model/costs/CostExport.h"
 #include "core/model/costs/Money.h"
+#include "ui/forms/ChartLook.h"
 #include "ui/forms/Fonts.h"
 #include "ui/platform/Text.h"
 
@@ -20,10 +21,7 @@ namespace moltrax {
 
 namespace {
 
-const QColor black(0, 0, 0);
 const QColor orange(255, 128, 0);
-const QColor lightGrey(200, 200, 200);
-const QColor gridGrey(60, 60, 60);
 
 // What one major unit of the currency (a dollar, a yen) is in its minor units.
 double majorUnit(const std::string &currency)
@@ -34,26 +32,12 @@ double majorUnit(const std::string &currency)
     return scale;
 }
 
-void styleAxis(QAbstractAxis *axis, const QFont &font)
-{
-    axis->setLabelsFont(font);
-    axis->setLabelsColor(Qt::white);
-    axis->setLinePenColor(lightGrey);
-    axis->setGridLineColor(gridGrey);
-}
-
 } // namespace
 
 // The view is given its chart when it is made: a chart set later leaves the view's first one to nobody.
 CostChart::CostChart(QWidget *parent) : QChartView(new QChart, parent)
 {
-    setRenderHint(QPainter::Antialiasing);
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
-    setBackgroundBrush(black);
-    chart()->setBackgroundBrush(black);
-    chart()->setBackgroundRoundness(0);
-    chart()->setMargins(QMargins(4, 4, 4, 4));
+    setUpChartView(this);
     chart()->legend()->hide();
 }
 
@@ -91,11 +75,7 @@ void CostChart::drawCategories(std::span<const CategoryTotal> categories, const 
 void CostChart::drawBars(const QStringList &labels, const QList<qreal> &values, bool across, bool labelled)
 {
     QChart *chart = this->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(chart);
     auto *bars = new QBarSet(QStringLiteral("Costs"));
     bars->setColor(orange);
     bars->setBorderColor(orange);
@@ -109,13 +89,13 @@ void CostChart::drawBars(const QStringList &labels, const QList<qreal> &values, 
     const QFont font = designFont(QStringLiteral("MS Sans Serif"), 8.25);
     auto *names = new QBarCategoryAxis;
     names->append(labels);
-    styleAxis(names, font);
+    styleAxisLabels(names, font);
     names->setLabelsVisible(labelled);
     auto *amounts = new QValueAxis;
     amounts->setRange(0, highest > 0 ? highest * 1.1 : 1);
     amounts->applyNiceNumbers();
     amounts->setLabelFormat(QStringLiteral("%.0f"));
-    styleAxis(amounts, font);
+    styleAxisLabels(amounts, font);
     chart->addAxis(names, across ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(amounts, across ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(names);

@@ -1,5 +1,6 @@
 #include "ui/fuel/EconomyChart.h"
 
+#include "ui/forms/ChartLook.h"
 #include "ui/forms/Fonts.h"
 #include "ui/platform/Text.h"
 
@@ -17,10 +18,7 @@ namespace moltrax {
 
 namespace {
 
-const QColor black(0, 0, 0);
 const QColor orange(255, 128, 0);
-const QColor lightGrey(200, 200, 200);
-const QColor gridGrey(60, 60, 60);
 
 qreal msecsOf(std::chrono::year_month_day date)
 {
@@ -28,44 +26,20 @@ qreal msecsOf(std::chrono::year_month_day date)
     return qreal(day.startOfDay(Qt::UTC).toMSecsSinceEpoch());
 }
 
-void styleAxis(QAbstractAxis *axis, const QFont &font)
-{
-    axis->setLabelsFont(font);
-    axis->setLabelsColor(Qt::white);
-    axis->setTitleFont(font);
-    axis->setTitleBrush(Qt::white);
-    axis->setLinePenColor(lightGrey);
-    axis->setGridLineColor(gridGrey);
-}
-
 } // namespace
 
 // The view is given its chart when it is made: a chart set later leaves the view's first one to nobody.
 EconomyChart::EconomyChart(QWidget *parent) : QChartView(new QChart, parent)
 {
-    setRenderHint(QPainter::Antialiasing);
-    // A picture to look at: the keyboard passes it by.
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
-    setBackgroundBrush(black);
-    QChart *chart = this->chart();
-    chart->setBackgroundBrush(black);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->setLabelColor(Qt::white);
-    chart->legend()->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    setUpChartView(this);
+    styleChartLegend(chart());
 }
 
 void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::optional<double>> economies,
                         std::optional<double> average, EconomyUnit unit)
 {
     QChart *chart = this->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(chart);
 
     // The axes' figures and month names as the rider's locale writes them.
     chart->setLocale(QLocale());
@@ -130,7 +104,7 @@ void EconomyChart::draw(std::span<const FillUp> fillUps, std::span<const std::op
         level->setName(QStringLiteral("Average"));
         level->append(firstDay, *average);
         level->append(lastDay, *average);
-        QPen pen(lightGrey, 1.5);
+        QPen pen(chartLook::lightGrey, 1.5);
         pen.setStyle(Qt::DashLine);
         level->setPen(pen);
         chart->addSeries(level);

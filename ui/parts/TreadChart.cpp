@@ -1,5 +1,6 @@
 #include "ui/parts/TreadChart.h"
 
+#include "ui/forms/ChartLook.h"
 #include "ui/forms/Fonts.h"
 #include "ui/forms/LaidOut.h"
 
@@ -12,38 +13,11 @@
 
 namespace moltrax {
 
-namespace {
-
-const QColor lightGrey(200, 200, 200);
-const QColor gridGrey(60, 60, 60);
-
-void styleAxis(QAbstractAxis *axis, const QFont &font)
-{
-    axis->setLabelsFont(font);
-    axis->setLabelsColor(Qt::white);
-    axis->setTitleFont(font);
-    axis->setTitleBrush(Qt::white);
-    axis->setLinePenColor(lightGrey);
-    axis->setGridLineColor(gridGrey);
-}
-
-} // namespace
-
 // The view is given its chart when it is made: a chart set later leaves the view's first one to nobody.
 TreadChart::TreadChart(QWidget *parent) : QChartView(new QChart, parent)
 {
-    setRenderHint(QPainter::Antialiasing);
-    // A picture to look at: the keyboard passes it by.
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
-    setBackgroundBrush(laidOut::black);
-    QChart *chart = this->chart();
-    chart->setBackgroundBrush(laidOut::black);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->setLabelColor(Qt::white);
-    chart->legend()->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    setUpChartView(this);
+    styleChartLegend(chart());
     setMinimumSize(240, 150);
 }
 
@@ -51,11 +25,7 @@ void TreadChart::draw(std::span<const QPointF> readings, std::optional<double> m
                       const QString &distanceUnit, const QString &empty)
 {
     QChart *chart = this->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(chart);
     chart->setLocale(QLocale());
     chart->setLocalizeNumbers(true);
     const QFont font = designFont(QStringLiteral("MS Sans Serif"), 8.25);
