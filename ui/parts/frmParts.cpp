@@ -5,6 +5,7 @@
 #include "core/model/parts/PartFigures.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
+#include "ui/forms/FolderWatch.h"
 #include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
 #include "ui/forms/MoneyText.h"
@@ -18,7 +19,6 @@
 #include "ui/state/MotorcycleInHand.h"
 
 #include <QApplication>
-#include <QFileSystemWatcher>
 #include <QFont>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -143,6 +143,14 @@ QLineEdit *box(QWidget *parent, const char *name, const QString &sample = {})
     if (!sample.isEmpty())
         made->setMinimumWidth(made->fontMetrics().horizontalAdvance(sample) + 16);
     return made;
+}
+
+// Why a change of the parts list was refused, or nothing when it was made.
+template <class Result> std::optional<std::string> refusalOf(const Result &result)
+{
+    if (!result)
+        return result.error();
+    return std::nullopt;
 }
 
 } // namespace
@@ -350,17 +358,7 @@ void frmParts::buildUi()
     rereadSoon->setSingleShot(true);
     rereadSoon->setInterval(300);
     connect(rereadSoon, &QTimer::timeout, this, &frmParts::rereadFiles);
-    auto *watcher = new QFileSystemWatcher(this);
-    watcher->addPath(toQ(moltraxFolder()));
-    const QString partsFile = toQ(moltraxFolder() / partsFileName);
-    watcher->addPath(partsFile);
-    connect(watcher, &QFileSystemWatcher::directoryChanged, rereadSoon, qOverload<>(&QTimer::start));
-    connect(watcher, &QFileSystemWatcher::fileChanged, this, [this, watcher, partsFile] {
-        // A file replaced by rename drops out of the watch.
-        if (!watcher->files().contains(partsFile))
-            watcher->addPath(partsFile);
-        rereadSoon->start();
-    });
+    rereadOnChange(this, partsFileName, rereadSoon);
 
     closeOnEscape(this);
     resize(1240, 720);
@@ -847,16 +845,9 @@ void frmParts::cmdSavePartLife_Click()
     const auto life = typedLife();
     if (!life)
         return;
-    if (!changeParts([&](PartsList &list) -> std::optional<std::string> {
-            if (const auto set = setPartLife(list, id, *life); !set)
-                return set.error();
-            return std::nullopt;
-        }))
+    if (!changeParts([&](PartsList &list) { return refusalOf(setPartLife(list, id, *life)); }))
         return;
-    chosen = id;
-    showBike();
-    tabChanges->setCurrentWidget(txtLifeDistance->parentWidget());
-    txtLifeDistance->setFocus();
+    showChanged(id, txtLifeDistance);
 }
 
 void frmParts::cmdSaveKindLife_Click()
@@ -879,10 +870,7 @@ void frmParts::cmdSaveKindLife_Click()
             return std::nullopt;
         }))
         return;
-    chosen = id;
-    showBike();
-    tabChanges->setCurrentWidget(txtLifeDistance->parentWidget());
-    txtLifeDistance->setFocus();
+    showChanged(id, txtLifeDistance);
 }
 
 void frmParts::showEnabled()
@@ -1123,16 +1111,9 @@ void frmParts::cmdAddReading_Click()
         return;
     }
     const TreadReading reading{*at, *depth, static_cast<TreadUnit>(cboTreadUnit->currentData().toInt())};
-    if (!changeParts([&](PartsList &list) -> std::optional<std::string> {
-            if (const auto added = addTreadReading(list, id, reading); !added)
-                return added.error();
-            return std::nullopt;
-        }))
+    if (!changeParts([&](PartsList &list) { return refusalOf(addTreadReading(list, id, reading)); }))
         return;
-    chosen = id;
-    showBike();
-    tabChanges->setCurrentWidget(txtTread->parentWidget());
-    txtTread->setFocus();
+    showChanged(id, txtTread);
 }
 
 void frmParts::cmdSavePrice_Click()
@@ -1160,10 +1141,15 @@ void frmParts::cmdSavePrice_Click()
         return;
     }
     readFiles();
+    showChanged(id, txtPartPrice);
+}
+
+void frmParts::showChanged(std::uint64_t id, QLineEdit *box)
+{
     chosen = id;
     showBike();
-    tabChanges->setCurrentWidget(txtPartPrice->parentWidget());
-    txtPartPrice->setFocus();
+    tabChanges->setCurrentWidget(box->parentWidget());
+    box->setFocus();
 }
 
 void frmParts::cmdReceipts_Click()

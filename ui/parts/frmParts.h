@@ -85,6 +85,8 @@ private:
     // Carries out one change of the parts file: `change` says why it could not be, or nothing. False, after saying
     // why, when it was refused or could not be written; the boxes keep what was typed.
     bool changeParts(const std::function<std::optional<std::string>(PartsList &)> &change);
+    // The part just changed chosen and shown again, with the page and box of its change in front for the next one.
+    void showChanged(std::uint64_t id, QLineEdit *box);
 
     ServiceHistory history;
     FuelLog fuel;

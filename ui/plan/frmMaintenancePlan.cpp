@@ -8,6 +8,7 @@
 #include "ui/forms/Artwork.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FileErrorText.h"
+#include "ui/forms/FolderWatch.h"
 #include "ui/forms/Fonts.h"
 #include "ui/forms/LaidOut.h"
 #include "ui/forms/LocaleText.h"
@@ -17,7 +18,6 @@
 #include "ui/platform/Text.h"
 #include "ui/state/MotorcycleInHand.h"
 
-#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -212,17 +212,7 @@ void frmMaintenancePlan::buildUi()
     rereadSoon->setSingleShot(true);
     rereadSoon->setInterval(300);
     connect(rereadSoon, &QTimer::timeout, this, &frmMaintenancePlan::reload);
-    auto *watcher = new QFileSystemWatcher(this);
-    watcher->addPath(toQ(moltraxFolder()));
-    const QString planFile = toQ(moltraxFolder() / maintenancePlanFileName);
-    watcher->addPath(planFile);
-    connect(watcher, &QFileSystemWatcher::directoryChanged, rereadSoon, qOverload<>(&QTimer::start));
-    connect(watcher, &QFileSystemWatcher::fileChanged, this, [this, watcher, planFile] {
-        // A file replaced by rename drops out of the watch.
-        if (!watcher->files().contains(planFile))
-            watcher->addPath(planFile);
-        rereadSoon->start();
-    });
+    rereadOnChange(this, maintenancePlanFileName, rereadSoon);
 }
 
 void frmMaintenancePlan::formLoad()
