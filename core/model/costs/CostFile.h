@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,16 @@ struct UnreadCostRow {
 
     bool operator==(const UnreadCostRow &) const = default;
 };
+
+// A field that is a T and nothing else: nullopt for an empty field, anything after the digits or a number beyond T.
+template <class T> std::optional<T> wholeNumber(std::string_view text)
+{
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 // Whether a row's motorcycle columns are all blank.
 inline bool namesNoMotorcycle(std::string_view vin, std::string_view year, std::string_view make,

@@ -11,11 +11,6 @@ namespace {
 using std::chrono::year_month_day;
 using std::chrono::year_month_day_last;
 
-double inUnit(double reading, DistanceUnit from, DistanceUnit to)
-{
-    return from == to ? reading : fromKilometres(kilometres(reading, from), to);
-}
-
 std::int64_t sumOf(const std::vector<CategoryTotal> &totals, CostSource source)
 {
     std::int64_t sum = 0;
@@ -139,10 +134,10 @@ std::vector<DistanceReading> bikeReadings(const MotorcycleHistory *services, con
                 readings.push_back({*s.date, *s.odometer});
     if (fuel)
         for (const FillUp &f : fuel->fillUps)
-            readings.push_back({f.date, inUnit(f.odometer, f.distanceUnit, unit)});
+            readings.push_back({f.date, distanceInUnit(f.odometer, f.distanceUnit, unit)});
     for (const CostItem &item : bikeItems)
         if (item.source == CostSource::Expense && item.odometer)
-            readings.push_back({item.date, inUnit(*item.odometer, item.distanceUnit, unit)});
+            readings.push_back({item.date, distanceInUnit(*item.odometer, item.distanceUnit, unit)});
     std::ranges::stable_sort(readings, {}, &DistanceReading::date);
     return readings;
 }

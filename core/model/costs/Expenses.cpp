@@ -41,15 +41,6 @@ bool before(const Expense &a, const Expense &b)
     return a.date != b.date ? a.date < b.date : a.id < b.id;
 }
 
-template <class T> std::optional<T> wholeNumber(std::string_view text)
-{
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::string inQuotes(std::string_view text)
 {
     return "\"" + printableName(text) + "\"";

@@ -117,6 +117,11 @@ double fromKilometres(double km, DistanceUnit unit)
     return unit == DistanceUnit::Miles ? km / kmPerMile : km;
 }
 
+double distanceInUnit(double distance, DistanceUnit from, DistanceUnit to)
+{
+    return from == to ? distance : fromKilometres(kilometres(distance, from), to);
+}
+
 double litres(double quantity, VolumeUnit unit)
 {
     switch (unit) {

@@ -34,6 +34,8 @@ std::optional<EconomyUnit> economyUnitFromSymbol(std::string_view symbol);
 
 double kilometres(double distance, DistanceUnit unit);
 double fromKilometres(double km, DistanceUnit unit);
+// The distance in unit `to`; as it stands where the units are the same, so a reading keeps its exact figure.
+double distanceInUnit(double distance, DistanceUnit from, DistanceUnit to);
 double litres(double quantity, VolumeUnit unit);
 double fromLitres(double l, VolumeUnit unit);
 // The economy of `km` driven on `l` litres in `unit`; both must be above 0.

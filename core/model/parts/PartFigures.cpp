@@ -16,11 +16,6 @@ namespace {
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
-double inUnit(double distance, DistanceUnit from, DistanceUnit to)
-{
-    return from == to ? distance : fromKilometres(kilometres(distance, from), to);
-}
-
 long daysBetween(year_month_day from, year_month_day to)
 {
     return (sys_days(to) - sys_days(from)).count();
@@ -50,7 +45,7 @@ std::optional<double> typedIn(const PartOdometer &at, DistanceUnit unit)
 {
     if (!at.odometer)
         return std::nullopt;
-    return inUnit(*at.odometer, at.unit, unit);
+    return distanceInUnit(*at.odometer, at.unit, unit);
 }
 
 // One end of a stretch: the odometer the rider typed, else the readings'.
@@ -196,10 +191,10 @@ ExpectedLife lifeOf(const Part &part, const KindLife *kindLife, const std::optio
     life.history = history;
     // What the rider typed comes first, then what the bike's own parts did, then the kind's default.
     if (part.life.distance) {
-        life.distance = inUnit(*part.life.distance, part.life.distanceUnit, unit);
+        life.distance = distanceInUnit(*part.life.distance, part.life.distanceUnit, unit);
         life.distanceRule = LifeRule::RiderPart;
     } else if (kindLife && kindLife->life.distance) {
-        life.distance = inUnit(*kindLife->life.distance, kindLife->life.distanceUnit, unit);
+        life.distance = distanceInUnit(*kindLife->life.distance, kindLife->life.distanceUnit, unit);
         life.distanceRule = LifeRule::RiderKind;
     } else if (history) {
         life.distance = history->mean;
@@ -290,7 +285,7 @@ void dueOf(PartFigures &figures, const Part &part, const Travel &travelled, std:
         figures.dueOdometer = travelled.now->at.odometer + *left;
     figures.distanceDate = byRate;
     figures.estimatedDate = estimated;
-    const double soon = inUnit(static_cast<double>(dueSoonMiles), DistanceUnit::Miles, unit);
+    const double soon = distanceInUnit(static_cast<double>(dueSoonMiles), DistanceUnit::Miles, unit);
     if (*figures.lifeUsed >= 1)
         figures.state = DueState::Overdue;
     else if ((left && *left <= soon) || (estimated && daysBetween(today, *estimated) <= dueSoonDays))

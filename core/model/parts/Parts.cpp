@@ -80,15 +80,6 @@ std::string inQuotes(std::string_view text)
     return "\"" + printableName(text) + "\"";
 }
 
-template <class T> std::optional<T> wholeNumber(std::string_view text)
-{
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<double> decimal(std::string_view text)
 {
     double value = 0;

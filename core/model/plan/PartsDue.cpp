@@ -15,15 +15,10 @@ namespace moltrax {
 
 namespace {
 
-double inUnit(double distance, DistanceUnit from, DistanceUnit to)
-{
-    return from == to ? distance : fromKilometres(kilometres(distance, from), to);
-}
-
 void addTyped(std::vector<DistanceReading> &readings, const PartOdometer &at, DistanceUnit unit)
 {
     if (at.odometer)
-        readings.push_back({at.date, inUnit(*at.odometer, at.unit, unit)});
+        readings.push_back({at.date, distanceInUnit(*at.odometer, at.unit, unit)});
 }
 
 // Whole miles as the due list keeps them, never below the reading.
@@ -36,7 +31,7 @@ std::optional<double> startOfStretch(const Part &part, const BikeParts &bike)
 {
     const PartOdometer &on = part.fitments.back().on;
     if (on.odometer)
-        return inUnit(*on.odometer, on.unit, bike.unit);
+        return distanceInUnit(*on.odometer, on.unit, bike.unit);
     if (const auto at = odometerOn(on.date, bike.readings, bike.perDay))
         return at->odometer;
     return std::nullopt;
@@ -61,10 +56,10 @@ std::vector<DistanceReading> partsReadings(const MotorcycleHistory *services, co
                 readings.push_back({mark.date, static_cast<double>(mark.miles)});
     if (fuel)
         for (const FillUp &fillUp : fuel->fillUps)
-            readings.push_back({fillUp.date, inUnit(fillUp.odometer, fillUp.distanceUnit, unit)});
+            readings.push_back({fillUp.date, distanceInUnit(fillUp.odometer, fillUp.distanceUnit, unit)});
     for (const Expense &expense : expenses)
         if (expense.odometer)
-            readings.push_back({expense.date, inUnit(*expense.odometer, expense.distanceUnit, unit)});
+            readings.push_back({expense.date, distanceInUnit(*expense.odometer, expense.distanceUnit, unit)});
     for (const Part *part : parts) {
         for (const Fitment &fitment : part->fitments) {
             addTyped(readings, fitment.on, unit);
