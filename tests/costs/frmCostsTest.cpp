@@ -2,6 +2,7 @@
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
 #include "ui/forms/WindowRegistry.h"
 
 #include <QComboBox>
@@ -22,21 +23,12 @@ namespace {
 const std::string expensesHeader =
     "id,vin,year,make,model,date,category,description,amount,currency,odometer,distance_unit,repeat_months\r\n";
 
-class frmCostsTest : public WindowFixture {
+class frmCostsTest : public UsWindowFixture {
 protected:
-    frmCostsTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~frmCostsTest() override { QLocale::setDefault(savedLocale); }
-
     void SetUp() override
     {
         platform.setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
-        ServiceRecord service;
-        service.year = "2004";
-        service.make = "Harley-Davidson";
-        service.model = "Road King";
-        service.vin = "1HD1FRW";
-        service.date = "3/10/2026";
-        service.odometer = "12,000";
+        ServiceRecord service = roadKingService("3/10/2026", "12,000");
         ASSERT_TRUE(writeServiceFile(home.moltrax() / "King.mrs", service));
         service.date = "5/10/2026";
         service.odometer = "13,000";
@@ -79,7 +71,6 @@ protected:
         period->setCurrentIndex(period->findText(name));
     }
 
-    const QLocale savedLocale;
     Form *w = nullptr;
 };
 

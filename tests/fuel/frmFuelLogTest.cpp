@@ -5,6 +5,7 @@
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
 #include "support/files/FileSizeLimit.h"
+#include "support/files/SampleRecords.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/fuel/EconomyChart.h"
 #include "ui/platform/Text.h"
@@ -38,19 +39,12 @@ const std::string threeFillUps = header + roadKing + "2024-06-01,12000,mi,3.5,US
                                  "2024-06-05,12060,mi,1,US gal,4,no,no,,\r\n" + roadKing +
                                  "2024-06-08,12150,mi,2,US gal,8.2,yes,no,Joe's,\r\n";
 
-class frmFuelLogTest : public WindowFixture {
+class frmFuelLogTest : public UsWindowFixture {
 protected:
-    frmFuelLogTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~frmFuelLogTest() override { QLocale::setDefault(savedLocale); }
-
     void SetUp() override
     {
         platform.setNow(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
-        ServiceRecord service;
-        service.year = "2004";
-        service.make = "Harley-Davidson";
-        service.model = "Road King";
-        service.vin = "1HD1FRW";
+        ServiceRecord service = roadKingService();
         ASSERT_TRUE(writeServiceFile(folder() / "RoadKing.mrs", service));
         ASSERT_NO_FATAL_FAILURE(reopen());
     }
@@ -97,7 +91,6 @@ protected:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
     }
 
-    QLocale savedLocale;
     QWidget *w = nullptr;
 };
 

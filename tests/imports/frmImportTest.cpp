@@ -4,6 +4,7 @@
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
 #include "support/files/FileSizeLimit.h"
+#include "support/files/SampleRecords.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/platform/Text.h"
 
@@ -40,20 +41,12 @@ const std::string twoVehicles =
 
 const std::string roadKing = "2004 Harley-Davidson Road King";
 
-class frmImportTest : public WindowFixture {
+class frmImportTest : public UsWindowFixture {
 protected:
-    frmImportTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~frmImportTest() override { QLocale::setDefault(savedLocale); }
-
     void SetUp() override
     {
         platform.setNow(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
-        ServiceRecord service;
-        service.year = "2004";
-        service.make = "Harley-Davidson";
-        service.model = "Road King";
-        service.vin = "1HD1FRW";
-        service.date = "2024-01-02";
+        ServiceRecord service = roadKingService("2024-01-02");
         ASSERT_TRUE(writeServiceFile(folder() / "RoadKing.mrs", service));
     }
 
@@ -122,8 +115,6 @@ protected:
             QTest::keyClick(combo, Qt::Key_Down);
         ASSERT_EQ(combo->currentText(), item);
     }
-
-    QLocale savedLocale;
 };
 
 TEST_F(frmImportTest, ATwoVehicleFileMappedOneToABikeAndOneSkippedAddsOnlyTheFirstsRows)

@@ -4,6 +4,7 @@
 #include "support/Drive.h"
 #include "support/WindowFixture.h"
 #include "support/files/Bytes.h"
+#include "support/files/SampleRecords.h"
 #include "ui/forms/WindowRegistry.h"
 #include "ui/parts/TreadChart.h"
 
@@ -23,21 +24,12 @@ using namespace moltrax::testing;
 namespace {
 
 // The Road King read at 10,000 miles in January 2025 and at 18,000 on the day the tests run.
-class frmPartsTest : public WindowFixture {
+class frmPartsTest : public UsWindowFixture {
 protected:
-    frmPartsTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~frmPartsTest() override { QLocale::setDefault(savedLocale); }
-
     void SetUp() override
     {
         platform.setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
-        ServiceRecord service;
-        service.year = "2004";
-        service.make = "Harley-Davidson";
-        service.model = "Road King";
-        service.vin = "1HD1FRW";
-        service.date = "1/10/2025";
-        service.odometer = "10,000";
+        ServiceRecord service = roadKingService("1/10/2025", "10,000");
         ASSERT_TRUE(writeServiceFile(home.moltrax() / "King.mrs", service));
         service.date = "6/15/2026";
         service.odometer = "18,000";
@@ -112,7 +104,6 @@ protected:
 
     QString text(const char *label) const { return control<QLabel>(w, label)->text(); }
 
-    const QLocale savedLocale;
     Form *w = nullptr;
 };
 

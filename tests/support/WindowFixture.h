@@ -5,6 +5,8 @@
 #include "support/TempHome.h"
 #include "ui/forms/WindowRegistry.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace moltrax::testing {
@@ -26,6 +28,16 @@ protected:
     TempHome home;
     ScriptedPlatform platform;
     WindowRegistry registry{platform};
+};
+
+// The same in the United States' locale, as the tests' dates and figures are written; the locale before comes back
+// after.
+class UsWindowFixture : public WindowFixture {
+protected:
+    UsWindowFixture() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~UsWindowFixture() override { QLocale::setDefault(savedLocale); }
+
+    const QLocale savedLocale;
 };
 
 // The same, with the main window shown.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/model/alert/ServiceAlert.h"
-#include "core/model/service/ServiceFile.h"
 #include "core/model/history/ServiceHistoryGrouping.h"
+#include "core/model/service/ServiceFile.h"
 #include "core/records/Value.h"
 
 #include <concepts>
@@ -79,6 +79,15 @@ inline ServiceRecord serviceFor(const char *vin, const char *year, const char *m
 inline ServiceRecord roadKingVisit(const char *date, const char *odometer)
 {
     ServiceRecord r = serviceFor("1HD1", "2004", "Harley-Davidson", "Road King");
+    r.date = date;
+    r.odometer = odometer;
+    return r;
+}
+
+// The Road King the windows' tests keep, by its whole VIN, serviced on the date and at the odometer reading typed.
+inline ServiceRecord roadKingService(const char *date = "", const char *odometer = "")
+{
+    ServiceRecord r = serviceFor("1HD1FRW", "2004", "Harley-Davidson", "Road King");
     r.date = date;
     r.odometer = odometer;
     return r;
