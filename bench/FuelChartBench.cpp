@@ -1,4 +1,5 @@
 #include "TrackerExport.h"
+#include "WindowBench.h"
 #include "core/model/fuel/FuelEconomy.h"
 #include "core/model/fuel/FuelLog.h"
 #include "core/model/imports/FuelImport.h"
@@ -64,12 +65,5 @@ BENCHMARK(BM_ImportTenThousandFillUpsAndDrawTheirChart)->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    // Drawn off any screen, as a machine without a display runs it.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return moltrax::bench::runWindowBenchmarks(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "WindowBench.h"
 #include "core/model/fuel/FuelLog.h"
 #include "core/model/parts/Parts.h"
 #include "ui/forms/WindowRegistry.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace moltrax;
+using namespace moltrax::bench;
 using namespace std::chrono;
 
 const FuelBike bike{"1HD1", "2004", "Harley-Davidson", "Road King"};
@@ -31,39 +33,6 @@ year_month_day dayAfter(int days)
 {
     return year_month_day(sys_days(first) + std::chrono::days(days));
 }
-
-// The window asks nothing of the platform while it opens.
-class QuietPlatform final : public Platform {
-public:
-    Answer message(const QString &, MessageStyle, const QString &) override { return Answer::Ok; }
-    QString input(const QString &, const QString &) override { return {}; }
-    bool printWindow(QWidget *, const QString &, PageOrientation) override { return false; }
-    bool printPages(const QString &, const std::function<bool(QPagedPaintDevice &)> &, QWidget *) override
-    {
-        return false;
-    }
-    bool runWithProgress(const QString &, const QString &, const std::function<bool(const std::atomic<bool> &)> &work,
-                         QWidget *) override
-    {
-        std::atomic<bool> cancelled = false;
-        return work(cancelled);
-    }
-    std::optional<int> choose(const QString &, const QString &, const QStringList &) override { return {}; }
-    void openWithDesktop(const QString &, const std::function<void()> &) override {}
-    WebView *createWebView(QWidget *) override { return nullptr; }
-    void notify(const QString &, const QString &, const std::function<void(bool)> &sent,
-                const std::function<void()> &) override
-    {
-        sent(false);
-    }
-    bool anotherInstanceRunning() override { return false; }
-    void whenStartedAgain(QObject *, const std::function<void(const QString &)> &) override {}
-    void tellRunningInstance(const QString &) override {}
-    void endProgram() override {}
-
-protected:
-    QString runFileDialog(DialogKind, const FileDialog &, QWidget *) override { return {}; }
-};
 
 class TwentyYearsHome {
 public:
@@ -137,11 +106,5 @@ BENCHMARK(BM_OpenThePartsWindowOnTwentyYears)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return moltrax::bench::runWindowBenchmarks(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "WindowBench.h"
 #include "core/model/costs/Receipts.h"
 #include "ui/costs/ReceiptModel.h"
 #include "ui/costs/ReceiptStrip.h"
@@ -18,43 +19,11 @@
 namespace {
 
 using namespace moltrax;
+using namespace moltrax::bench;
 using namespace std::chrono;
 
 constexpr int receiptCount = 200;
 const ReceiptRecord service = ReceiptRecord::service("Shadow.mrs", 2026y / March / 10d);
-
-// The strip asks nothing of the platform until a button is pressed.
-class QuietPlatform final : public Platform {
-public:
-    Answer message(const QString &, MessageStyle, const QString &) override { return Answer::Ok; }
-    QString input(const QString &, const QString &) override { return {}; }
-    bool printWindow(QWidget *, const QString &, PageOrientation) override { return false; }
-    bool printPages(const QString &, const std::function<bool(QPagedPaintDevice &)> &, QWidget *) override
-    {
-        return false;
-    }
-    bool runWithProgress(const QString &, const QString &, const std::function<bool(const std::atomic<bool> &)> &work,
-                         QWidget *) override
-    {
-        std::atomic<bool> cancelled = false;
-        return work(cancelled);
-    }
-    std::optional<int> choose(const QString &, const QString &, const QStringList &) override { return {}; }
-    void openWithDesktop(const QString &, const std::function<void()> &) override {}
-    WebView *createWebView(QWidget *) override { return nullptr; }
-    void notify(const QString &, const QString &, const std::function<void(bool)> &sent,
-                const std::function<void()> &) override
-    {
-        sent(false);
-    }
-    bool anotherInstanceRunning() override { return false; }
-    void whenStartedAgain(QObject *, const std::function<void(const QString &)> &) override {}
-    void tellRunningInstance(const QString &) override {}
-    void endProgram() override {}
-
-protected:
-    QString runFileDialog(DialogKind, const FileDialog &, QWidget *) override { return {}; }
-};
 
 // A home of its own whose Moltrax folder holds 200 receipts of one service: photos of 4000 x 3000 pixels, as a
 // phone takes them.
@@ -123,11 +92,5 @@ BENCHMARK(BM_OpenAStripOf200Receipts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return moltrax::bench::runWindowBenchmarks(argc, argv);
 }
