@@ -1,6 +1,7 @@
 // Any bytes at all, as the fuel log and as the fuel units file on disk. Whatever is read is written back and read
 // again the same, byte for byte; every fill-up read has numbers within their bounds, and its figures are finite,
 // the averages leaving out any that no motorcycle gives.
+#include "FuzzCheck.h"
 #include "PrivateFolder.h"
 #include "core/model/fuel/FuelEconomy.h"
 #include "core/model/fuel/FuelExport.h"
@@ -19,25 +20,6 @@ namespace {
 
 using namespace moltrax;
 using namespace std::chrono_literals;
-
-[[noreturn]] void wrong(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
-void put(const std::filesystem::path &path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        std::abort();
-}
-
-bool finite(const std::optional<double> &figure)
-{
-    return !figure || std::isfinite(*figure);
-}
 
 void checkFigures(const BikeFuelLog &bike)
 {

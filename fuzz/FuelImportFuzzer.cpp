@@ -1,6 +1,7 @@
 // Any bytes at all, read as CSV and imported as another tracker's fuel export. The CSV reader, which skips through
 // its text many bytes at a time, must read exactly what a plain reader going one byte at a time reads; the import
 // must never crash or hang, and a preview keeps its fill-ups in date order and its problems in line order.
+#include "FuzzCheck.h"
 #include "core/model/imports/FuelImport.h"
 #include "core/records/Csv.h"
 #include "core/records/TextEncoding.h"
@@ -18,12 +19,6 @@
 namespace {
 
 using namespace moltrax;
-
-[[noreturn]] void wrong(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 // The reading rules, one byte at a time, each field decoded once it is whole.
 std::expected<std::vector<CsvRow>, CsvError> plainCsv(std::string_view text, char separator)

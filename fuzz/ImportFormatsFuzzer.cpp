@@ -2,6 +2,7 @@
 // byte picks a header or section that sends the rest to one of them), then by the mapping the mapping step would
 // suggest. Nothing may crash or hang, and what is read keeps the rules every reader promises: rows that were added
 // have numbers a fill-up may have, problems are in line order, and no line is past the end of the text.
+#include "FuzzCheck.h"
 #include "core/model/imports/ColumnMapping.h"
 #include "core/model/imports/ImportReader.h"
 
@@ -15,12 +16,6 @@
 namespace {
 
 using namespace moltrax;
-
-[[noreturn]] void wrong(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 // Before the fuzzed bytes: a line that sends them to one format's reader, or nothing.
 constexpr std::string_view leads[] = {

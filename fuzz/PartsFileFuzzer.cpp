@@ -1,5 +1,6 @@
 // Any bytes at all, as the parts file on disk. Whatever is read is written back and read again the same, byte for
 // byte, and every part read has figures: finite, whatever its days and readings, in either unit.
+#include "FuzzCheck.h"
 #include "PrivateFolder.h"
 #include "core/model/parts/PartFigures.h"
 #include "core/model/parts/Parts.h"
@@ -16,25 +17,6 @@ namespace {
 
 using namespace moltrax;
 using namespace std::chrono_literals;
-
-[[noreturn]] void wrong(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
-void put(const std::filesystem::path &path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        std::abort();
-}
-
-bool finite(const std::optional<double> &figure)
-{
-    return !figure || std::isfinite(*figure);
-}
 
 void checkFigures(const PartsList &list)
 {

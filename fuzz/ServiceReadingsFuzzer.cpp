@@ -2,6 +2,7 @@
 // alert's date, and as an alert file. Nothing may crash or hang; every date is a real one from the year 1 to 9999,
 // every odometer reading a finite number below the limit; what the history's CSV writes for a service reads back
 // as the same date and reading; and the alert check on a folder holding the bytes agrees with reading its date.
+#include "FuzzCheck.h"
 #include "PrivateFolder.h"
 
 #include "core/model/alert/AlertCheck.h"
@@ -27,12 +28,6 @@ namespace {
 
 using namespace moltrax;
 using std::chrono::year_month_day;
-
-[[noreturn]] void wrong(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 bool isRealDate(year_month_day date)
 {
