@@ -176,9 +176,7 @@ void frmCosts::buildUi()
     connect(lstCosts, &QTreeWidget::currentItemChanged, this, &frmCosts::lstCosts_Click);
     layout->addWidget(lstCosts, 2);
 
-    lblLeftOut = named(caption(this, {}), "lblLeftOut");
-    lblLeftOut->setWordWrap(true);
-    paint(lblLeftOut, QPalette::WindowText, laidOut::orange);
+    lblLeftOut = notice(this, "lblLeftOut");
     lblLeftOut->hide();
     layout->addWidget(lblLeftOut);
 

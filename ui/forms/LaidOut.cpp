@@ -45,6 +45,14 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy)
     return label;
 }
 
+QLabel *notice(QWidget *parent, const char *name)
+{
+    QLabel *label = named(caption(parent, {}), name);
+    label->setWordWrap(true);
+    paint(label, QPalette::WindowText, laidOut::orange);
+    return label;
+}
+
 QString listStyleSheet(const QString &view)
 {
     return QStringLiteral("%1 { background: %2; color: %3; gridline-color: #404040; }"

@@ -39,6 +39,9 @@ void closeOnEscape(QWidget *window);
 // A white caption in the program's bold face; Alt and its underlined letter go to `buddy`.
 QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy = nullptr);
 
+// A caption in orange that wraps, named `name`: what a window has to warn of, below what it concerns.
+QLabel *notice(QWidget *parent, const char *name);
+
 // A dark list (QTreeWidget, QTableWidget) with an orange heading and selection.
 QString listStyleSheet(const QString &view);
 

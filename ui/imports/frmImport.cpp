@@ -220,9 +220,7 @@ void frmImport::buildUi()
     layout->addWidget(lblVehicles);
     layout->addWidget(scrVehicles);
 
-    lblDateNotice = named(caption(this, {}), "lblDateNotice");
-    lblDateNotice->setWordWrap(true);
-    paint(lblDateNotice, QPalette::WindowText, laidOut::orange);
+    lblDateNotice = notice(this, "lblDateNotice");
     layout->addWidget(lblDateNotice);
     auto *orders = new QHBoxLayout;
     optMonthFirst = named(new QRadioButton(QStringLiteral("&Month first: 3/7 is March 7"), this), "optMonthFirst");
@@ -264,9 +262,7 @@ void frmImport::buildUi()
     lblSummary = named(caption(this, {}), "lblSummary");
     lblSummary->setWordWrap(true);
     layout->addWidget(lblSummary);
-    lblProblem = named(caption(this, {}), "lblProblem");
-    lblProblem->setWordWrap(true);
-    paint(lblProblem, QPalette::WindowText, laidOut::orange);
+    lblProblem = notice(this, "lblProblem");
     layout->addWidget(lblProblem);
 
     auto *buttons = new QHBoxLayout;
@@ -342,9 +338,7 @@ QWidget *frmImport::buildColumnsPage()
     scroller->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroller, 1);
 
-    lblMappingProblem = named(caption(page, {}), "lblMappingProblem");
-    lblMappingProblem->setWordWrap(true);
-    paint(lblMappingProblem, QPalette::WindowText, laidOut::orange);
+    lblMappingProblem = notice(page, "lblMappingProblem");
     layout->addWidget(lblMappingProblem);
     return page;
 }

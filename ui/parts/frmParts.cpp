@@ -179,9 +179,7 @@ void frmParts::buildUi()
     layout->addLayout(choice);
     connect(cboMotorcycle, &QComboBox::currentIndexChanged, this, &frmParts::cboMotorcycle_Click);
 
-    lblNotice = named(caption(this, {}), "lblNotice");
-    lblNotice->setWordWrap(true);
-    paint(lblNotice, QPalette::WindowText, laidOut::orange);
+    lblNotice = notice(this, "lblNotice");
     lblNotice->hide();
     layout->addWidget(lblNotice);
 

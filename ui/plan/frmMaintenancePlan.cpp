@@ -128,9 +128,7 @@ void frmMaintenancePlan::buildUi()
     lstItems->setStyleSheet(listStyleSheet(QStringLiteral("QTreeWidget")));
     layout->addWidget(lstItems, 1);
 
-    lblProblem = named(caption(this, {}), "lblProblem");
-    lblProblem->setWordWrap(true);
-    paint(lblProblem, QPalette::WindowText, laidOut::orange);
+    lblProblem = notice(this, "lblProblem");
     lblProblem->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
     lblProblem->hide();
     layout->addWidget(lblProblem);
