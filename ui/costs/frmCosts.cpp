@@ -283,14 +283,7 @@ void frmCosts::readFiles()
     const std::filesystem::path folder = moltraxFolder();
     // Each file read into its place, empty when it cannot be read, which is said; whether it could.
     const auto take = [this](auto &into, auto read, bool say = true) {
-        into = {};
-        if (read) {
-            into = std::move(*read);
-            return true;
-        }
-        if (say)
-            platform().message(fileErrorText(QStringLiteral("read"), read.error()));
-        return false;
+        return readInto(into, std::move(read), platform(), say);
     };
     take(history, readServiceHistory(folder));
     take(fuel, readFuelLog(folder / fuelLogFileName));

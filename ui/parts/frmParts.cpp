@@ -392,14 +392,7 @@ void frmParts::readFiles(bool say)
     // Each file read into its place, empty when it cannot be read, which is said; whether it could.
     // Read again in the background, a file that cannot be read is said in the notice alone.
     const auto take = [this, say](auto &into, auto read, bool sayIt = true) {
-        into = {};
-        if (read) {
-            into = std::move(*read);
-            return true;
-        }
-        if (say && sayIt)
-            platform().message(fileErrorText(QStringLiteral("read"), read.error()));
-        return false;
+        return readInto(into, std::move(read), platform(), say && sayIt);
     };
     take(history, readServiceHistory(folder));
     take(fuel, readFuelLog(folder / fuelLogFileName));
